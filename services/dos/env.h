@@ -1,0 +1,73 @@
+// The narrow interface through which the suite reaches the host's files.
+// One real implementation (posix_env) and an in-memory one for tests
+// (mem_env); tests wrap either to fail or stop at a chosen call.
+// Paths given to an Env are host paths; DOS names are translated first by
+// the drive layer (drives.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace desk::dos {
+
+// Outcome of an Env call. ok() when code == kOk.
+struct IoStatus {
+  enum Code { kOk = 0, kNotFound, kExists, kNoSpace, kIoError, kDenied, kInvalid };
+  Code code = kOk;
+  std::string message;  // host error text, for messages and logs
+
+  bool ok() const { return code == kOk; }
+  static IoStatus Ok() { return {}; }
+  static IoStatus Error(Code c, std::string m) { return {c, std::move(m)}; }
+};
+
+// An open file with random access. Not thread-safe; one user at a time.
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to n bytes at offset into buf; *got is the number read
+  // (short at end of file, 0 past it).
+  virtual IoStatus read(uint64_t offset, size_t n, char* buf, size_t* got) = 0;
+  // Writes n bytes at offset, growing the file as needed. kNoSpace when the
+  // disk is full; the file may then hold part of the write.
+  virtual IoStatus write(uint64_t offset, const char* data, size_t n) = 0;
+  // Makes every write so far durable (fdatasync).
+  virtual IoStatus sync() = 0;
+  virtual IoStatus truncate(uint64_t size) = 0;
+  virtual IoStatus size(uint64_t* out) = 0;
+};
+
+enum class OpenMode {
+  kRead,       // existing file, read only
+  kReadWrite,  // existing file
+  kCreate,     // create or open for read and write
+  kCreateNew,  // create; kExists when it is there
+};
+
+class Env {
+ public:
+  virtual ~Env() = default;
+  // The caller owns *out.
+  virtual IoStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) = 0;
+  virtual bool exists(const std::string& path) = 0;
+  virtual bool is_directory(const std::string& path) = 0;
+  virtual IoStatus remove(const std::string& path) = 0;
+  // Replaces `to` atomically when it exists.
+  virtual IoStatus rename(const std::string& from, const std::string& to) = 0;
+  virtual IoStatus make_directory(const std::string& path) = 0;  // ok when it exists
+  // Names (not paths) of the entries of a directory, unsorted.
+  virtual IoStatus list_directory(const std::string& path, std::vector<std::string>* names) = 0;
+  // Makes the creation, removal and renaming of entries of the directory durable.
+  virtual IoStatus sync_directory(const std::string& path) = 0;
+  // True when path (after resolving links) is a symbolic link or leads through one.
+  virtual bool is_link(const std::string& path) = 0;
+};
+
+// The process-wide real environment. Never deleted.
+Env* posix_env();
+// A fresh in-memory environment for tests.
+std::unique_ptr<Env> new_mem_env();
+
+}  // namespace desk::dos
