@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/records/number_fields.h"
+
 namespace desk::records {
 
 enum class Encoding {
@@ -45,6 +47,10 @@ struct Layout {
 
   const FieldDef& field(std::string_view field_name) const;  // throws when unknown
   const FieldDef* find_field(std::string_view field_name) const;
+
+  // Length of the key of index `index` (1-based): the sum of its fields'
+  // lengths. FieldError when the layout has no such index.
+  int key_length(int index = 1) const;
 };
 
 // Every layout the suite declares (company file and each module's files),
@@ -52,5 +58,78 @@ struct Layout {
 // in lib/records/layouts/<module>_layouts.{h,cc}.
 const std::vector<const Layout*>& all_layouts();
 const Layout* find_layout(std::string_view name);  // nullptr when unknown
+// The layouts of files with this stem ("COMPANY", "ARMST"), in list order.
+std::vector<const Layout*> layouts_for_stem(std::string_view file_stem);
+
+// --- Field access over a record text ---
+// Getters throw FieldError when the record is shorter than the field's end.
+// Setters blank-fill the record up to the field's end when it is shorter,
+// and throw FieldError for a value that does not fit (never cut or wrapped).
+// Each accessor also checks that the field has the encoding it handles.
+
+// kText / kDateText: the characters as they stand (trailing blanks kept).
+std::string get_text(const std::string& record, const FieldDef& field);
+// kText / kDateText: blank-filled to the field's length; longer -> FieldError.
+void set_text(std::string& record, const FieldDef& field, std::string_view value);
+int get_byte(const std::string& record, const FieldDef& field);             // 0..255
+void set_byte(std::string& record, const FieldDef& field, int64_t value);
+int get_int(const std::string& record, const FieldDef& field);              // -32768..32767
+void set_int(std::string& record, const FieldDef& field, int64_t value);
+int get_date(const std::string& record, const FieldDef& field);             // day number
+void set_date(std::string& record, const FieldDef& field, int64_t day);
+double get_money(const std::string& record, const FieldDef& field, const MoneyForm& form = {});
+void set_money(std::string& record, const FieldDef& field, double amount, const MoneyForm& form = {});
+int64_t get_money_cents(const std::string& record, const FieldDef& field, const MoneyForm& form = {});
+void set_money_cents(std::string& record, const FieldDef& field, int64_t cents,
+                     const MoneyForm& form = {});
+double get_packed(const std::string& record, const FieldDef& field);
+void set_packed(std::string& record, const FieldDef& field, double value);
+
+// The same by field name (FieldError when the layout has no such field).
+inline std::string get_text(const std::string& r, const Layout& l, std::string_view f) {
+  return get_text(r, l.field(f));
+}
+inline void set_text(std::string& r, const Layout& l, std::string_view f, std::string_view v) {
+  set_text(r, l.field(f), v);
+}
+inline int get_byte(const std::string& r, const Layout& l, std::string_view f) {
+  return get_byte(r, l.field(f));
+}
+inline void set_byte(std::string& r, const Layout& l, std::string_view f, int64_t v) {
+  set_byte(r, l.field(f), v);
+}
+inline int get_int(const std::string& r, const Layout& l, std::string_view f) {
+  return get_int(r, l.field(f));
+}
+inline void set_int(std::string& r, const Layout& l, std::string_view f, int64_t v) {
+  set_int(r, l.field(f), v);
+}
+inline int get_date(const std::string& r, const Layout& l, std::string_view f) {
+  return get_date(r, l.field(f));
+}
+inline void set_date(std::string& r, const Layout& l, std::string_view f, int64_t v) {
+  set_date(r, l.field(f), v);
+}
+inline double get_money(const std::string& r, const Layout& l, std::string_view f,
+                        const MoneyForm& form = {}) {
+  return get_money(r, l.field(f), form);
+}
+inline void set_money(std::string& r, const Layout& l, std::string_view f, double v,
+                      const MoneyForm& form = {}) {
+  set_money(r, l.field(f), v, form);
+}
+inline double get_packed(const std::string& r, const Layout& l, std::string_view f) {
+  return get_packed(r, l.field(f));
+}
+inline void set_packed(std::string& r, const Layout& l, std::string_view f, double v) {
+  set_packed(r, l.field(f), v);
+}
+
+// A record of the layout's length, all blanks, with the kind text in place.
+std::string blank_record(const Layout& layout);
+// True when the record is of this layout's kind (always, without a kind).
+bool is_kind(const Layout& layout, const std::string& record);
+// The key of index `index` (1-based) made from the record's field texts.
+std::string build_key(const Layout& layout, const std::string& record, int index = 1);
 
 }  // namespace desk::records

@@ -63,6 +63,11 @@ class Env {
   virtual IoStatus sync_directory(const std::string& path) = 0;
   // True when path (after resolving links) is a symbolic link or leads through one.
   virtual bool is_link(const std::string& path) = 0;
+  // True when path itself names a symbolic link (the last component only;
+  // the link is not followed). Lets a caller check just the components
+  // below a root that may itself lie under a link. The default is the
+  // stricter is_link().
+  virtual bool is_symlink(const std::string& path) { return is_link(path); }
 };
 
 // The process-wide real environment. Never deleted.

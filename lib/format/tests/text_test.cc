@@ -1,0 +1,61 @@
+// Upper case, centring columns and the padding and placing helpers.
+#include "lib/format/text.h"
+
+#include <gtest/gtest.h>
+
+namespace desk::format {
+namespace {
+
+TEST(Text, UpperCaseTouchesOnlyAToZ) {
+  EXPECT_EQ(to_upper("abc xyz 09 {}~ AbZ"), "ABC XYZ 09 {}~ ABZ");
+  EXPECT_EQ(to_upper("\xe4\xb5`@["), "\xe4\xb5`@[");  // bytes above 127 and neighbours of a-z
+}
+
+TEST(Text, CentringOn80Columns) {
+  struct Case { int n; int column; };
+  const Case cases[] = {{0, 40}, {1, 40}, {2, 39}, {11, 35}, {12, 34}, {78, 1}, {79, 1}, {80, 1}, {90, 1}};
+  for (const Case& c : cases) EXPECT_EQ(centre_column_80(c.n), c.column) << c.n;
+  EXPECT_EQ(centred("ABC", 80, CentreRule::kHalfLength), std::string(38, ' ') + "ABC");
+}
+
+TEST(Text, CentringRulesOnOtherWidths) {
+  struct Case { int n, width; int half, whole, rounded; };
+  const Case cases[] = {
+      {20, 132, 56, 56, 56},  // even lengths agree
+      {21, 132, 56, 55, 56},  // (132 - 21) / 2 = 55.5
+      {25, 80, 28, 27, 28},   {0, 132, 66, 66, 66},  {132, 132, 1, 1, 1}, {140, 132, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(centre_column(c.n, c.width, CentreRule::kHalfLength), c.half) << c.n;
+    EXPECT_EQ(centre_column(c.n, c.width, CentreRule::kWholePart), c.whole) << c.n;
+    EXPECT_EQ(centre_column(c.n, c.width, CentreRule::kRounded), c.rounded) << c.n;
+  }
+}
+
+TEST(Text, PaddingCuttingAndPlacing) {
+  EXPECT_EQ(pad_right("AB", 4), "AB  ");
+  EXPECT_EQ(pad_right("ABCDE", 3), "ABC");
+  EXPECT_EQ(pad_right("7", 3, '0'), "700");
+  EXPECT_EQ(pad_left("7", 3, '0'), "007");
+  EXPECT_EQ(pad_left("12345", 3), "345");
+  EXPECT_EQ(left("ABC", 5), "ABC");
+  EXPECT_EQ(mid("ABCDEF", 2, 3), "BCD");
+  EXPECT_EQ(mid("ABC", 4, 1), "");
+  EXPECT_EQ(mid("ABC", 0, 1), "");
+  EXPECT_EQ(trim_right("AB  "), "AB");
+  EXPECT_EQ(trim_right("   "), "");
+  EXPECT_EQ(trim_left("  AB "), "AB ");
+  EXPECT_EQ(up_to_blank("C:\\DATA\\ X"), "C:\\DATA\\");
+
+  std::string line;
+  place_at(line, 5, "AB");
+  EXPECT_EQ(line, "    AB");
+  place_at(line, 1, "X");     // overwrite inside
+  place_at(line, 6, "CDE");   // overlap and extend
+  EXPECT_EQ(line, "X   ACDE");
+  place_at(line, 0, "Y");     // below column 1 counts as 1
+  EXPECT_EQ(line, "Y   ACDE");
+}
+
+}  // namespace
+}  // namespace desk::format

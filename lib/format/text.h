@@ -1,0 +1,56 @@
+// Text helpers for screens and reports: upper case, centring columns,
+// padding, cutting and placing text at a print column.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace desk::format {
+
+// Every character from "a" to "z" replaced by its capital; every other
+// character (digits, punctuation, bytes above 127) stays as it is.
+std::string to_upper(std::string_view text);
+
+// Start column (1-based) of a text of length n centred on an 80-column line:
+// 40 - whole part of (n * 0.5). The banner and the 80-column headings use it.
+// A text of 80 or more characters starts at column 1 (never below 1).
+int centre_column_80(int n);
+
+// How a centring column is worked out on a line of a given width.
+enum class CentreRule {
+  kHalfLength,   // width/2 - whole part of (n * 0.5): the 80-column rule generalised
+  kWholePart,    // whole part of ((width - n) / 2)
+  kRounded,      // (width - n) / 2 rounded, halves upward
+};
+
+// Start column (1-based, at least 1) of a text of length n centred on a line
+// of `width` columns by `rule`. For odd n the rules differ by one column:
+// width 132, n 21 gives 56 (kHalfLength), 55 (kWholePart), 56 (kRounded).
+int centre_column(int n, int width, CentreRule rule);
+
+// The text preceded by blanks so that it starts at centre_column(...).
+std::string centred(std::string_view text, int width, CentreRule rule);
+
+// The text cut to `width` characters or filled on the right with `fill`.
+std::string pad_right(std::string_view text, size_t width, char fill = ' ');
+// The text filled on the left with `fill` to `width` characters; a longer
+// text keeps its last `width` characters (right-aligned numbers, codes).
+std::string pad_left(std::string_view text, size_t width, char fill = ' ');
+// The first n characters (the whole text when shorter).
+std::string left(std::string_view text, size_t n);
+// Characters from 1-based position `pos`, at most n of them; empty past the end.
+std::string mid(std::string_view text, size_t pos, size_t n = std::string_view::npos);
+// The text without trailing blanks.
+std::string trim_right(std::string_view text);
+// The text without leading blanks.
+std::string trim_left(std::string_view text);
+// The text up to (not including) its first blank: data paths and similar.
+std::string up_to_blank(std::string_view text);
+
+// Puts `text` into `line` starting at 1-based print column `column`,
+// filling with blanks up to it when the line is shorter and overwriting what
+// is already there. Returns the line for chaining calls. Columns below 1
+// count as 1.
+std::string& place_at(std::string& line, int column, std::string_view text);
+
+}  // namespace desk::format

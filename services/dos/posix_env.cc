@@ -1,0 +1,229 @@
+// The real Env: POSIX file calls (pread/pwrite, fdatasync, directory fsync).
+// Every descriptor is opened with O_CLOEXEC so chained programs and print
+// commands never inherit data files.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "services/dos/env.h"
+#include "services/dos/host_path.h"
+
+namespace desk::dos {
+namespace {
+
+IoStatus errno_status(const std::string& what, int err) {
+  IoStatus::Code code;
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      code = IoStatus::kNotFound;
+      break;
+    case EEXIST:
+    case ENOTEMPTY:
+      code = IoStatus::kExists;
+      break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      code = IoStatus::kNoSpace;
+      break;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      code = IoStatus::kDenied;
+      break;
+    case EINVAL:
+    case ENAMETOOLONG:
+    case EISDIR:
+    case ELOOP:
+      code = IoStatus::kInvalid;
+      break;
+    default:
+      code = IoStatus::kIoError;
+  }
+  return IoStatus::Error(code, what + ": " + std::strerror(err));
+}
+
+class PosixFile : public File {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  IoStatus read(uint64_t offset, size_t n, char* buf, size_t* got) override {
+    size_t done = 0;
+    while (done < n) {
+      ssize_t r = ::pread(fd_, buf + done, n - done, static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        *got = done;
+        return errno_status(path_, errno);
+      }
+      if (r == 0) break;
+      done += static_cast<size_t>(r);
+    }
+    *got = done;
+    return IoStatus::Ok();
+  }
+
+  IoStatus write(uint64_t offset, const char* data, size_t n) override {
+    size_t done = 0;
+    while (done < n) {
+      ssize_t r = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(offset + done));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return errno_status(path_, errno);
+      }
+      if (r == 0) return IoStatus::Error(IoStatus::kNoSpace, path_ + ": no space left on device");
+      done += static_cast<size_t>(r);
+    }
+    return IoStatus::Ok();
+  }
+
+  IoStatus sync() override {
+    while (::fdatasync(fd_) != 0) {
+      if (errno != EINTR) return errno_status(path_, errno);
+    }
+    return IoStatus::Ok();
+  }
+
+  IoStatus truncate(uint64_t size) override {
+    while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+      if (errno != EINTR) return errno_status(path_, errno);
+    }
+    return IoStatus::Ok();
+  }
+
+  IoStatus size(uint64_t* out) override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return errno_status(path_, errno);
+    *out = static_cast<uint64_t>(st.st_size);
+    return IoStatus::Ok();
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+class PosixEnv : public Env {
+ public:
+  IoStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+      case OpenMode::kRead:
+        flags |= O_RDONLY;
+        break;
+      case OpenMode::kReadWrite:
+        flags |= O_RDWR;
+        break;
+      case OpenMode::kCreate:
+        flags |= O_RDWR | O_CREAT;
+        break;
+      case OpenMode::kCreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
+    }
+    int fd;
+    do {
+      fd = ::open(path.c_str(), flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno_status(path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return IoStatus::Error(IoStatus::kInvalid, path + ": not a regular file");
+    }
+    *out = std::make_unique<PosixFile>(fd, path);
+    return IoStatus::Ok();
+  }
+
+  bool exists(const std::string& path) override {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+  }
+
+  bool is_directory(const std::string& path) override {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  IoStatus remove(const std::string& path) override {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return errno_status(path, errno);
+    int r = S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+    if (r != 0) return errno_status(path, errno);
+    return IoStatus::Ok();
+  }
+
+  IoStatus rename(const std::string& from, const std::string& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return errno_status(from + " -> " + to, errno);
+    return IoStatus::Ok();
+  }
+
+  IoStatus make_directory(const std::string& path) override {
+    if (::mkdir(path.c_str(), 0755) == 0) return IoStatus::Ok();
+    int err = errno;
+    if (err == EEXIST) {
+      if (is_directory(path)) return IoStatus::Ok();
+      return IoStatus::Error(IoStatus::kExists, path + ": exists and is not a directory");
+    }
+    return errno_status(path, err);
+  }
+
+  IoStatus list_directory(const std::string& path, std::vector<std::string>* names) override {
+    names->clear();
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return errno_status(path, errno);
+    while (struct dirent* e = ::readdir(dir)) {
+      std::string name = e->d_name;
+      if (name == "." || name == "..") continue;
+      names->push_back(name);
+    }
+    ::closedir(dir);
+    return IoStatus::Ok();
+  }
+
+  IoStatus sync_directory(const std::string& path) override {
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno_status(path, errno);
+    int r;
+    do {
+      r = ::fsync(fd);
+    } while (r != 0 && errno == EINTR);
+    int err = errno;
+    ::close(fd);
+    if (r != 0) return errno_status(path, err);
+    return IoStatus::Ok();
+  }
+
+  bool is_link(const std::string& path) override {
+    // Walk the path one component at a time with lstat so a link anywhere
+    // on the way is seen, not just one at the end.
+    std::string prefix = (!path.empty() && path[0] == '/') ? "/" : "";
+    for (const std::string& part : split_path(path)) {
+      prefix = prefix.empty() ? part : join_path(prefix, part);
+      struct stat st;
+      if (::lstat(prefix.c_str(), &st) != 0) return false;
+      if (S_ISLNK(st.st_mode)) return true;
+    }
+    return false;
+  }
+
+  bool is_symlink(const std::string& path) override {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  }
+};
+
+}  // namespace
+
+Env* posix_env() {
+  static PosixEnv* env = new PosixEnv;
+  return env;
+}
+
+}  // namespace desk::dos

@@ -1,0 +1,213 @@
+// The Env contract, run against the real (POSIX, in a scratch directory) and
+// the in-memory implementation alike.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "services/dos/env.h"
+#include "services/dos/mem_env.h"
+#include "services/dos/tests/temp_dir.h"
+
+namespace desk::dos {
+namespace {
+
+struct EnvCase {
+  const char* name;
+  bool posix;
+};
+
+class EnvContract : public ::testing::TestWithParam<EnvCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().posix) {
+      env_ = posix_env();
+      root_ = tmp_.path();
+      ASSERT_FALSE(root_.empty());
+    } else {
+      mem_ = new_mem_env();
+      env_ = mem_.get();
+      root_ = "/data";
+      ASSERT_TRUE(env_->make_directory(root_).ok());
+    }
+  }
+  std::string p(const std::string& name) { return root_ + "/" + name; }
+
+  std::string read_all(const std::string& path) {
+    std::unique_ptr<File> f;
+    if (!env_->open(path, OpenMode::kRead, &f).ok()) return "<none>";
+    uint64_t n = 0;
+    EXPECT_TRUE(f->size(&n).ok());
+    std::string s(n, '\0');
+    size_t got = 0;
+    EXPECT_TRUE(f->read(0, n, s.data(), &got).ok());
+    s.resize(got);
+    return s;
+  }
+
+  testing::TempDir tmp_;
+  std::unique_ptr<Env> mem_;
+  Env* env_ = nullptr;
+  std::string root_;
+};
+
+TEST_P(EnvContract, OpenModes) {
+  std::unique_ptr<File> f;
+  EXPECT_EQ(env_->open(p("A.D"), OpenMode::kRead, &f).code, IoStatus::kNotFound);
+  EXPECT_EQ(env_->open(p("A.D"), OpenMode::kReadWrite, &f).code, IoStatus::kNotFound);
+  ASSERT_TRUE(env_->open(p("A.D"), OpenMode::kCreateNew, &f).ok());
+  ASSERT_TRUE(f->write(0, "abc", 3).ok());
+  f.reset();
+  EXPECT_EQ(env_->open(p("A.D"), OpenMode::kCreateNew, &f).code, IoStatus::kExists);
+  ASSERT_TRUE(env_->open(p("A.D"), OpenMode::kCreate, &f).ok());  // opens, keeps data
+  f.reset();
+  EXPECT_EQ(read_all(p("A.D")), "abc");
+  ASSERT_TRUE(env_->open(p("A.D"), OpenMode::kRead, &f).ok());
+  EXPECT_FALSE(f->write(0, "x", 1).ok());
+  // A directory is not a file; a missing parent is not found.
+  EXPECT_EQ(env_->open(root_, OpenMode::kRead, &f).code, IoStatus::kInvalid);
+  EXPECT_EQ(env_->open(p("NODIR/B.D"), OpenMode::kCreate, &f).code, IoStatus::kNotFound);
+}
+
+TEST_P(EnvContract, ReadWriteAtOffsetsAndTruncate) {
+  std::unique_ptr<File> f;
+  ASSERT_TRUE(env_->open(p("R.D"), OpenMode::kCreate, &f).ok());
+  ASSERT_TRUE(f->write(4, "WXYZ", 4).ok());  // a hole before it reads as zeros
+  ASSERT_TRUE(f->write(0, "ab", 2).ok());
+  uint64_t size = 0;
+  ASSERT_TRUE(f->size(&size).ok());
+  EXPECT_EQ(size, 8u);
+  char buf[16];
+  size_t got = 99;
+  ASSERT_TRUE(f->read(0, sizeof buf, buf, &got).ok());
+  EXPECT_EQ(std::string(buf, got), std::string("ab\0\0WXYZ", 8));  // short at end
+  ASSERT_TRUE(f->read(100, 4, buf, &got).ok());
+  EXPECT_EQ(got, 0u);  // past the end
+  ASSERT_TRUE(f->sync().ok());
+  ASSERT_TRUE(f->truncate(5).ok());
+  ASSERT_TRUE(f->size(&size).ok());
+  EXPECT_EQ(size, 5u);
+  ASSERT_TRUE(f->truncate(7).ok());  // growing fills with zeros
+  EXPECT_EQ(read_all(p("R.D")), std::string("ab\0\0W\0\0", 7));
+}
+
+TEST_P(EnvContract, RenameReplacesAndRemove) {
+  std::unique_ptr<File> f;
+  ASSERT_TRUE(env_->open(p("OLD"), OpenMode::kCreate, &f).ok());
+  ASSERT_TRUE(f->write(0, "old", 3).ok());
+  ASSERT_TRUE(env_->open(p("NEW"), OpenMode::kCreate, &f).ok());
+  ASSERT_TRUE(f->write(0, "new!", 4).ok());
+  f.reset();
+  ASSERT_TRUE(env_->rename(p("NEW"), p("OLD")).ok());
+  EXPECT_FALSE(env_->exists(p("NEW")));
+  EXPECT_EQ(read_all(p("OLD")), "new!");
+  EXPECT_EQ(env_->rename(p("GONE"), p("X")).code, IoStatus::kNotFound);
+
+  // An open file keeps working after its name is removed.
+  ASSERT_TRUE(env_->open(p("OLD"), OpenMode::kReadWrite, &f).ok());
+  ASSERT_TRUE(env_->remove(p("OLD")).ok());
+  EXPECT_FALSE(env_->exists(p("OLD")));
+  EXPECT_TRUE(f->write(0, "z", 1).ok());
+  char c = 0;
+  size_t got = 0;
+  ASSERT_TRUE(f->read(0, 1, &c, &got).ok());
+  EXPECT_EQ(c, 'z');
+  EXPECT_EQ(env_->remove(p("OLD")).code, IoStatus::kNotFound);
+}
+
+TEST_P(EnvContract, Directories) {
+  ASSERT_TRUE(env_->make_directory(p("SUB")).ok());
+  EXPECT_TRUE(env_->make_directory(p("SUB")).ok());  // ok when it exists
+  EXPECT_TRUE(env_->is_directory(p("SUB")));
+  EXPECT_EQ(env_->make_directory(p("NO/SUB")).code, IoStatus::kNotFound);
+  std::unique_ptr<File> f;
+  ASSERT_TRUE(env_->open(p("SUB/F1"), OpenMode::kCreate, &f).ok());
+  ASSERT_TRUE(env_->open(p("SUB-2"), OpenMode::kCreate, &f).ok());  // sorts near SUB
+  ASSERT_TRUE(env_->make_directory(p("SUB/DEEP")).ok());
+  ASSERT_TRUE(env_->open(p("SUB/DEEP/F2"), OpenMode::kCreate, &f).ok());
+  f.reset();
+  EXPECT_FALSE(env_->is_directory(p("SUB/F1")));
+  EXPECT_EQ(env_->make_directory(p("SUB/F1")).code, IoStatus::kExists);
+
+  std::vector<std::string> names;
+  ASSERT_TRUE(env_->list_directory(p("SUB"), &names).ok());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"DEEP", "F1"}));
+  ASSERT_TRUE(env_->list_directory(root_, &names).ok());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SUB", "SUB-2"}));
+  EXPECT_EQ(env_->list_directory(p("NONE"), &names).code, IoStatus::kNotFound);
+
+  EXPECT_TRUE(env_->sync_directory(p("SUB")).ok());
+  EXPECT_FALSE(env_->sync_directory(p("NONE")).ok());
+  EXPECT_EQ(env_->remove(p("SUB/DEEP")).code, IoStatus::kExists);  // not empty
+  ASSERT_TRUE(env_->remove(p("SUB/DEEP/F2")).ok());
+  EXPECT_TRUE(env_->remove(p("SUB/DEEP")).ok());
+  EXPECT_FALSE(env_->exists(p("SUB/DEEP")));
+}
+
+TEST_P(EnvContract, RenameDirectoryMovesItsFiles) {
+  ASSERT_TRUE(env_->make_directory(p("D1")).ok());
+  std::unique_ptr<File> f;
+  ASSERT_TRUE(env_->open(p("D1/X"), OpenMode::kCreate, &f).ok());
+  ASSERT_TRUE(f->write(0, "x", 1).ok());
+  f.reset();
+  ASSERT_TRUE(env_->rename(p("D1"), p("D2")).ok());
+  EXPECT_FALSE(env_->exists(p("D1/X")));
+  EXPECT_EQ(read_all(p("D2/X")), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(Envs, EnvContract,
+                         ::testing::Values(EnvCase{"posix", true}, EnvCase{"mem", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PosixEnv, LinksAreSeenAnywhereOnThePath) {
+  testing::TempDir tmp;
+  Env* env = posix_env();
+  std::string root = tmp.path();
+  ASSERT_TRUE(env->make_directory(root + "/REAL").ok());
+  std::filesystem::create_directory_symlink(root + "/REAL", root + "/LINK");
+  EXPECT_FALSE(env->is_link(root + "/REAL"));
+  EXPECT_TRUE(env->is_link(root + "/LINK"));
+  EXPECT_TRUE(env->is_link(root + "/LINK/FILE"));
+  EXPECT_TRUE(env->is_symlink(root + "/LINK"));
+  EXPECT_FALSE(env->is_symlink(root + "/LINK/FILE"));  // last component only
+  EXPECT_FALSE(env->is_link(root + "/MISSING/FILE"));
+}
+
+TEST(PosixEnv, FileDescriptorsAreCloseOnExec) {
+  testing::TempDir tmp;
+  std::unique_ptr<File> f;
+  ASSERT_TRUE(posix_env()->open(tmp.path() + "/F", OpenMode::kCreate, &f).ok());
+  // The newest descriptor is the file's; every one from /proc/self/fd with
+  // FD_CLOEXEC unset would leak into a print command or chained program.
+  int leaked = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    auto target = std::filesystem::read_symlink(e.path(), ec);
+    if (!ec && target.string() == tmp.path() + "/F") {
+      int fd = std::stoi(e.path().filename().string());
+      if ((fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) ++leaked;
+    }
+  }
+  EXPECT_EQ(leaked, 0);
+}
+
+TEST(MemEnv, LinksAreNeverFollowed) {
+  MemEnv env;
+  ASSERT_TRUE(env.make_directory("/d").ok());
+  ASSERT_TRUE(env.add_link("/d/L", "/etc").ok());
+  EXPECT_TRUE(env.is_link("/d/L"));
+  EXPECT_TRUE(env.is_link("/d/L/passwd"));
+  EXPECT_TRUE(env.is_symlink("/d/L"));
+  EXPECT_FALSE(env.is_link("/d"));
+  std::unique_ptr<File> f;
+  EXPECT_EQ(env.open("/d/L", OpenMode::kRead, &f).code, IoStatus::kDenied);
+  EXPECT_EQ(env.open("/d/L/passwd", OpenMode::kCreate, &f).code, IoStatus::kDenied);
+  std::vector<std::string> names;
+  EXPECT_EQ(env.list_directory("/d/L", &names).code, IoStatus::kDenied);
+}
+
+}  // namespace
+}  // namespace desk::dos
