@@ -146,7 +146,6 @@ class Program {
  private:
   Outcome end_of_program();
   Outcome chain_attempt();
-  Outcome trap(std::exception_ptr error, bool in_end_of_program, bool* stop);
   void close_all_files() noexcept;
 
   std::string code_;

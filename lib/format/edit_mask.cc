@@ -262,6 +262,11 @@ std::string format_using(std::string_view mask, const std::vector<MaskValue>& va
       if (v.is_text()) mismatch(mask, "text given to a numeric field");
       if (const auto* n = std::get_if<int64_t>(&v.value())) {
         out += format_numeric(numeric, to_decimal(*n));
+      } else if (const auto* scaled = std::get_if<ScaledNumber>(&v.value())) {
+        if (scaled->decimals < -30 || scaled->decimals > 30) mismatch(mask, "scaled number with too many decimals");
+        Decimal d = to_decimal(scaled->units);
+        d.point -= scaled->decimals;
+        out += format_numeric(numeric, d);
       } else {
         out += format_numeric(numeric, to_decimal(std::get<double>(v.value())));
       }

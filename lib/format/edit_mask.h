@@ -19,7 +19,7 @@
 //     +       at the start or the end of a field: the sign, "+" or "-",
 //             printed there (at the start: just left of the number).
 //     -       at the end of a field: "-" after a negative number, a blank
-//             after any other.
+//             after any other. A "-" anywhere else is plain text.
 //   Without + or a trailing -, a negative number's "-" goes just left of its
 //   first digit (or dollar sign) and takes one of the field's positions, as
 //   the classic implementations do: "##.##" prints -1.5 as "-1.50" but
@@ -68,9 +68,19 @@
 
 namespace desk::format {
 
-// One value for format_using: a number (integer or double) or a text.
+// A whole number shown with `decimals` digits after the point: amounts held
+// in cents are ScaledNumber{cents, 2}, printed exactly, with no trip through
+// binary floating point.
+struct ScaledNumber {
+  int64_t units = 0;
+  int decimals = 0;
+};
+
+// One value for format_using: a number (integer, double or scaled whole
+// number) or a text. A char is a one-character text.
 class MaskValue {
  public:
+  using Value = std::variant<int64_t, double, ScaledNumber, std::string>;
   MaskValue(int v) : value_(static_cast<int64_t>(v)) {}
   MaskValue(long v) : value_(static_cast<int64_t>(v)) {}
   MaskValue(long long v) : value_(static_cast<int64_t>(v)) {}
@@ -80,15 +90,20 @@ class MaskValue {
     else value_ = static_cast<double>(v);
   }
   MaskValue(double v) : value_(v) {}
+  MaskValue(ScaledNumber v) : value_(v) {}
+  MaskValue(char c) : value_(std::string(1, c)) {}
   MaskValue(std::string v) : value_(std::move(v)) {}
   MaskValue(std::string_view v) : value_(std::string(v)) {}
   MaskValue(const char* v) : value_(std::string(v)) {}
 
+  // An amount held in cents: shown as cents / 100, exactly.
+  static MaskValue cents(int64_t c) { return MaskValue(ScaledNumber{c, 2}); }
+
   bool is_text() const { return std::holds_alternative<std::string>(value_); }
-  const std::variant<int64_t, double, std::string>& value() const { return value_; }
+  const Value& value() const { return value_; }
 
  private:
-  std::variant<int64_t, double, std::string> value_;
+  Value value_;
 };
 
 // The values laid out by the mask (see above).

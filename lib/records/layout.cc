@@ -88,7 +88,7 @@ std::string get_text(const std::string& record, const FieldDef& field) {
 
 void set_text(std::string& record, const FieldDef& field, std::string_view value) {
   if (value.size() > static_cast<size_t>(field.length))
-    throw FieldError("TEXT FOR FIELD " + field_label(field) + " LONGER THAN " +
+    throw FieldError("FIELD " + field_label(field) + ": TEXT LONGER THAN " +
                      std::to_string(field.length) + " CHARACTERS");
   std::string filled(value);
   filled.resize(static_cast<size_t>(field.length), ' ');
@@ -101,7 +101,7 @@ int get_byte(const std::string& record, const FieldDef& field) {
 
 void set_byte(std::string& record, const FieldDef& field, int64_t value) {
   if (value < 0 || value > 255)
-    throw FieldError("VALUE " + std::to_string(value) + " FOR FIELD " + field_label(field) +
+    throw FieldError("FIELD " + field_label(field) + ": VALUE " + std::to_string(value) +
                      " OUT OF RANGE 0 TO 255");
   put(record, field, {Encoding::kByte}, std::string(1, static_cast<char>(value)));
 }

@@ -13,6 +13,7 @@ namespace desk::ui {
 inline constexpr int kDeviceFault = 72;    // the printer failed during a print run
 inline constexpr int kInternalError = 51;  // an unexpected failure inside the suite
 inline constexpr int kBadScreenString = 5; // a malformed screen string
+inline constexpr int kOverflow = 6;        // a value that does not fit its record field
 
 // A run-time error: `code` is shown in the SYSTEM ERROR window and `where`
 // (a line reference such as "KTEN POSTING" or the offending screen string)

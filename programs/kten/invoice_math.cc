@@ -8,14 +8,13 @@
 #include <cstdio>
 #include <string>
 
-namespace desk::kten {
+#include "lib/format/rounding.h"
 
-double cents_round(double x) {
-  double whole = std::trunc(std::fabs(x) * 100.0 + 0.5);
-  return x < 0 ? -whole : whole;
-}
+namespace desk::programs::kten {
 
-double line_round(double x) { return std::floor(x * 100.0 + 0.5000000001) / 100.0; }
+double cents_round(double x) { return static_cast<double>(format::round_cents(x)); }
+
+double line_round(double x) { return format::line_round(x); }
 
 bool is_item_code(char c) { return c == 'S' || c == 'N' || c == 'R' || c == 'Q'; }
 bool is_stocked_code(char c) { return c == 'S' || c == 'R'; }
@@ -186,4 +185,4 @@ std::string advance_invoice_number(std::string_view number, std::string_view las
   return six_digits(next);
 }
 
-}  // namespace desk::kten
+}  // namespace desk::programs::kten

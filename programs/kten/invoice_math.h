@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace desk::kten {
+namespace desk::programs::kten {
 
 // Cents rounding: sign(x) x whole part of (|x| x 100 + 0.5). Whole cents,
 // halves away from zero.
@@ -122,4 +122,4 @@ std::string advance_invoice_number(std::string_view number, std::string_view las
 std::string six_digits(long value);
 long number_of(std::string_view digits);
 
-}  // namespace desk::kten
+}  // namespace desk::programs::kten

@@ -14,7 +14,19 @@ namespace desk::dos {
 
 // Outcome of an Env call. ok() when code == kOk.
 struct IoStatus {
-  enum Code { kOk = 0, kNotFound, kExists, kNoSpace, kIoError, kDenied, kInvalid };
+  enum Code {
+    kOk = 0,
+    kNotFound,
+    kExists,
+    kNoSpace,
+    kIoError,
+    kDenied,
+    kInvalid,
+    // Drive layer (drives.h) outcomes for DOS paths:
+    kBadDrive,  // no such drive letter
+    kBadName,   // not a usable DOS path (bad character, wildcard, empty name)
+    kOutside,   // would leave its drive root: "..", an absolute host path, a link
+  };
   Code code = kOk;
   std::string message;  // host error text, for messages and logs
 

@@ -169,6 +169,8 @@ class FaultEnv : public Env {
   // at its current path when it has none yet).
   IoStatus capture(Node& node);
   IoStatus read_whole(const std::string& path, std::string* out);
+  // Writes a captured node's durable content to path and attaches it there.
+  IoStatus restore(Node& node, const std::string& path);
 
   // Write-path hooks used by FaultFile.
   IoStatus file_write(Node& node, File& base, uint64_t offset, const char* data, size_t n);

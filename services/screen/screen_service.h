@@ -148,7 +148,12 @@ class ScreenService {
 
  private:
   int16_t pick(std::vector<std::string>& list, bool resume);
-  int16_t map_special_key(KeyCode k) const;
+  // The key value screen_entry reports for a special key; -1 for keys
+  // that do not end an entry.
+  int map_special_key(KeyCode k) const;
+  // Reads a key, taking down a help text shown by F1 first.
+  KeyCode read_key();
+  void show_help(int number);
 
   Terminal* terminal_;
   FileOps files_;
@@ -156,6 +161,7 @@ class ScreenService {
   std::function<std::string(int)> help_;
   KeyCode pick_end_key_ = keys::kEnd;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<VirtualScreen> screen_;
   bool keep_value_ = false;
   int start_field_ = 0;
   int last_pick_row_ = 1;

@@ -65,6 +65,7 @@ struct ChainContext {
   std::string year_end_chain;    // "Y" while the fixed-asset year-end chain runs unattended
   std::array<std::string, 6> small_texts;  // entries 2..5 are cleared by the end key
   std::string payroll_system_record;       // copy of the "PR" record handed to payroll programs
+  std::array<std::string, kMenuEntries> menu_variants;  // per menu entry, what the menu hands its program (KTEN: document label)
 };
 
 }  // namespace desk::chain

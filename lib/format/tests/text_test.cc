@@ -1,6 +1,8 @@
 // Upper case, centring columns and the padding and placing helpers.
 #include "lib/format/text.h"
 
+#include "lib/format/date_text.h"
+
 #include <gtest/gtest.h>
 
 namespace desk::format {
@@ -55,6 +57,15 @@ TEST(Text, PaddingCuttingAndPlacing) {
   EXPECT_EQ(line, "X   ACDE");
   place_at(line, 0, "Y");     // below column 1 counts as 1
   EXPECT_EQ(line, "Y   ACDE");
+}
+
+TEST(Text, DateTexts) {
+  EXPECT_EQ(date_text(3, 5, 1986), "03/05/86");
+  EXPECT_EQ(date_text(12, 31, 99), "12/31/99");
+  EXPECT_EQ(date_text(1, 1, 2000), "01/01/00");
+  EXPECT_EQ(date_text(4, 25, 2049), "04/25/49");
+  EXPECT_EQ(two_digits(7), "07");
+  EXPECT_EQ(two_digits(-3), "03");
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The list of every record layout of the suite. Each module adds its layouts
 // here, one line each.
 #include "lib/records/layouts/company_layouts.h"
+#include "lib/records/layouts/sitif_layouts.h"
 
 namespace desk::records {
 
 const std::vector<const Layout*>& all_layouts() {
   static const std::vector<const Layout*> list = {
       &company_header,
+      &product_invoice_header_layout(), &product_invoice_header_b_layout(), &product_item_line_layout(), &product_charge_line_layout(), &product_comment_line_layout(),
   };
   return list;
 }

@@ -73,10 +73,10 @@ TEST(Mbf, RangeLimits) {
 
 TEST(Mbf, RandomDoublesRoundTripExactly) {
   std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> mant(-2.0, 2.0);
-  std::uniform_int_distribution<int> ex(-120, 120);
+  std::uniform_real_distribution<double> mant(1.0, 2.0);
+  std::uniform_int_distribution<int> ex(-120, 120);  // |v| within 2^-122 .. 2^122
   for (int i = 0; i < 200000; ++i) {
-    double v = std::ldexp(mant(rng), ex(rng));
+    double v = std::ldexp(mant(rng), ex(rng)) * (rng() & 1 ? -1 : 1);
     ASSERT_EQ(mbf_to_double(double_to_mbf(v)), v) << v;
   }
 }
@@ -137,7 +137,8 @@ TEST(MoneyField, KnownFields) {
 TEST(MoneyField, RoundsToCentsAndRefusesOutOfRange) {
   EXPECT_EQ(unpack_money_cents(pack_money(0.125)), 13) << "half away from zero";
   EXPECT_EQ(unpack_money_cents(pack_money(-0.125)), -13);
-  EXPECT_EQ(unpack_money_cents(pack_money(2.675)), 267) << "2.675 is 2.67499.. in binary";
+  EXPECT_EQ(unpack_money_cents(pack_money(1.005)), 100) << "1.005 x 100 is 100.4999.. in binary";
+  EXPECT_EQ(unpack_money_cents(pack_money(2.675)), 268) << "2.675 x 100 rounds to 267.5 exactly";
   EXPECT_THROW(pack_money(21474836.48), FieldError);
   EXPECT_THROW(pack_money(-21474836.49), FieldError);
   EXPECT_THROW(pack_money(21474836.475), FieldError) << "rounds past the top";

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace desk::kten {
+namespace desk::programs::kten {
 namespace {
 
 TEST(InvoiceMath, LineRoundingOfQuantityTimesPrice) {
@@ -180,4 +180,4 @@ TEST(InvoiceMath, InvoiceNumberAdvance) {
 }
 
 }  // namespace
-}  // namespace desk::kten
+}  // namespace desk::programs::kten

@@ -1,0 +1,101 @@
+// The suite as one run: the services built over the options, the first
+// program, the dispatcher, the final snapshot.
+#include "lib/chain/suite.h"
+
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "lib/chain/dispatcher.h"
+#include "lib/chain/keys.h"
+#include "lib/chain/program.h"
+#include "lib/records/record_layer.h"
+#include "services/dos/drives.h"
+#include "services/dos/printer.h"
+#include "services/recfile/recfile.h"
+#include "services/screen/drive_files.h"
+#include "services/screen/screen_service.h"
+#include "services/screen/script_terminal.h"
+#include "services/screen/terminal.h"
+
+namespace desk::chain {
+
+// Row 25: the keys that work everywhere. The selection and next-program keys
+// are F11 and F12 (Ctrl-P and Ctrl-N where a terminal lacks them).
+const char* const kStatusLine =
+    "ESC END   F11/^P SELECT   F12/^N NEXT PROGRAM   F1 HELP";
+
+namespace {
+
+int run(const RunOptions& options, const Registry& registry, const SuiteHooks& hooks,
+        std::ostream& err) {
+  dos::Env& env = *dos::posix_env();
+  if (!env.is_directory(options.data_root)) {
+    err << "desk: cannot read the data root " << options.data_root << "\n";
+    return kExitStartup;
+  }
+  dos::Drives drives(env, options.data_root);
+  const std::string printer_dir =
+      options.printer_dir.empty() ? options.data_root + "/PRINT" : options.printer_dir;
+  // One printer for the run; the dispatcher ends its job after each program.
+  dos::Printer printer(env, printer_dir, "DESK");
+  recfile::RecordFileService files(env, [&drives](const std::string& name) {
+    dos::DosPath path;
+    return drives.resolve(name, &path).ok() ? path.host : std::string();
+  });
+  ChainContext context;
+  records::RecordLayer layer(context, files);
+
+  std::unique_ptr<screen::Terminal> terminal;
+  try {
+    if (!options.keys_file.empty()) {
+      terminal = screen::new_script_terminal(options.keys_file, options.snap_file);
+    } else {
+      terminal = screen::new_curses_terminal();
+    }
+  } catch (const std::exception& e) {
+    err << "desk: " << e.what() << "\n";
+    return kExitStartup;
+  }
+  screen::ScreenService screen(terminal.get(), screen::drive_file_ops(drives));
+  screen.set_key_values({kSelectionKey, kNextProgramKey});
+  screen.set_status_line(kStatusLine);
+
+  Session session{context, screen, files, layer, drives, printer, registry, options};
+  std::string first(kMenuProgram);
+  try {
+    if (!options.start_code.empty()) {
+      std::string error = "no menu program to prepare " + options.start_code;
+      if (!hooks.prepare_start || !hooks.prepare_start(session, options.start_code, &error)) {
+        err << "desk: " << error << "\n";
+        return kExitStartup;
+      }
+      first = program_file_name(options.start_code);
+    } else if (!registry.exists(first)) {
+      err << "desk: " << kCannotLocateMenu << "\n";
+      return kExitStartup;
+    }
+  } catch (const std::exception& e) {
+    err << "desk: " << e.what() << "\n";
+    return kExitStartup;
+  }
+  const int status = run_programs(session, first, err);
+  // The final screen of a headless run.
+  screen.refresh();
+  terminal->write_snapshot();
+  return status;
+}
+
+}  // namespace
+
+int run_suite(const RunOptions& options, const Registry& registry, const SuiteHooks& hooks,
+              std::ostream& err) {
+  // Messages are held back until the terminal is given up, so they are not
+  // lost under a full-screen display.
+  std::ostringstream held;
+  const int status = run(options, registry, hooks, held);
+  err << held.str();
+  return status;
+}
+
+}  // namespace desk::chain

@@ -1,0 +1,123 @@
+// Record layouts: the rules every declared layout must keep, and field
+// access through the company header layout.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "lib/records/errors.h"
+#include "lib/records/layout.h"
+#include "lib/records/layouts/company_layouts.h"
+#include "services/recfile/recfile.h"
+
+namespace desk::records {
+namespace {
+
+int natural_length(Encoding e) {
+  switch (e) {
+    case Encoding::kByte: return 1;
+    case Encoding::kInteger: case Encoding::kDate: return 2;
+    case Encoding::kDateText: return 8;
+    case Encoding::kMoney: return 4;
+    case Encoding::kPacked: return 5;
+    case Encoding::kText: return 0;
+  }
+  return 0;
+}
+
+// Walks every layout of the suite, so a module's new layout is checked too.
+TEST(Layouts, EveryDeclaredLayoutIsSound) {
+  std::set<std::string_view> names;
+  for (const Layout* l : all_layouts()) {
+    SCOPED_TRACE(std::string(l->name));
+    EXPECT_TRUE(names.insert(l->name).second) << "layout names are unique";
+    EXPECT_EQ(find_layout(l->name), l);
+    EXPECT_GT(l->record_length, 0);
+    EXPECT_LE(l->record_length, recfile::kMaxRecordLength);
+    std::set<std::string_view> fields;
+    for (const FieldDef& f : l->fields) {
+      SCOPED_TRACE(std::string(f.name));
+      EXPECT_TRUE(fields.insert(f.name).second) << "field names are unique";
+      EXPECT_GE(f.position, 1);
+      EXPECT_LE(f.position - 1 + f.length, l->record_length) << "field inside the record";
+      if (int n = natural_length(f.encoding)) {
+        EXPECT_EQ(f.length, n) << "length fits the encoding";
+      }
+    }
+    for (size_t ix = 0; ix < l->keys.size(); ++ix) {
+      for (std::string_view k : l->keys[ix]) EXPECT_NE(l->find_field(k), nullptr) << k;
+      EXPECT_LE(l->key_length(static_cast<int>(ix + 1)), recfile::kKeyWidth);
+    }
+    EXPECT_LE(l->keys.size(), static_cast<size_t>(recfile::kMaxIndexes));
+    if (l->kind_position > 0) {
+      std::string blank = blank_record(*l);
+      EXPECT_TRUE(is_kind(*l, blank));
+      EXPECT_EQ(blank.size(), static_cast<size_t>(l->record_length));
+    }
+  }
+  EXPECT_EQ(find_layout("no_such_layout"), nullptr);
+}
+
+TEST(CompanyHeader, CoversEveryPositionOnce) {
+  std::vector<int> used(kCompanyRecordLength + 1, 0);
+  for (const FieldDef& f : company_header.fields)
+    for (int p = f.position; p < f.position + f.length; ++p) ++used[static_cast<size_t>(p)];
+  for (int p = 1; p <= kCompanyRecordLength; ++p) EXPECT_EQ(used[static_cast<size_t>(p)], 1) << p;
+  // The positions the programs read.
+  EXPECT_EQ(company_header.field("company_name").position, 3);
+  EXPECT_EQ(company_header.field("company_name").length, 25);
+  EXPECT_EQ(company_header.field("address_line_3").position, 78);
+  EXPECT_EQ(company_header.field("gl_installed").position, 106);
+  EXPECT_EQ(company_header.field("jc_installed").position, 113);
+  EXPECT_EQ(company_header.field("account_length").position, 115);
+  EXPECT_EQ(layouts_for_stem("COMPANY").front(), &company_header);
+}
+
+TEST(FieldAccess, TextKeysAndKinds) {
+  std::string rec = blank_record(company_header);
+  EXPECT_EQ(rec.substr(0, 3), "CO ");
+  set_text(rec, company_header, "company_name", "ACME");
+  EXPECT_EQ(get_text(rec, company_header, "company_name"), "ACME" + std::string(21, ' '));
+  EXPECT_EQ(rec.substr(2, 6), "ACME  ");
+  EXPECT_EQ(build_key(company_header, rec), "CO");
+  EXPECT_EQ(company_header.key_length(), 2);
+  EXPECT_THROW(set_text(rec, company_header, "company_name", std::string(26, 'X')), FieldError)
+      << "too long is refused, never cut";
+  EXPECT_EQ(get_text(rec, company_header, "company_name").substr(0, 4), "ACME");
+  EXPECT_THROW(company_header.field("no_such_field"), FieldError);
+  EXPECT_THROW(company_header.key_length(2), FieldError);
+  EXPECT_THROW(get_int(rec, company_header.field("company_name")), FieldError)
+      << "encoding is checked";
+  rec[0] = 'G';
+  EXPECT_FALSE(is_kind(company_header, rec));
+  EXPECT_THROW(get_text(std::string("CO"), company_header, "company_name"), FieldError)
+      << "short record";
+}
+
+TEST(FieldAccess, NumberFieldsInARecord) {
+  const FieldDef count{"count", 3, 2, Encoding::kInteger};
+  const FieldDef day{"day", 5, 2, Encoding::kDate};
+  const FieldDef amount{"amount", 7, 4, Encoding::kMoney};
+  const FieldDef total{"total", 11, 5, Encoding::kPacked};
+  const FieldDef flag{"flag", 16, 1, Encoding::kByte};
+  std::string rec = "AB";  // setters fill the record out to each field's end
+  set_int(rec, count, -2);
+  set_date(rec, day, 18261);
+  set_money(rec, amount, -1234.56);
+  set_packed(rec, total, 987654321.0);
+  set_byte(rec, flag, 200);
+  ASSERT_EQ(rec.size(), 16u);
+  EXPECT_EQ(rec.substr(0, 2), "AB");
+  EXPECT_EQ(rec.substr(2, 2), std::string("\xFE\xFF", 2));
+  EXPECT_EQ(get_int(rec, count), -2);
+  EXPECT_EQ(get_date(rec, day), 18261);
+  EXPECT_EQ(get_money(rec, amount), -1234.56);
+  EXPECT_EQ(get_money_cents(rec, amount), -123456);
+  EXPECT_EQ(get_packed(rec, total), 987654321.0);
+  EXPECT_EQ(get_byte(rec, flag), 200);
+  EXPECT_THROW(set_byte(rec, flag, 256), FieldError);
+  EXPECT_THROW(set_int(rec, count, 40000), FieldError);
+  EXPECT_EQ(get_int(rec, count), -2) << "a refused value leaves the field as it was";
+}
+
+}  // namespace
+}  // namespace desk::records

@@ -1,0 +1,71 @@
+// The error trap: check status, capturing a run-time error, the printing
+// exit for error 72 and the SYSTEM ERROR window.
+#include "lib/records/errors.h"
+#include "services/dos/printer.h"
+#include "lib/screen/ui.h"
+#include "services/screen/errors.h"
+#include "services/screen/terminal.h"
+#include "services/screen/screen_service.h"
+
+namespace desk::ui {
+
+void Ui::check_status() {
+  if (status != 0) throw StatusError(status);
+}
+
+void Ui::check_status(int s) {
+  status = static_cast<int16_t>(s);
+  check_status();
+}
+
+TrapError Ui::capture(std::exception_ptr error) {
+  // A second error while capturing is ignored: every branch only copies.
+  try {
+    if (error) std::rethrow_exception(error);
+    return {kInternalError, ""};
+  } catch (const StatusError& e) {
+    return {e.code(), ""};
+  } catch (const RuntimeError& e) {
+    return {e.code(), e.where()};
+  } catch (const dos::PrinterError& e) {
+    return {e.code(), e.what()};
+  } catch (const records::RecordStatusError& e) {
+    return {e.status(), e.operation() + (e.file_title().empty() ? "" : " " + e.file_title())};
+  } catch (const records::FieldError& e) {
+    return {kOverflow, e.what()};
+  } catch (const screen::ScreenStringError& e) {
+    return {kBadScreenString, e.what()};
+  } catch (const std::exception& e) {
+    return {kInternalError, e.what()};
+  } catch (...) {
+    return {kInternalError, ""};
+  }
+}
+
+TrapOutcome Ui::error_trap(const TrapError& error) {
+  // Step 2: the printer gave up during a print run: end the program quietly.
+  if (printing_flag == "Y" && error.code == kDeviceFault) {
+    printing_flag = "N";
+    return TrapOutcome::kEndOfProgram;
+  }
+  // Steps 3-6. Errors raised while the window is up are ignored (the
+  // program then goes on with end of program); only the key script running
+  // out leaves, so that a headless run still ends with its own status.
+  try {
+    int16_t rc = 0;
+    screen_.window_open(std::string(kErrorWindow), rc);
+    status = static_cast<int16_t>(error.code);
+    int16_t answer = 0;
+    // No line reference (a status handed to check status) shows as -1.
+    screen_.status_show(status, answer, error.where.empty() ? "-1" : error.where);
+    rc = 0;
+    screen_.window_close(std::string(kErrorWindow), rc);
+    return answer == 27 ? TrapOutcome::kStop : TrapOutcome::kEndOfProgram;
+  } catch (const screen::KeyScriptExhausted&) {
+    throw;
+  } catch (...) {
+    return TrapOutcome::kEndOfProgram;
+  }
+}
+
+}  // namespace desk::ui

@@ -1,0 +1,448 @@
+// KTDC: start-up with its files, the dialogue (company and titles options,
+// invoice kind, printed-before warning, all or a range, alignment guide)
+// and the print runs.
+#include "programs/ktdc/ktdc.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/chain/program.h"
+#include "lib/chain/registry.h"
+#include "lib/format/report/report.h"
+#include "lib/format/text.h"
+#include "lib/records/company_file.h"
+#include "lib/records/layouts/ar_layouts.h"
+#include "lib/records/layouts/sitif_layouts.h"
+#include "lib/records/record_layer.h"
+#include "lib/screen/record_pick_list.h"
+#include "programs/ktdc/alignment_guide.h"
+#include "programs/ktdc/invoice_records.h"
+#include "programs/ktdc/print_job.h"
+#include "programs/ktdc/print_run.h"
+#include "services/recfile/recfile.h"
+#include "services/screen/screen_service.h"
+
+namespace desk::ktdc {
+namespace {
+
+constexpr std::string_view kCompanyPrompt =
+    "[M0301LK]PRINT COMPANY NAME/ADDRESS (Y/N):[HS06]('ESC' TO END)<Y003501016>";
+constexpr std::string_view kTitlesPrompt = "[M0501LK]PRINT FIELD TITLES (Y/N):[H]<Y002701017>";
+constexpr std::string_view kKindList = "01Y01021072710530102PS<< SELECT >";
+constexpr std::string_view kKindRows[] = {"P - PRODUCT INVOICES <069>", "S - SERVICE INVOICES <069>"};
+constexpr std::string_view kRangeList = "01Y01021092513550102AR<< SELECT >";
+constexpr std::string_view kRangeRows[] = {"A - ALL INVOICES <018>", "R - RANGE OF INVOICES <018>"};
+constexpr std::string_view kPrintedWarning =
+    "[M0701HKB]SOME, OR ALL INVOICES HAVE BEEN PRINTED - PRESS 'ENTER'[H]<I005901>";
+constexpr std::string_view kBeginHead = "[M1101LK]BEGINNING INVOICE NUMBER:";
+constexpr std::string_view kEndHead = "[M1301LK]ENDING INVOICE NUMBER...:";
+constexpr std::string_view kGuidePrompt = "[M1501LK]PRINT ALIGNMENT GUIDE (Y/N):[H]<Y003001>";
+constexpr std::string_view kPrinting = "[M1501KM1820]INVOICES PRINTING...<>";
+constexpr std::string_view kNoneInRange =
+    "[M1501HKB]NO INVOICES FOUND WITHIN SPECIFIED RANGE - PRESS 'ENTER'[H]<I006001>";
+
+// A pick-list row's text without its help number: what the choice shows.
+std::string row_text(std::string_view row) {
+  return format::trim_right(row.substr(0, row.rfind('<')));
+}
+
+class Ktdc : public chain::Program {
+ public:
+  Ktdc() : Program("KTDC", "M4.22") {}
+
+ protected:
+  void open_files() override;
+  void dialogue() override;
+  void closing_steps() override;
+  std::string closing_line_head() const override { return "[M2001LZ]*)END OF - "; }
+
+ private:
+  enum class Step {
+    kCompany,
+    kTitles,
+    kKind,
+    kPrintedWarning,
+    kRange,
+    kBeginNumber,
+    kEndNumber,
+    kGuide,
+    kPrint,
+  };
+
+  struct InvoiceFile {
+    int slot = 0;        // 0: the file does not exist
+    bool empty = true;
+  };
+
+  bool is_end_key() { return ui().key == context().selection_key + 8; }
+  bool is_selection_key() { return ui().key == context().selection_key; }
+  // Shows a value through a screen string whose one field ends in "!".
+  void show_value(const std::string& text, std::string value);
+
+  [[noreturn]] void fail_start(const std::string& message);
+  void open_invoice_file(InvoiceFile& file);
+  InvoiceFile& chosen_file() { return form_.kind == InvoiceKind::kProduct ? product_ : service_; }
+  bool printed_before();
+  void mark_printed();
+  // Asks for an invoice number; nullopt on ESC.
+  std::optional<std::string> ask_invoice_number(std::string_view head, std::string_view help);
+  bool invoice_exists(const std::string& number);
+  void print_guide();
+  void print_run();
+
+  FormSetup form_;
+  TermsTable terms_;
+  InvoiceFile product_, service_;
+  int customer_slot_ = 0;
+  InvoiceRange range_;
+  bool range_asked_ = false;
+  int invoices_printed_ = 0;
+};
+
+void Ktdc::show_value(const std::string& text, std::string value) {
+  int16_t key = 0;
+  screen().screen_entry(text, key, value);
+}
+
+void Ktdc::fail_start(const std::string& message) {
+  ui().show_message_and_wait(message);
+  end_program();
+}
+
+void Ktdc::open_invoice_file(InvoiceFile& file) {
+  if (file.slot == 0) return;
+  records::RecordLayer& rl = records();
+  rl.file_slot = file.slot;
+  context().index_numbers[file.slot] = 1;
+  rl.key_length = records::kInvoiceKeyLength;
+  if (rl.open_keyed_file() != records::OpenOutcome::kOpened) fail_start(rl.error_in_message());
+  file.empty = rl.status == recfile::kEndBackward;
+}
+
+void Ktdc::open_files() {
+  records::RecordLayer& rl = records();
+  chain::ChainContext& c = context();
+  const std::string& company = c.company_code;
+
+  // The company file first: its "AR" record names the other files.
+  rl.file_slot = 1;
+  rl.describe_company_file();
+  switch (rl.open_files()) {
+    case records::OpenOutcome::kOpened: break;
+    case records::OpenOutcome::kFilesMissing: fail_start(rl.files_missing_message());
+    case records::OpenOutcome::kFailed: file_open_failure_exit(rl.file_slot);
+  }
+  rl.file_slot = 1;
+  c.index_numbers[1] = 1;
+  rl.key_length = 2;
+  if (rl.open_keyed_file() != records::OpenOutcome::kOpened) fail_start(rl.error_in_message());
+  records::CompanyRecord co = records::read_company_header(rl);
+  if (!co.found) fail_start(co.message);
+  records::CompanyRecord ar = records::read_setup_record(rl, "AR", "A/R SYSTEM RECORD FOR ");
+  if (!ar.found) fail_start(ar.message);
+  read_company_lines(co.record, form_);
+  terms_ = read_terms_table(ar.record);
+  const records::Layout& arl = records::ar_system_layout();
+  std::string ar_record = format::pad_right(ar.record, arl.record_length);
+  const std::string path = records::ar_data_path(records::get_text(ar_record, arl, "data_path"));
+  const std::string infix = records::get_text(ar_record, arl, "file_infix");
+
+  // Now every file, in the order of the table: company file, product
+  // invoices, customers, service invoices. An invoice file that does not
+  // exist counts as empty (a company without product invoicing has no
+  // SITIF.D); a missing customer file is reported like an empty one.
+  const std::string product_name = records::ar_file_name(path, "SITIF", company);
+  const std::string customer_name = records::ar_file_name(path, "ARMST", infix, company);
+  const std::string service_name = records::ar_file_name(path, "SITSF", company);
+  const std::string customer_title = "CUSTOMER FILE FOR " + company;
+  auto exists = [&](const std::string& name) {
+    int16_t rc = 0;
+    screen().file_exists(name, rc);
+    return rc == 0;
+  };
+  if (!exists(customer_name)) fail_start(customer_title + " NOT FOUND OR EMPTY");
+  rl.close_all_files();
+  int slot = 1;
+  rl.file_slot = slot;
+  rl.describe_company_file();
+  if (exists(product_name)) {
+    product_.slot = ++slot;
+    rl.file_slot = slot;
+    rl.describe_file(product_name, "TEMPORARY INVOICE FILE FOR " + company,
+                     records::kProductInvoiceRecordLength);
+  }
+  customer_slot_ = ++slot;
+  rl.file_slot = slot;
+  rl.describe_file(customer_name, customer_title, records::kCustomerRecordLength);
+  if (exists(service_name)) {
+    service_.slot = ++slot;
+    rl.file_slot = slot;
+    rl.describe_file(service_name, "SERVICE INVOICE FILE FOR " + company,
+                     records::kInvoiceRecordLength);
+  }
+  switch (rl.open_files()) {
+    case records::OpenOutcome::kOpened: break;
+    case records::OpenOutcome::kFilesMissing: fail_start(rl.files_missing_message());
+    case records::OpenOutcome::kFailed: file_open_failure_exit(rl.file_slot);
+  }
+  rl.file_slot = 1;
+  c.index_numbers[1] = 1;
+  rl.key_length = 2;
+  if (rl.open_keyed_file() != records::OpenOutcome::kOpened) fail_start(rl.error_in_message());
+  open_invoice_file(product_);
+  rl.file_slot = customer_slot_;
+  c.index_numbers[customer_slot_] = 1;
+  rl.key_length = records::kCustomerKeyLength;
+  if (rl.open_keyed_file() != records::OpenOutcome::kOpened) fail_start(rl.error_in_message());
+  if (rl.status == recfile::kEndBackward) fail_start(customer_title + " NOT FOUND OR EMPTY");
+  open_invoice_file(service_);
+  if (product_.empty && service_.empty) fail_start("NO PRODUCT OR SERVICE INVOICES TO PRINT");
+}
+
+// ---- control block --------------------------------------------------------------
+
+bool Ktdc::printed_before() {
+  records::RecordLayer& rl = records();
+  rl.file_slot = chosen_file().slot;
+  rl.record_number() = recfile::kControlRecord;
+  rl.read_record();
+  return rl.status == 0 && !rl.record_text().empty() && rl.record_text()[0] == '1';
+}
+
+void Ktdc::mark_printed() {
+  records::RecordLayer& rl = records();
+  rl.file_slot = chosen_file().slot;
+  rl.record_number() = recfile::kControlRecord;
+  rl.read_record();
+  ui().check_status(rl.status);
+  std::string block = format::pad_right(rl.record_text(), recfile::kHeaderWidth);
+  if (block[0] == '1') return;
+  block[0] = '1';
+  rl.record_text() = block;
+  rl.record_number() = recfile::kControlRecord;
+  rl.write_record();
+  ui().check_status(rl.status);
+}
+
+// ---- range ------------------------------------------------------------------------
+
+bool Ktdc::invoice_exists(const std::string& number) {
+  records::RecordLayer& rl = records();
+  const int slot = chosen_file().slot;
+  rl.file_slot = slot;
+  context().index_numbers[slot] = 1;
+  rl.key_length = 6;  // the invoice number part of the key
+  rl.key_text() = number;
+  rl.find_mode = 0;
+  rl.find();
+  return rl.status == 0;
+}
+
+std::optional<std::string> Ktdc::ask_invoice_number(std::string_view head, std::string_view help) {
+  ui::Ui& u = ui();
+  for (;;) {
+    u.entry_text = std::string(6, ' ');
+    u.enter_free_text(std::string(head) + "[H]<A002706" + std::string(help) + ">", 6);
+    if (is_end_key()) return std::nullopt;
+    std::string typed = format::trim_right(format::trim_left(u.entry_text));
+    std::string number;
+    if (typed.empty() || is_selection_key()) {
+      ui::RecordPickSpec spec = ui::invoice_pick_spec();
+      spec.start_key = typed;
+      const int slot = chosen_file().slot;
+      context().index_numbers[slot] = 1;
+      ui::SlotPickSource source(records(), slot, records::kInvoiceKeyLength);
+      std::optional<std::string> chosen = ui::record_pick_list(u, source, spec);
+      if (!chosen) continue;
+      number = format::pad_right(*chosen, 6);
+    } else if (u.key > 1) {
+      continue;  // other special keys: ask again
+    } else {
+      number = format::pad_right(typed, 6);
+      // Numbers are six digits; "123" means 000123 unless stored as typed.
+      bool digits = typed.find_first_not_of("0123456789") == std::string::npos;
+      if (!invoice_exists(number) && digits && typed.size() < 6) {
+        number = format::pad_left(typed, 6, '0');
+      }
+    }
+    if (!invoice_exists(number)) {
+      u.show_message_and_wait("INVOICE NOT FOUND");
+      continue;
+    }
+    show_value(std::string(head) + "[H]<A002706!", number);
+    return number;
+  }
+}
+
+// ---- printing ---------------------------------------------------------------------
+
+void Ktdc::print_guide() {
+  PrintJob job(session(), ui(), context().form_feed);
+  print_alignment_guide(form_, job.output());
+  ui().printing_flag = "N";
+}
+
+void Ktdc::print_run() {
+  ui().display_screen_string(std::string(kPrinting));
+  PrintJob job(session(), ui(), context().form_feed);
+  invoices_printed_ += print_invoices({records(), chosen_file().slot, customer_slot_}, form_,
+                                      terms_, range_, job.output());
+  job.finish();
+  ui().printing_flag = "N";
+  // The file counts as printed from now on, also for this run's warning.
+  mark_printed();
+  ui().display_screen_string("[M1801K]<>");
+}
+
+// ---- dialogue ---------------------------------------------------------------------
+
+void Ktdc::dialogue() {
+  ui::Ui& u = ui();
+  Step step = Step::kCompany;
+  std::string kind_row;
+  for (;;) {
+    switch (step) {
+      case Step::kCompany:
+        u.entry_yes = -1;
+        u.enter_yes_no_field(std::string(kCompanyPrompt));
+        if (u.key > 1) {
+          if (select_next_program()) return;
+          break;  // ask again
+        }
+        form_.company_lines = u.entry_yes != 0;
+        step = Step::kTitles;
+        break;
+
+      case Step::kTitles:
+        u.entry_yes = -1;
+        u.enter_yes_no_field(std::string(kTitlesPrompt));
+        if (is_end_key()) {
+          step = Step::kCompany;
+          break;
+        }
+        if (u.key > 1) break;
+        form_.titles = u.entry_yes != 0;
+        step = Step::kKind;
+        break;
+
+      case Step::kKind: {
+        std::vector<std::string> list = {std::string(kKindList), std::string(kKindRows[0]),
+                                         std::string(kKindRows[1])};
+        const int row = u.pick_from_list(list);
+        u.pick_from_list_close(list);
+        if (u.key > 1 || row < 1 || row > 2) {
+          form_.titles = true;  // back at the titles question
+          step = Step::kTitles;
+          break;
+        }
+        form_.kind = row == 1 ? InvoiceKind::kProduct : InvoiceKind::kService;
+        kind_row = row_text(list[row]);
+        show_value("[M0701KH]<A000100!", kind_row);
+        if (chosen_file().empty) {
+          u.show_message_and_wait(form_.kind == InvoiceKind::kProduct
+                                      ? "NO PRODUCT INVOICES TO PRINT"
+                                      : "NO SERVICE INVOICES TO PRINT");
+          break;  // choose again
+        }
+        step = Step::kPrintedWarning;
+        break;
+      }
+
+      case Step::kPrintedWarning:
+        if (printed_before()) {
+          u.enter_any_key(std::string(kPrintedWarning));
+          if (is_end_key()) {
+            step = Step::kKind;
+            break;
+          }
+        }
+        step = Step::kRange;
+        break;
+
+      case Step::kRange: {
+        std::vector<std::string> list = {std::string(kRangeList), std::string(kRangeRows[0]),
+                                         std::string(kRangeRows[1])};
+        const int row = u.pick_from_list(list);
+        u.pick_from_list_close(list);
+        if (u.key > 1 || row < 1 || row > 2) {
+          // The titles choice of step 2 stays as the operator made it.
+          step = Step::kKind;
+          break;
+        }
+        show_value("[M0901KH]<A000100!", row_text(list[row]));
+        range_.all = row == 1;
+        if (range_.all) {
+          step = Step::kGuide;
+        } else {
+          range_asked_ = true;
+          step = Step::kBeginNumber;
+        }
+        break;
+      }
+
+      case Step::kBeginNumber: {
+        std::optional<std::string> number = ask_invoice_number(kBeginHead, "169");
+        if (!number) {
+          step = Step::kRange;
+          break;
+        }
+        range_.begin = *number;
+        step = Step::kEndNumber;
+        break;
+      }
+
+      case Step::kEndNumber: {
+        std::optional<std::string> number = ask_invoice_number(kEndHead, "170");
+        if (!number) {
+          step = Step::kBeginNumber;
+          break;
+        }
+        if (*number < range_.begin) {
+          u.show_message_and_wait(std::string(kEndBelowBeginMessage));
+          break;  // ask for the ending number again
+        }
+        range_.end = *number;
+        step = Step::kGuide;
+        break;
+      }
+
+      case Step::kGuide:
+        u.entry_yes = -1;
+        u.enter_yes_no_field(std::string(kGuidePrompt));
+        if (is_end_key()) {
+          step = Step::kRange;
+          break;
+        }
+        if (u.key > 1) break;
+        if (u.entry_yes != 0) {
+          print_guide();
+          break;  // ask again
+        }
+        step = Step::kPrint;
+        break;
+
+      case Step::kPrint:
+        print_run();
+        step = range_.all ? Step::kRange : Step::kBeginNumber;
+        break;
+    }
+  }
+}
+
+void Ktdc::closing_steps() {
+  if (range_asked_ && invoices_printed_ == 0) ui().enter_any_key(std::string(kNoneInRange));
+}
+
+}  // namespace
+}  // namespace desk::ktdc
+
+namespace desk::programs {
+
+void register_ktdc(chain::Registry& registry) {
+  registry.add({"KTDC8.OVL", {{"INVOICE PRINTING", ""}}},
+               [] { return std::make_unique<ktdc::Ktdc>(); });
+}
+
+}  // namespace desk::programs

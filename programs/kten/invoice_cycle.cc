@@ -1,0 +1,312 @@
+// The invoice cycle of KTEN: customer, invoice number, description, terms
+// and tax code, the header record, the line screen, totals and completion.
+#include <cstdio>
+
+#include "lib/format/text.h"
+#include "lib/records/layout.h"
+#include "lib/records/layouts/ar_layouts.h"
+#include "lib/records/record_layer.h"
+#include "lib/screen/record_pick_list.h"
+#include "lib/screen/ui.h"
+#include "programs/kten/kten.h"
+#include "services/screen/screen_service.h"
+
+namespace desk::programs::kten {
+
+namespace rl = desk::records;
+
+namespace {
+
+std::string two(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d", n % 100);
+  return buf;
+}
+
+// Text from the files shown inside a screen string: the characters that
+// open a directive group or a field list are shown as "(".
+std::string plain(std::string text) {
+  for (char& ch : text)
+    if (ch == '[' || ch == '<') ch = '(';
+  return text;
+}
+
+bool all_digits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char ch : s)
+    if (ch < '0' || ch > '9') return false;
+  return true;
+}
+
+}  // namespace
+
+void Kten::dialogue() {
+  Step step = Step::kReset;
+  while (step != Step::kLeave) {
+    switch (step) {
+      case Step::kReset: step = step_reset(); break;
+      case Step::kCustomer: step = step_customer(); break;
+      case Step::kClientBlock: step = step_client_block(); break;
+      case Step::kInvoiceNumber: step = step_invoice_number(); break;
+      case Step::kDescription: step = step_description(); break;
+      case Step::kTermsAndTax: step = step_terms_and_tax(); break;
+      case Step::kAccept: step = step_accept(); break;
+      case Step::kWriteHeader: step = step_write_header(); break;
+      case Step::kLineScreen: step = step_line_screen(); break;
+      case Step::kLines: line_loop(); step = Step::kTotals; break;
+      case Step::kTotals: step = step_totals(); break;
+      case Step::kComplete: step = step_complete(); break;
+      case Step::kLeave: break;
+    }
+  }
+}
+
+// 1. A fresh invoice.
+Kten::Step Kten::step_reset() {
+  totals_ = InvoiceTotals{};
+  service_updates_.clear();
+  invoice_day_ = processing_day_;
+  customer_id_ = std::string(6, ' ');
+  customer_record_.clear();
+  customer_name_ = address_1_ = address_2_ = city_line_ = "";
+  credit_limit_ = balance_ = second_balance_ = 0;
+  description_ = std::string(140, ' ');
+  row_ = 7;
+  return Step::kCustomer;
+}
+
+// 2. Customer ID; blank or the selection key opens the customer list.
+Kten::Step Kten::step_customer() {
+  customer_id_ = format::pad_right(customer_id_, 6);
+  screen().screen_entry(message(1), ui().key, customer_id_);
+  const int16_t key = ui().key;
+  const int16_t selection = context().selection_key;
+  if (key > 1 && key != selection) {
+    if (select_next_program()) return Step::kLeave;
+    return Step::kCustomer;
+  }
+  customer_id_ = format::to_upper(customer_id_);
+  if (key == selection || format::trim_right(customer_id_).empty()) {
+    if (!choose_customer()) return Step::kCustomer;
+  }
+  if (!find_exact(kCustomerSlot, customer_id_, rl::kCustomerKeyLength)) {
+    error_message(message(2));
+    return Step::kCustomer;
+  }
+  customer_record_number_ = records().record_number();
+  customer_record_ = read_found(kCustomerSlot);
+  customer_record_.resize(rl::kCustomerRecordLength, ' ');
+  last_customer_ = customer_id_;
+  // A new customer starts with a blank description.
+  description_ = std::string(140, ' ');
+  return Step::kClientBlock;
+}
+
+bool Kten::choose_customer() {
+  std::string chosen = customer_id_;
+  if (!pick_record(kCustomerSlot, rl::kCustomerKeyLength, "SELECT CUSTOMER", "03141552", 1, 6, 7,
+                   25, std::string(ui::kNoKeyRestriction), &chosen))
+    return false;
+  customer_id_ = format::pad_right(chosen, 6);
+  show("[M0301]<>");
+  screen().screen_entry("[H]<A001406!", ui().key, customer_id_);
+  return true;
+}
+
+// 3. The customer's defaults and the client block.
+Kten::Step Kten::step_client_block() {
+  const rl::Layout& c = rl::customer_layout();
+  const std::string& r = customer_record_;
+  std::string terms = rl::get_text(r, c, "default_terms_code");
+  terms_code_ = static_cast<int16_t>(terms[0] >= '0' && terms[0] <= '9' ? terms[0] - '0' : 0);
+  tax_code_ = static_cast<int16_t>(number_of(rl::get_text(r, c, "default_tax_code")));
+  credit_limit_ = rl::get_packed(r, c, "credit_limit") / 100.0;
+  balance_ = rl::get_packed(r, c, "balance") / 100.0;
+  second_balance_ = rl::get_packed(r, c, "second_balance") / 100.0;
+  customer_name_ = rl::get_text(r, c, "name");
+  address_1_ = rl::get_text(r, c, "address_line_1");
+  address_2_ = rl::get_text(r, c, "address_line_2");
+  city_line_ = rl::get_text(r, c, "city_line");
+  show("[M0321ZM0051L]" + label_ + ":<>");
+  return Step::kInvoiceNumber;
+}
+
+// 4. Invoice number: shown (automatic numbering) or typed.
+Kten::Step Kten::step_invoice_number() {
+  const std::string block = "[M0501]CLIENT:[H][M0510]" + plain(customer_name_) + "[M0610]" +
+                            plain(address_1_) + "[M0710]" + plain(address_2_) + "[M0810]" +
+                            plain(city_line_) + "[H]<A036400" + (automatic_ ? "!" : ">");
+  invoice_number_ = format::pad_right(invoice_number_, 6);
+  screen().screen_entry(block, ui().key, invoice_number_);
+  if (automatic_) {
+    ui().key = 0;
+  } else if (ui().key == context().selection_key + 8) {
+    return Step::kCustomer;
+  } else if (ui().key > 1) {
+    return Step::kInvoiceNumber;
+  }
+  std::string number = format::trim_right(format::trim_left(invoice_number_));
+  if (number.empty()) {
+    if (automatic_) {
+      error_message("INVALID INVOICE NUMBER");
+      return Step::kCustomer;
+    }
+    return Step::kInvoiceNumber;
+  }
+  if (!all_digits(number) || number.size() > 6) {
+    error_message("INVALID INVOICE NUMBER");
+    return automatic_ ? Step::kCustomer : Step::kInvoiceNumber;
+  }
+  invoice_number_ = six_digits(number_of(number));
+  int st = find_at_or_after(kInvoiceSlot, invoice_number_ + "  ", rl::kInvoiceKeyLength);
+  const std::string& found = records().key_text();
+  if ((st == 0 || st == 105) && found.size() == 8 && found.compare(0, 6, invoice_number_) == 0) {
+    error_message(label_ + " NUMBER " + invoice_number_ + " ALREADY IN SERVICE INVOICE FILE");
+    return automatic_ ? Step::kCustomer : Step::kClientBlock;
+  }
+  return Step::kDescription;
+}
+
+// 5. Invoice description, 140 characters in its window.
+Kten::Step Kten::step_description() {
+  ui().window = "070208361372< INVOICE DESCRIPTION >";
+  ui().open_window();
+  description_ = format::pad_right(description_, 140);
+  screen().screen_entry("[W07]<A010100158>", ui().key, description_);
+  const int16_t key = ui().key;
+  ui().window = "070208361372< INVOICE DESCRIPTION >";
+  ui().close_window();
+  if (key == context().selection_key + 8) return Step::kCustomer;
+  return Step::kTermsAndTax;
+}
+
+void Kten::show_terms_description(const std::string& head) {
+  std::string description = format::pad_right(
+      terms_code_ >= 0 && terms_code_ <= 4 ? terms_[terms_code_].description : "", 11);
+  screen().screen_entry(head, ui().key, description);
+}
+
+// 6. Terms code and tax code.
+Kten::Step Kten::step_terms_and_tax() {
+  show(message(4));
+  show("[M1134L]SALES TAX:<>");
+  show_terms_description("<A111811!");
+  const int16_t previous_terms = terms_code_;
+  screen().screen_entry(message(5), ui().key, terms_code_, tax_code_);
+  if (ui().key == context().selection_key + 8) return Step::kDescription;
+  if (ui().key > 1) return Step::kTermsAndTax;
+  if (terms_code_ < 0 || terms_code_ > 4) {
+    error_message("INVALID TERMS CODE");
+    terms_code_ = previous_terms;
+    return Step::kTermsAndTax;
+  }
+  if (!load_tax_code()) {
+    error_message(message(16));
+    return Step::kTermsAndTax;
+  }
+  for (int j = 0; j < kJurisdictions; ++j) {
+    double rate = tax_.rate[j];
+    screen().screen_entry("[M" + two(11 + j) + "49]" + plain(tax_.description[j]) + "<R007006!",
+                          ui().key, rate);
+  }
+  return Step::kAccept;
+}
+
+// The tax record of tax_code_ ("007" for 7); false when missing or marked "D".
+bool Kten::load_tax_code() {
+  if (tax_code_ < 0 || tax_code_ > 999) return false;
+  char key[8];
+  std::snprintf(key, sizeof key, "%03d", static_cast<int>(tax_code_));
+  if (!find_exact(kTaxSlot, key, rl::kTaxKeyLength)) return false;
+  std::string r = read_found(kTaxSlot);
+  r.resize(rl::kTaxRecordLength, ' ');
+  const rl::Layout& t = rl::tax_layout();
+  if (rl::get_text(r, t, "delete_flag") == "D") return false;
+  tax_key_ = key;
+  static const char* const kNames[] = {"state", "county", "city"};
+  for (int j = 0; j < kJurisdictions; ++j) {
+    const std::string n = kNames[j];
+    tax_.description[j] = rl::get_text(r, t, n + "_description");
+    tax_.rate[j] = rl::get_packed(r, t, n + "_rate") / 1000.0;
+    tax_.limit[j] = j == 0 ? 0 : rl::get_packed(r, t, n + "_taxable_limit") / 100.0;
+    tax_.bracket[j] = rl::get_text(r, t, n + "_bracket_flag") == "Y";
+    for (int e = 0; e < kBracketEntries; ++e)
+      tax_.brackets[j][e] = rl::get_int(r, t, n + "_bracket_" + std::to_string(e + 1));
+  }
+  tax_.freight_te = rl::get_text(r, t, "freight_te_default")[0];
+  return true;
+}
+
+// 7. The terms and the acceptance of the header.
+Kten::Step Kten::step_accept() {
+  show_terms_description("[M1801ZH]<A111800!");
+  ui().entry_yes = -1;
+  ui().enter_yes_no_field("[M2001L]ACCEPT (Y/N):[H]<Y001501157>");
+  if (ui().key == context().selection_key + 8) return Step::kReset;
+  if (ui().key > 1) return Step::kAccept;
+  return ui().entry_yes ? Step::kWriteHeader : Step::kTermsAndTax;
+}
+
+// 8. The invoice header record (kind "A").
+Kten::Step Kten::step_write_header() {
+  const rl::Layout& h = rl::invoice_header_layout();
+  std::string r = rl::blank_record(h);
+  rl::set_text(r, h, "document_letter", std::string(1, letter_));
+  rl::set_text(r, h, "invoice_number", invoice_number_);
+  rl::set_date(r, h, "invoice_date", invoice_day_);
+  rl::set_text(r, h, "customer_id", customer_id_);
+  rl::set_text(r, h, "terms", std::to_string(terms_code_));
+  rl::set_text(r, h, "invoice_description", description_);
+  if (!add_record(kInvoiceSlot, invoice_number_ + letter_ + "A", rl::kInvoiceKeyLength, r))
+    invoice_file_full();
+  return Step::kLineScreen;
+}
+
+// 9. The line screen.
+Kten::Step Kten::step_line_screen() {
+  show("[M0351KL]" + label_ + ":<>");
+  show("[M0301]CUSTOMER ID:[H] " + customer_id_ + "  " + plain(customer_name_) + "<>");
+  show("[M0367]" + invoice_number_ + "<>");
+  show(message(7));
+  row_ = 7;
+  return Step::kLines;
+}
+
+// 11. Tax, totals and the credit check at the end of the lines.
+Kten::Step Kten::step_totals() {
+  show("[M1801K]<>");
+  compute_tax(totals_, tax_);
+  double excess = invoice_credit_excess(totals_, balance_, credit_limit_);
+  if (credit_warning(credit_limit_, excess)) {
+    double limit = money(credit_limit_);
+    screen().screen_entry(message(8), ui().key, limit, excess);
+  }
+  double net = money(totals_.line_total);
+  screen().screen_entry("[M1850L]NET AMOUNT:[H]<Q006112!", ui().key, net);
+  double tax = money(totals_.total_tax), due = money(totals_.total_due());
+  screen().screen_entry(message(9), ui().key, tax, due);
+  return Step::kComplete;
+}
+
+// 12. Completion: post, or cancel an invoice without lines.
+Kten::Step Kten::step_complete() {
+  ui().entry_yes = -1;
+  ui().enter_yes_no_field("[M2001S50M2001L]INVOICE COMPLETE (Y/N):[H]<Y002501171>");
+  if (ui().key > 1 || !ui().entry_yes) return Step::kLines;
+  if (!invoice_has_lines()) {
+    ui().entry_yes = 0;
+    ui().enter_yes_no_field("[M2001ZL]INVOICE HAS NO DETAIL LINES - CANCEL (Y/N):<Y004601172>");
+    if (ui().key > 1) return Step::kComplete;
+    if (ui().entry_yes) {
+      cancel_invoice();
+    } else {
+      advance_invoice_number();
+    }
+    return Step::kReset;
+  }
+  post_invoice();
+  if (!automatic_) invoice_number_ = std::string(6, ' ');
+  return Step::kReset;
+}
+
+}  // namespace desk::programs::kten

@@ -1,0 +1,189 @@
+// KTEN, service invoice entry: the program module. The operator picks a
+// customer, confirms the invoice header and keys lines one screen row at a
+// time; completed invoices are posted to the customer, receivables,
+// tax and service files in one group.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/chain/program.h"
+#include "lib/chain/registry.h"
+#include "programs/kten/invoice_math.h"
+
+namespace desk::programs {
+
+// Registers "KTEN8.OVL" with its two menu lines (invoices, credit memos).
+void register_kten(chain::Registry& registry);
+
+namespace kten {
+
+// File slots, in the order the files are opened.
+enum Slot : int {
+  kCompanySlot = 1,
+  kTaxSlot = 2,
+  kGladSlot = 3,
+  kCustomerSlot = 4,
+  kTransactionSlot = 5,
+  kInvoiceSlot = 6,
+  kServiceSlot = 7,
+  kMessageSlot = 8,
+};
+
+// The fourteen transaction types: typed code -> line code.
+inline constexpr std::string_view kTypeCodes = "SA,SN,RE,RN,PA,CR,FR,AD,MD,MC,ST,CO,CI,CM";
+inline constexpr std::string_view kLineCodes = "SNRQPCFABEXYZM";
+// The line code of a typed type code; 0 when it is none of the fourteen.
+char line_code_of(std::string_view type_code);
+// The pick list of the transaction types (descriptor and rows).
+std::vector<std::string> transaction_type_list();
+// The letter that selects a line's G/L distribution record (N and Q use
+// the records of S and R).
+char gl_letter(char line_code);
+
+// One invoice line being keyed.
+struct Line {
+  std::string type_code;       // 2 characters
+  char code = 0;               // line code
+  std::string service_code;    // 13
+  std::string description;     // 160 (item), comment 40 (charge) or 78 (comment)
+  std::string product_code = " ";
+  std::string unit;            // 2
+  double quantity = 0;
+  double unit_price = 0;
+  double unit_cost = 0;
+  double amount = 0;
+  double typed_amount = 0;     // charge lines: the amount as keyed
+  char te_flag = ' ';
+  std::string account_1 = "    ", account_2 = "    ";
+  int32_t service_record = 0;  // stocked items: the service record's number
+};
+
+// Sales and cost a posted invoice adds to one service item.
+struct ServiceUpdate {
+  int32_t record = 0;
+  double sales = 0;  // amount x 100
+  double cost = 0;   // quantity x unit cost x 100
+};
+
+class Kten : public chain::Program {
+ public:
+  Kten();
+
+ protected:
+  void open_files() override;
+  void dialogue() override;
+  void closing_steps() override;
+
+ private:
+  // --- start-up ---
+  void read_company_records();
+  void open_invoice_files();
+  void take_hand_off();
+  std::string message(int n) const;
+
+  // --- the invoice cycle (invoice_cycle.cc) ---
+  enum class Step {
+    kReset, kCustomer, kClientBlock, kInvoiceNumber, kDescription, kTermsAndTax,
+    kAccept, kWriteHeader, kLineScreen, kLines, kTotals, kComplete, kLeave,
+  };
+  Step step_reset();
+  Step step_customer();
+  Step step_client_block();
+  Step step_invoice_number();
+  Step step_description();
+  Step step_terms_and_tax();
+  Step step_accept();
+  Step step_write_header();
+  Step step_line_screen();
+  Step step_totals();
+  Step step_complete();
+  bool choose_customer();
+  bool load_tax_code();
+  void show_terms_description(const std::string& head);
+
+  // --- the line loop (line_entry.cc) ---
+  enum class LineStep {
+    kStart, kType, kNoService, kDispatch, kServiceCode, kItemDescription, kItemProduct,
+    kUnit, kQuantity, kUnitPrice, kItemTe, kChargeProduct, kComment, kAmount, kChargeTe,
+    kCommentLine, kCheck, kAccept, kDone,
+  };
+  void line_loop();
+  LineStep line_type();
+  LineStep line_service_code();
+  LineStep line_product(LineStep back, LineStep on_missing);
+  LineStep line_quantity();
+  LineStep line_unit_price();
+  LineStep line_te(LineStep back);
+  LineStep line_amount();
+  LineStep line_check();
+  LineStep line_accept();
+  std::string row_text() const;  // the current row, two digits
+
+  // --- arithmetic and posting (posting.cc) ---
+  void accept_line();
+  void write_line_record();
+  bool invoice_has_lines();
+  void cancel_invoice();
+  void post_invoice();
+  void advance_invoice_number();
+  std::string advance_invoice_number_text() const;
+  [[noreturn]] void invoice_file_full();
+  void check_transaction_file_room();
+
+  // --- record access helpers ---
+  bool find_exact(int slot, const std::string& key, int key_length);
+  int find_at_or_after(int slot, const std::string& key, int key_length);
+  std::string read_found(int slot);
+  void write_found(int slot, const std::string& record);
+  bool add_record(int slot, const std::string& key, int key_length, const std::string& record);
+  // Pick list on a slot; the chosen key slice, or "" with ui().key = 2.
+  bool pick_record(int slot, int key_length, const std::string& title,
+                   const std::string& placement, int key_pos, int key_len, int rec_pos,
+                   int rec_len, const std::string& key_start, std::string* chosen);
+
+  // --- screen helpers ---
+  void show(const std::string& text);
+  void error_message(const std::string& text);
+  double money(double dollars) const { return cents_round(dollars) / 100.0; }
+
+  // --- program-wide state ---
+  std::string company_;
+  std::string ar_record_;
+  std::string data_path_, infix_;
+  bool automatic_ = false;
+  std::string highest_number_ = "999999", restart_number_ = "000001";
+  std::array<Terms, 5> terms_;
+  std::array<std::string, 22> messages_;
+  bool service_items_on_file_ = true;
+
+  std::string label_;          // document label
+  char letter_ = 'I';          // its first letter
+  std::string invoice_number_; // 6 digits
+  std::string last_generated_; // the number automatic numbering gave last
+  uint16_t processing_day_ = 0;
+  std::string last_customer_;
+
+  // --- one invoice ---
+  uint16_t invoice_day_ = 0;
+  std::string customer_id_;
+  std::string customer_record_;
+  int32_t customer_record_number_ = 0;
+  std::string customer_name_, address_1_, address_2_, city_line_;
+  double credit_limit_ = 0, balance_ = 0, second_balance_ = 0;
+  std::string description_;    // 140
+  bool description_kept_ = false;
+  int16_t terms_code_ = 0, tax_code_ = 0;
+  std::string tax_key_;
+  TaxCode tax_;
+  InvoiceTotals totals_;
+  std::vector<ServiceUpdate> service_updates_;
+  int row_ = 7;
+  Line line_;
+  bool line_written_ = false;  // at least one line record written
+};
+
+}  // namespace kten
+}  // namespace desk::programs

@@ -1,0 +1,289 @@
+// What KTEN writes: each accepted line, and the posting of a completed
+// invoice to the customer, receivables transactions, tax file and service
+// items as one group of the record-file service (all of it or none).
+#include <cmath>
+
+#include "lib/format/text.h"
+#include "lib/records/layout.h"
+#include "lib/records/layouts/ar_layouts.h"
+#include "lib/records/number_fields.h"
+#include "lib/records/record_layer.h"
+#include "lib/screen/ui.h"
+#include "programs/kten/kten.h"
+#include "services/recfile/recfile.h"
+
+namespace desk::programs::kten {
+
+namespace rl = desk::records;
+
+namespace {
+
+std::string gl_account(const std::string& glad_record, bool first) {
+  std::string g = glad_record;
+  g.resize(rl::kGlDistributionRecordLength, ' ');
+  return rl::get_text(g, rl::gl_distribution_layout(),
+                      first ? "first_gl_account" : "second_gl_account");
+}
+
+}  // namespace
+
+// Accepting a line: accounts exchanged for negative A X Y Z F amounts, the
+// line record written at once (not for manual taxes), the totals, and for
+// stocked items the sales and cost the posting will add to the service.
+void Kten::accept_line() {
+  if (swaps_accounts(line_.code, line_.amount)) std::swap(line_.account_1, line_.account_2);
+  if (!is_manual_tax_code(line_.code)) write_line_record();
+  accumulate_line(totals_, line_.code, line_.amount, line_.te_flag);
+  if (is_stocked_code(line_.code)) {
+    ServiceUpdate u;
+    u.record = line_.service_record;
+    u.sales = line_.amount * 100.0;
+    u.cost = line_.quantity * line_.unit_cost * 100.0;
+    service_updates_.push_back(u);
+  }
+}
+
+void Kten::write_line_record() {
+  const rl::Layout& layout = rl::invoice_line_layout_for(line_.code);
+  std::string r = rl::blank_record(layout);
+  rl::set_text(r, layout, "document_letter", std::string(1, letter_));
+  rl::set_text(r, layout, "invoice_number", invoice_number_);
+  rl::set_text(r, layout, "line_code", std::string(1, line_.code));
+  if (is_item_code(line_.code)) {
+    rl::set_text(r, layout, "service_code", format::pad_right(line_.service_code, 13));
+    rl::set_text(r, layout, "description", format::pad_right(line_.description, 160));
+    rl::set_text(r, layout, "product_code", format::pad_right(line_.product_code, 1));
+    rl::set_text(r, layout, "unit", format::pad_right(line_.unit, 2));
+    rl::set_packed(r, layout, "quantity", line_.quantity * 100.0);
+    rl::set_packed(r, layout, "unit_cost", line_.unit_cost * 100.0);
+    rl::set_packed(r, layout, "unit_price", line_.unit_price * 100.0);
+    rl::set_packed(r, layout, "amount", line_.amount * 100.0);
+    rl::set_text(r, layout, "first_gl_account", line_.account_1);
+    rl::set_text(r, layout, "second_gl_account", line_.account_2);
+    rl::set_text(r, layout, "te_flag", std::string(1, line_.te_flag));
+  } else if (line_.code == 'M') {
+    rl::set_text(r, layout, "comment", format::pad_right(line_.description, 78));
+  } else {
+    rl::set_text(r, layout, "product_code", format::pad_right(line_.product_code, 1));
+    rl::set_packed(r, layout, "amount", line_.amount * 100.0);
+    rl::set_text(r, layout, "first_gl_account", line_.account_1);
+    rl::set_text(r, layout, "second_gl_account", line_.account_2);
+    rl::set_text(r, layout, "comment", format::pad_right(line_.description, 40));
+    rl::set_text(r, layout, "te_flag", std::string(1, line_.te_flag));
+  }
+  if (!add_record(kInvoiceSlot, invoice_number_ + letter_ + "L", rl::kInvoiceKeyLength, r))
+    invoice_file_full();
+}
+
+bool Kten::invoice_has_lines() {
+  return find_exact(kInvoiceSlot, invoice_number_ + letter_ + "L", rl::kInvoiceKeyLength);
+}
+
+// Cancelling an invoice without lines removes its header records "A" and
+// (where present) "B".
+void Kten::cancel_invoice() {
+  rl::RecordLayer& layer = records();
+  layer.begin_group();
+  for (char kind : {'A', 'B'}) {
+    const std::string key = invoice_number_ + letter_ + kind;
+    while (find_exact(kInvoiceSlot, key, rl::kInvoiceKeyLength)) {
+      layer.delete_key();
+      ui().check_status(layer.status);
+    }
+  }
+  layer.commit_group();
+}
+
+// The invoice file cannot take a record: every record of the invoice
+// number goes (in one group), the label slot is set to "I" and the program
+// exits, which starts it again.
+void Kten::invoice_file_full() {
+  rl::RecordLayer& layer = records();
+  if (layer.service().in_group()) layer.rollback_group();
+  layer.begin_group();
+  for (;;) {
+    int st = find_at_or_after(kInvoiceSlot, invoice_number_ + "  ", rl::kInvoiceKeyLength);
+    const std::string found = layer.key_text();
+    if ((st != 0 && st != 105) || found.size() != 8 || found.compare(0, 6, invoice_number_) != 0)
+      break;
+    layer.delete_key();
+    ui().check_status(layer.status);
+  }
+  layer.commit_group();
+  context().handoff_1 = "I";
+  end_program();
+}
+
+void Kten::advance_invoice_number() {
+  const std::string next = advance_invoice_number_text();
+  if (automatic_ && next != invoice_number_) last_generated_ = next;
+  invoice_number_ = next;
+}
+
+// Posting a completed invoice. Reads and the messages come first; then the
+// generated tax lines, the customer, the receivables transactions, the tax
+// record and the service items are written in one group, so that a crash or
+// a full file leaves all of it or none.
+void Kten::post_invoice() {
+  rl::RecordLayer& layer = records();
+  const double new_balance = balance_ + totals_.invoice_total + totals_.payment;
+
+  // Generated tax lines: the distribution record of X, Y or Z with a blank
+  // product code gives the accounts; when it is missing the line carries
+  // blank accounts (and message 15 is shown).
+  struct TaxLine {
+    char letter;
+    double amount;
+    std::string account_1 = "    ", account_2 = "    ";
+  };
+  std::vector<TaxLine> tax_lines;
+  for (int j = 0; j < kJurisdictions; ++j) {
+    const double tax = totals_.tax(j);
+    if (tax == 0) continue;
+    TaxLine t{static_cast<char>('X' + j), tax};
+    if (find_exact(kGladSlot, std::string(1, t.letter) + " ", rl::kGlDistributionKeyLength)) {
+      std::string g = read_found(kGladSlot);
+      t.account_1 = gl_account(g, true);
+      t.account_2 = gl_account(g, false);
+    } else {
+      error_message(message(15));
+    }
+    if (tax < 0) std::swap(t.account_1, t.account_2);
+    tax_lines.push_back(t);
+  }
+
+  layer.begin_group();
+  for (const TaxLine& t : tax_lines) {
+    const rl::Layout& layout = rl::invoice_charge_line_layout();
+    std::string r = rl::blank_record(layout);
+    rl::set_text(r, layout, "document_letter", std::string(1, letter_));
+    rl::set_text(r, layout, "invoice_number", invoice_number_);
+    rl::set_text(r, layout, "line_code", std::string(1, t.letter));
+    rl::set_packed(r, layout, "amount", t.amount * 100.0);
+    rl::set_text(r, layout, "first_gl_account", t.account_1);
+    rl::set_text(r, layout, "second_gl_account", t.account_2);
+    if (!add_record(kInvoiceSlot, invoice_number_ + letter_ + "L", rl::kInvoiceKeyLength, r))
+      invoice_file_full();
+  }
+
+  // The customer record read when the customer was chosen.
+  const rl::Layout& c = rl::customer_layout();
+  std::string cust = customer_record_;
+  const double total_cents = cents_round(totals_.invoice_total);
+  if (totals_.invoice_total >= 0) {
+    rl::set_date(cust, c, "last_sale_date", invoice_day_);
+    rl::set_packed(cust, c, "last_sale_amount", total_cents);
+    rl::set_packed(cust, c, "sales_to_date", rl::get_packed(cust, c, "sales_to_date") + total_cents);
+  } else {
+    rl::set_date(cust, c, "last_credit_date", invoice_day_);
+    rl::set_packed(cust, c, "last_credit_amount", total_cents);
+    rl::set_packed(cust, c, "credits_to_date",
+                   rl::get_packed(cust, c, "credits_to_date") + total_cents);
+  }
+  if (std::fabs(totals_.payment) >= 0.01 - 1e-9) {
+    rl::set_packed(cust, c, "credits_to_date",
+                   rl::get_packed(cust, c, "credits_to_date") + cents_round(totals_.payment));
+  }
+  rl::set_packed(cust, c, "balance", cents_round(new_balance));
+  rl::set_packed(cust, c, "second_balance",
+                 cents_round(second_balance_ + totals_.invoice_total + totals_.payment));
+  records().record_numbers[kCustomerSlot] = customer_record_number_;
+  write_found(kCustomerSlot, cust);
+
+  // Receivables transactions. A credit (a negative invoice total, or a
+  // credit memo) has no discount, and its dates are the invoice date.
+  const bool credit = totals_.invoice_total < 0 || letter_ == 'C';
+  const TermsDates dates = terms_dates(invoice_day_, terms_code_, terms_[terms_code_], credit);
+  struct Transaction {
+    char letter;
+    const char* description;
+    double amount;
+  };
+  std::vector<Transaction> transactions;
+  if (std::fabs(totals_.invoice_total) > 0.005)
+    transactions.push_back(totals_.invoice_total >= 0
+                               ? Transaction{'S', "SALE", totals_.invoice_total}
+                               : Transaction{'E', "CREDIT", totals_.invoice_total});
+  if (std::fabs(totals_.payment) > 0.005) transactions.push_back({'P', "PAYMENT", totals_.payment});
+  for (const Transaction& t : transactions) {
+    const rl::Layout& a = rl::ar_transaction_layout();
+    std::string r = rl::blank_record(a);
+    rl::set_text(r, a, "customer_id", customer_id_);
+    rl::set_text(r, a, "reference", invoice_number_);
+    rl::set_text(r, a, "transaction_letter", std::string(1, t.letter));
+    rl::set_text(r, a, "product_code", " ");
+    rl::set_date(r, a, "transaction_date", invoice_day_);
+    rl::set_date(r, a, "due_date", dates.due_date);
+    rl::set_date(r, a, "discount_date", dates.discount_date);
+    rl::set_int(r, a, "discount_percent", dates.discount_percent_x100);
+    rl::set_packed(r, a, "amount", cents_round(t.amount));
+    rl::set_text(r, a, "description", format::pad_right(t.description, 10));
+    if (!add_record(kTransactionSlot, customer_id_ + invoice_number_ + t.letter,
+                    rl::kArTransactionKeyLength, r)) {
+      // The transaction file is full: none of the posting is kept; the
+      // program exits with the label slot "A" and starts again.
+      layer.rollback_group();
+      context().handoff_1 = "A";
+      end_program();
+    }
+  }
+
+  // The tax record, read again.
+  if (find_exact(kTaxSlot, tax_key_, rl::kTaxKeyLength)) {
+    std::string r = read_found(kTaxSlot);
+    r.resize(rl::kTaxRecordLength, ' ');
+    const rl::Layout& t = rl::tax_layout();
+    auto add = [&](const char* field, double cents) {
+      rl::set_packed(r, t, field, rl::get_packed(r, t, field) + cents);
+    };
+    add("state_taxable_sales", cents_round(totals_.taxable));
+    add("state_non_taxable_sales", cents_round(totals_.non_taxable));
+    add("state_tax", cents_round(totals_.tax(0)));
+    add("county_taxable_sales", cents_round(totals_.taxable_j[1]));
+    add("county_non_taxable_sales", cents_round(totals_.non_taxable + totals_.excess_j[1]));
+    add("county_tax", cents_round(totals_.tax(1)));
+    add("city_taxable_sales", cents_round(totals_.taxable_j[2]));
+    add("city_non_taxable_sales", cents_round(totals_.non_taxable + totals_.excess_j[2]));
+    add("city_tax", cents_round(totals_.tax(2)));
+    write_found(kTaxSlot, r);
+  }
+
+  // Service items: sales and cost of sales of the stocked lines.
+  for (const ServiceUpdate& u : service_updates_) {
+    records().record_numbers[kServiceSlot] = u.record;
+    std::string s = read_found(kServiceSlot);
+    s.resize(rl::kServiceRecordLength, ' ');
+    const rl::Layout& v = rl::service_layout();
+    rl::set_packed(s, v, "sales_to_date", rl::get_packed(s, v, "sales_to_date") + u.sales);
+    rl::set_packed(s, v, "cost_of_sales_to_date",
+                   rl::get_packed(s, v, "cost_of_sales_to_date") + u.cost);
+    write_found(kServiceSlot, s);
+  }
+  layer.commit_group();
+  service_updates_.clear();
+
+  advance_invoice_number();
+  check_transaction_file_room();
+}
+
+// After a posting: a transaction file at its capacity takes the file-open
+// failure exit.
+void Kten::check_transaction_file_room() {
+  rl::RecordLayer& layer = records();
+  layer.file_slot = kTransactionSlot;
+  std::string header = layer.read_file_header();
+  header.resize(rl::kHeaderLength, ' ');
+  const int in_use = rl::unpack_integer(std::string_view(header).substr(8, 2));
+  const int capacity = rl::unpack_integer(std::string_view(header).substr(20, 2));
+  if (in_use + 8 > capacity || context().file_full[kTransactionSlot] == -1) {
+    context().file_full[kTransactionSlot] = -1;
+    file_open_failure_exit(kTransactionSlot);
+  }
+}
+
+std::string Kten::advance_invoice_number_text() const {
+  return kten::advance_invoice_number(invoice_number_, last_generated_, automatic_,
+                                      highest_number_, restart_number_);
+}
+
+}  // namespace desk::programs::kten

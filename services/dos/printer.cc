@@ -1,0 +1,172 @@
+// The printer device: job files in the printer folder, optional print command.
+#include "services/dos/printer.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "services/dos/host_path.h"
+
+namespace desk::dos {
+
+PrintTime local_print_time() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+Printer::Printer(Env& env, std::string folder, std::string program_code, PrintClock clock)
+    : env_(env), folder_(normalize_host_path(folder)), clock_(std::move(clock)) {
+  for (char c : program_code) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      code_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (code_.empty()) code_ = "PRINT";
+}
+
+Printer::~Printer() {
+  if (!file_) return;
+  try {
+    end_job();
+  } catch (const PrinterError&) {
+    // Already reported to the hook by raise().
+  }
+}
+
+void Printer::raise(const std::string& message) {
+  if (hook_) hook_(kPrinterErrorCode, message);
+  throw PrinterError(message);
+}
+
+void Printer::start_job() {
+  // Make the folder and any missing parents.
+  std::string so_far = folder_.size() && folder_[0] == '/' ? "/" : "";
+  for (const std::string& part : split_path(folder_)) {
+    so_far = so_far.empty() ? part : join_path(so_far, part);
+    if (env_.is_directory(so_far)) continue;
+    IoStatus st = env_.make_directory(so_far);
+    if (!st.ok()) raise("PRINTER FOLDER " + folder_ + ": " + st.message);
+  }
+  PrintTime t = clock_();
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "-%04d%02d%02d-%02d%02d%02d-", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  for (int seq = 1; seq <= 999; ++seq) {
+    char num[16];
+    std::snprintf(num, sizeof num, "%03d", seq);
+    std::string path = join_path(folder_, code_ + stamp + num + ".txt");
+    IoStatus st = env_.open(path, OpenMode::kCreateNew, &file_);
+    if (st.ok()) {
+      path_ = path;
+      offset_ = 0;
+      return;
+    }
+    if (st.code != IoStatus::kExists) raise("PRINT FILE " + path + ": " + st.message);
+  }
+  raise("PRINT FILE: no free sequence number in " + folder_);
+}
+
+void Printer::write(const std::string& bytes) {
+  if (!file_) start_job();
+  IoStatus st = file_->write(offset_, bytes.data(), bytes.size());
+  if (!st.ok()) raise("PRINT FILE " + path_ + ": " + st.message);
+  offset_ += bytes.size();
+}
+
+void Printer::print_line(const std::string& text) { write(text + "\n"); }
+
+void Printer::print_raw(const std::string& bytes) { write(bytes); }
+
+JobResult Printer::end_job() {
+  JobResult result;
+  if (!file_) return result;
+  result.had_job = true;
+  result.path = path_;
+  IoStatus st = file_->sync();
+  file_.reset();
+  path_.clear();
+  if (st.ok()) st = env_.sync_directory(folder_);
+  if (!st.ok()) raise("PRINT FILE " + result.path + ": " + st.message);
+  if (command_.empty()) return result;
+  JobResult ran = run_command(result.path);
+  result.command_run = ran.command_run;
+  result.command_ok = ran.command_ok;
+  result.message = ran.message;
+  if (!result.command_ok && hook_) hook_(0, result.message);
+  return result;
+}
+
+JobResult Printer::run_command(const std::string& path) {
+  JobResult r;
+  std::vector<std::string> args = command_;
+  args.push_back(path);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // A close-on-exec pipe tells the parent whether execvp failed: it closes
+  // unread on success and carries errno otherwise.
+  int pipefd[2];
+  if (::pipe2(pipefd, O_CLOEXEC) != 0) {
+    r.command_ok = false;
+    r.message = "PRINT COMMAND NOT RUN: " + std::string(std::strerror(errno));
+    return r;
+  }
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    int err = errno;
+    ::close(pipefd[0]);
+    ::close(pipefd[1]);
+    r.command_ok = false;
+    r.message = "PRINT COMMAND NOT RUN: " + std::string(std::strerror(err));
+    return r;
+  }
+  if (pid == 0) {
+    // Child: only async-signal-safe calls until exec.
+    int null_fd = ::open("/dev/null", O_RDWR);
+    if (null_fd >= 0) {
+      ::dup2(null_fd, 0);
+      ::dup2(null_fd, 1);
+      ::dup2(null_fd, 2);
+    }
+    ::execvp(argv[0], argv.data());
+    int err = errno;
+    ssize_t ignored = ::write(pipefd[1], &err, sizeof err);
+    (void)ignored;
+    ::_exit(127);
+  }
+  ::close(pipefd[1]);
+  int child_errno = 0;
+  ssize_t n;
+  do {
+    n = ::read(pipefd[0], &child_errno, sizeof child_errno);
+  } while (n < 0 && errno == EINTR);
+  ::close(pipefd[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (n == static_cast<ssize_t>(sizeof child_errno)) {
+    r.command_ok = false;
+    r.message = "PRINT COMMAND " + command_[0] + " NOT RUN: " + std::strerror(child_errno);
+    return r;
+  }
+  r.command_run = true;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return r;
+  r.command_ok = false;
+  if (WIFEXITED(status)) {
+    r.message = "PRINT COMMAND " + command_[0] + " FAILED, EXIT CODE " +
+                std::to_string(WEXITSTATUS(status));
+  } else {
+    r.message = "PRINT COMMAND " + command_[0] + " ENDED BY SIGNAL";
+  }
+  return r;
+}
+
+}  // namespace desk::dos

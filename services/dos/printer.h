@@ -1,0 +1,111 @@
+// The printer device: each print job becomes a new text file in the
+// printer folder, optionally handed to a print command when it ends.
+//
+// A job starts with the first print_line()/print_raw() and ends with
+// end_job() or when the Printer is destroyed (the program's end). Its file
+// is named program code + date + time + sequence, e.g.
+// "KTDC-20261223-093012-001.txt" (the time is the job's start; the sequence
+// counts up from 001 until the name is new, so jobs never overwrite one
+// another). The bytes are exactly what the program printed: print_line adds
+// "\n", and page breaks are the program's own form-feed string sent with
+// print_raw; the printer adds nothing.
+//
+// A write failure (disk full, folder missing and not creatable, ...) throws
+// PrinterError, code 72, for the error trap ("printer error"), after calling
+// the error hook if one is set. The print command is an argv vector, run
+// with fork/execvp, never through a shell, with the finished job's host path
+// appended as its last argument, stdin/stdout/stderr on /dev/null; the
+// printer waits for it. Failing to run it, or its non-zero exit, is reported
+// in the JobResult (and to the error hook with code 0); it is never fatal and
+// the job file is kept either way.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "services/dos/env.h"
+
+namespace desk::dos {
+
+// Error code of the "printer error" condition seen by the error trap.
+inline constexpr int kPrinterErrorCode = 72;
+
+class PrinterError : public std::runtime_error {
+ public:
+  explicit PrinterError(const std::string& message) : std::runtime_error(message) {}
+  int code() const { return kPrinterErrorCode; }
+};
+
+// Local wall-clock time, as the job's file name shows it.
+struct PrintTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+using PrintClock = std::function<PrintTime()>;
+// The host's local time.
+PrintTime local_print_time();
+
+// What end_job() did.
+struct JobResult {
+  bool had_job = false;        // false: nothing was printed since the last end
+  std::string path;            // host path of the finished job file
+  bool command_run = false;    // a print command is set and was started
+  bool command_ok = true;      // false: it could not be run or exited non-zero
+  std::string message;         // why the command failed ("" when it did not)
+};
+
+class Printer {
+ public:
+  // folder: host directory for job files (made, with missing parents, on the
+  // first job). program_code: the running program ("KTDC"); characters other
+  // than letters and digits are dropped, letters upper-cased. env must
+  // outlive the Printer; the print command sees host paths, so use it with
+  // the real Env.
+  Printer(Env& env, std::string folder, std::string program_code,
+          PrintClock clock = local_print_time);
+  // Ends an open job; errors there are reported to the hook, never thrown.
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // The command run on each finished job; empty for none.
+  void set_command(std::vector<std::string> argv) { command_ = std::move(argv); }
+  // Called with (code, message) before a PrinterError is thrown (code 72)
+  // and when the print command fails (code 0).
+  using ErrorHook = std::function<void(int code, const std::string& message)>;
+  void set_error_hook(ErrorHook hook) { hook_ = std::move(hook); }
+
+  // Appends text + "\n" to the current job, starting one when none is open.
+  void print_line(const std::string& text);
+  // Appends bytes as they are (form feeds, partial lines).
+  void print_raw(const std::string& bytes);
+  // Ends the current job: the file is synced and closed, then the command
+  // runs. Throws PrinterError when the file cannot be completed.
+  JobResult end_job();
+
+  bool in_job() const { return file_ != nullptr; }
+  // Host path of the open job ("" when none).
+  const std::string& job_path() const { return path_; }
+  const std::string& folder() const { return folder_; }
+
+ private:
+  void start_job();
+  void write(const std::string& bytes);
+  [[noreturn]] void raise(const std::string& message);
+  JobResult run_command(const std::string& path);
+
+  Env& env_;
+  std::string folder_;
+  std::string code_;
+  PrintClock clock_;
+  std::vector<std::string> command_;
+  ErrorHook hook_;
+  std::unique_ptr<File> file_;
+  std::string path_;
+  uint64_t offset_ = 0;
+};
+
+}  // namespace desk::dos

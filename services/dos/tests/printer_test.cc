@@ -1,0 +1,152 @@
+// The printer device: job files, their names and bytes, errors (code 72)
+// and the print command.
+#include "services/dos/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "services/dos/fault_env.h"
+#include "services/dos/mem_env.h"
+#include "services/dos/tests/temp_dir.h"
+
+namespace desk::dos {
+namespace {
+
+PrintClock fixed_clock(PrintTime t) {
+  return [t] { return t; };
+}
+const PrintTime kMorning{2026, 12, 23, 9, 30, 12};
+
+std::vector<std::string> listing(Env& env, const std::string& dir) {
+  std::vector<std::string> names;
+  (void)env.list_directory(dir, &names);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Printer, JobFileNameAndExactBytes) {
+  MemEnv mem;
+  ASSERT_TRUE(mem.make_directory("/data").ok());
+  Printer printer(mem, "/data/PRINT", "ktdc", fixed_clock(kMorning));
+  EXPECT_FALSE(printer.in_job());
+  printer.print_line("INVOICE 1001");
+  printer.print_raw("\f");
+  printer.print_line("");
+  printer.print_raw("NO NEWLINE");
+  EXPECT_TRUE(printer.in_job());
+  EXPECT_EQ(printer.job_path(), "/data/PRINT/KTDC-20261223-093012-001.txt");
+  JobResult r = printer.end_job();
+  EXPECT_TRUE(r.had_job);
+  EXPECT_FALSE(r.command_run);
+  EXPECT_EQ(r.path, "/data/PRINT/KTDC-20261223-093012-001.txt");
+  std::string bytes;
+  ASSERT_TRUE(mem.read_all(r.path, &bytes));
+  EXPECT_EQ(bytes, "INVOICE 1001\n\f\nNO NEWLINE");
+  EXPECT_FALSE(printer.end_job().had_job);  // nothing open
+}
+
+TEST(Printer, EveryJobGetsANewFileEvenInTheSameSecond) {
+  MemEnv mem;
+  ASSERT_TRUE(mem.make_directory("/data").ok());
+  ASSERT_TRUE(mem.make_directory("/data/PRINT").ok());
+  // A file from an earlier run with the same stamp is never overwritten.
+  ASSERT_TRUE(mem.write_all("/data/PRINT/WGCK-20261223-093012-001.txt", "earlier").ok());
+  {
+    Printer printer(mem, "/data/PRINT", "WGCK", fixed_clock(kMorning));
+    printer.print_line("first");
+    printer.end_job();
+    printer.print_line("second");
+    // The destructor ends the open job, as at the program's end.
+  }
+  EXPECT_EQ(listing(mem, "/data/PRINT"),
+            (std::vector<std::string>{"WGCK-20261223-093012-001.txt", "WGCK-20261223-093012-002.txt",
+                                      "WGCK-20261223-093012-003.txt"}));
+  std::string s;
+  ASSERT_TRUE(mem.read_all("/data/PRINT/WGCK-20261223-093012-001.txt", &s));
+  EXPECT_EQ(s, "earlier");
+  ASSERT_TRUE(mem.read_all("/data/PRINT/WGCK-20261223-093012-003.txt", &s));
+  EXPECT_EQ(s, "second\n");
+}
+
+TEST(Printer, FolderWithParentsIsMadeAndCodeIsCleaned) {
+  MemEnv mem;
+  Printer printer(mem, "/spool/desk/", "../x/KT DC", fixed_clock({2001, 2, 3, 4, 5, 6}));
+  printer.print_line("x");
+  EXPECT_EQ(printer.end_job().path, "/spool/desk/XKTDC-20010203-040506-001.txt");
+}
+
+TEST(Printer, WriteFailureIsPrinterErrorCode72) {
+  MemEnv mem;
+  ASSERT_TRUE(mem.make_directory("/data").ok());
+  FaultEnv faulty(&mem);
+  Printer printer(faulty, "/data/PRINT", "BVOD", fixed_clock(kMorning));
+  int hook_code = -1;
+  printer.set_error_hook([&](int code, const std::string&) { hook_code = code; });
+  printer.print_line("PAGE 1");
+  faulty.no_space_from_write(faulty.counts().writes + 1);
+  try {
+    printer.print_line("PAGE 2");
+    FAIL() << "no PrinterError";
+  } catch (const PrinterError& e) {
+    EXPECT_EQ(e.code(), 72);
+    EXPECT_NE(std::string(e.what()).find("BVOD-"), std::string::npos);
+  }
+  EXPECT_EQ(hook_code, 72);
+  faulty.clear_faults();
+}
+
+TEST(Printer, FolderThatCannotBeMadeIsPrinterError) {
+  MemEnv mem;
+  ASSERT_TRUE(mem.write_all("/PRINT", "a file in the way").ok());
+  Printer printer(mem, "/PRINT", "KTDC", fixed_clock(kMorning));
+  EXPECT_THROW(printer.print_line("x"), PrinterError);
+}
+
+// The print command runs on the real Env: argv, never a shell, with the job
+// path last.
+TEST(PrinterCommand, ReceivesTheJobPathAsLastArgument) {
+  testing::TempDir tmp;
+  Printer printer(*posix_env(), tmp.path() + "/PRINT", "KTDC", fixed_clock(kMorning));
+  std::string out = tmp.path() + "/received";
+  // "$1" is the job path; a path with shell characters must arrive intact.
+  printer.set_command({"/bin/sh", "-c", "cp \"$1\" \"$0\"", out});
+  printer.print_line("LINE; rm -rf / $(echo no)");
+  JobResult r = printer.end_job();
+  EXPECT_TRUE(r.command_run);
+  EXPECT_TRUE(r.command_ok) << r.message;
+  std::ifstream in(out);
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "LINE; rm -rf / $(echo no)\n");
+}
+
+TEST(PrinterCommand, FailuresAreReportedNotFatal) {
+  testing::TempDir tmp;
+  Printer printer(*posix_env(), tmp.path() + "/PRINT", "KTDC", fixed_clock(kMorning));
+  std::vector<std::pair<int, std::string>> reports;
+  printer.set_error_hook([&](int code, const std::string& m) { reports.push_back({code, m}); });
+
+  printer.set_command({"/nonexistent/lpr"});
+  printer.print_line("a");
+  JobResult r = printer.end_job();
+  EXPECT_FALSE(r.command_run);
+  EXPECT_FALSE(r.command_ok);
+  EXPECT_NE(r.message.find("NOT RUN"), std::string::npos) << r.message;
+  EXPECT_TRUE(posix_env()->exists(r.path));  // the job file is kept
+
+  printer.set_command({"/bin/sh", "-c", "exit 3"});
+  printer.print_line("b");
+  r = printer.end_job();
+  EXPECT_TRUE(r.command_run);
+  EXPECT_FALSE(r.command_ok);
+  EXPECT_NE(r.message.find("EXIT CODE 3"), std::string::npos) << r.message;
+
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0].first, 0);
+}
+
+}  // namespace
+}  // namespace desk::dos

@@ -1,0 +1,169 @@
+// Opening and closing files, and the multi-file group commit.
+//
+// Group commit order (the argument for all-or-nothing over several files):
+//  1. Every changed file writes the pages past its committed end
+//     (Store::reserve), so a full disk is found before anything counts.
+//  2. Every changed file but the first appends its pages and a prepare
+//     marker naming the group and the first file (the coordinator) to its
+//     write-ahead file and syncs it. A prepared part counts only if the
+//     coordinator's write-ahead file holds the group's commit.
+//  3. The coordinator appends its pages and the group-commit marker, which
+//     lists the other files, and syncs: the commit point.
+//  4. Each other file writes its pages in place, syncs the data file and
+//     starts a new write-ahead generation (synced), so its part no longer
+//     depends on the coordinator; then the coordinator writes its pages.
+// Recovery (store.cc) applies a prepared part only when the coordinator's
+// commit is there, and a coordinator recovers the files it lists before
+// removing its write-ahead file. A crash before step 3 completes leaves no
+// file with any of the group; after it, every file gets all of its part.
+#include <random>
+
+#include "services/recfile/engine.h"
+
+namespace desk::recfile {
+namespace {
+
+constexpr size_t kMaxHandles = 64;
+
+uint64_t fresh_group_id() {
+  static std::mt19937_64 rng(std::random_device{}());
+  return rng() | 1;
+}
+
+}  // namespace
+
+Handle* Engine::handle(int16_t h) {
+  if (h < 1 || static_cast<size_t>(h) > handles.size()) return nullptr;
+  Handle& x = handles[h - 1];
+  return x.file ? &x : nullptr;
+}
+
+int16_t Engine::open_file(const std::string& name, int16_t record_length, int16_t* h) {
+  *h = 0;
+  std::string path = host(name);
+  if (path.empty() || !env.exists(path) || env.is_directory(path))
+    return fail(kFileNotFound, name + ": file not found");
+  std::shared_ptr<OpenFile> shared;
+  for (Handle& x : handles)
+    if (x.file && x.file->path == path) shared = x.file;
+  if (!shared) {
+    dos::IoStatus s = recover_file(env, path);
+    if (!s.ok()) return fail(s.code == dos::IoStatus::kNoSpace ? kFull : kIoError, name + ": " + s.message);
+    // The signature tells keyed files from direct ones.
+    bool keyed = false;
+    {
+      std::unique_ptr<dos::File> f;
+      s = env.open(path, dos::OpenMode::kRead, &f);
+      if (!s.ok()) return fail(kIoError, name + ": " + s.message);
+      char sig[6] = {};
+      size_t got = 0;
+      s = f->read(0, 6, sig, &got);
+      if (!s.ok()) return fail(kIoError, name + ": " + s.message);
+      keyed = got == 6 && std::memcmp(sig, kSignatureText, 6) == 0;
+    }
+    auto f = std::make_shared<OpenFile>();
+    f->name = name;
+    f->path = path;
+    f->keyed = keyed;
+    f->record_length = record_length;
+    f->store = std::make_unique<Store>(env, path, keyed);
+    s = f->store->open(true);
+    if (!s.ok() && s.code == dos::IoStatus::kDenied) s = f->store->open(false);
+    if (!s.ok()) return fail(kIoError, name + ": " + s.message);
+    if (keyed) {
+      f->kf = std::make_unique<KeyedFile>(*f->store);
+      int16_t st = f->kf->load(static_cast<uint16_t>(record_length > 0 ? record_length : 0));
+      if (st != 0) {
+        std::string msg = f->kf->message();
+        f->store->close();
+        return fail(st, msg.empty() ? path + ": cannot be read" : msg);
+      }
+    }
+    shared = f;
+  }
+  size_t slot = 0;
+  while (slot < handles.size() && handles[slot].file) ++slot;
+  if (slot == kMaxHandles) return fail(kNoHandles, name + ": too many open files");
+  if (slot == handles.size()) handles.emplace_back();
+  ++shared->users;
+  handles[slot].file = shared;
+  handles[slot].record_length = record_length;
+  handles[slot].keyed_access = false;
+  *h = static_cast<int16_t>(slot + 1);
+  return kOk;
+}
+
+int16_t Engine::close_handle(int16_t h) {
+  Handle* x = handle(h);
+  if (!x) return kNotOpen;
+  std::shared_ptr<OpenFile> f = std::move(x->file);
+  x->file.reset();
+  x->keyed_access = false;
+  int16_t st = 0;
+  if (--f->users == 0) {
+    st = f->store->close();
+    if (st != 0) message = f->store->error();
+  }
+  return st;
+}
+
+void Engine::rollback_group() {
+  for (Handle& x : handles) {
+    if (!x.file) continue;
+    x.file->store->abort();
+    if (x.file->kf) x.file->kf->rolled_back();
+  }
+  group = false;
+  group_failure = 0;
+}
+
+int16_t Engine::commit_group() {
+  if (group_failure != 0) {
+    int16_t st = group_failure;
+    rollback_group();
+    return st;
+  }
+  std::vector<OpenFile*> parts;
+  for (Handle& x : handles) {
+    if (!x.file || !x.file->store->changed()) continue;
+    bool seen = false;
+    for (OpenFile* p : parts) seen = seen || p == x.file.get();
+    if (!seen) parts.push_back(x.file.get());
+  }
+  auto undo = [&](int16_t st, OpenFile* f) {
+    message = f->store->error();
+    for (OpenFile* p : parts) p->store->discard_unsynced();
+    rollback_group();
+    return st;
+  };
+  int16_t st = 0;
+  if (parts.size() == 1) {
+    st = parts[0]->store->commit();
+    if (st != 0) return undo(st, parts[0]);
+  } else if (parts.size() > 1) {
+    for (OpenFile* p : parts)
+      if ((st = p->store->reserve()) != 0) return undo(st, p);
+    uint64_t id = fresh_group_id();
+    std::vector<std::string> others;
+    for (size_t i = 1; i < parts.size(); ++i) {
+      if ((st = parts[i]->store->write_prepare(id, parts[0]->path)) != 0) return undo(st, parts[i]);
+      others.push_back(parts[i]->path);
+    }
+    if ((st = parts[0]->store->write_group_commit(id, others)) != 0) return undo(st, parts[0]);
+    // Committed. Failures from here on leave the group to recovery.
+    for (size_t i = 1; i < parts.size(); ++i) {
+      int16_t s = parts[i]->store->apply();
+      if (s == 0) s = parts[i]->store->checkpoint();
+      if (s != 0 && st == 0) st = s, message = parts[i]->store->error();
+    }
+    int16_t s = parts[0]->store->apply();
+    if (s != 0 && st == 0) st = s, message = parts[0]->store->error();
+  }
+  for (Handle& x : handles)
+    if (x.file && x.file->kf) x.file->kf->committed();
+  group = false;
+  group_failure = 0;
+  return st;
+}
+
+}  // namespace desk::recfile

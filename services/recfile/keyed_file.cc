@@ -1,0 +1,903 @@
+// Keyed-file operations: header block, records, B+tree indexes, positions.
+//
+// Index entries are (26-byte key, 8-byte big-endian sequence, 4-byte
+// record number). The sequence is taken from the header's counter at each
+// add, so equal keys sort in the order they were added and every entry is
+// unique. Leaves are chained both ways for scans. Deleting never rebalances:
+// an emptied node is unlinked and freed, a root with one child is replaced by
+// the child; this keeps every path the same length and every node non-empty.
+#include "services/recfile/keyed_file.h"
+
+#include <algorithm>
+
+namespace desk::recfile {
+namespace {
+
+inline uint8_t kind_of(const char* p) { return static_cast<uint8_t>(p[0]); }
+inline uint16_t count_of(const char* p) { return get16(p + 2); }
+inline void set_count(char* p, uint16_t n) { put16(p + 2, n); }
+inline uint32_t next_of(const char* p) { return get32(p + 4); }
+inline uint32_t prev_of(const char* p) { return get32(p + 8); }
+inline char* entry(char* p, int i) { return p + kNodeHead + i * kEntryBytes; }
+inline const char* entry(const char* p, int i) { return p + kNodeHead + i * kEntryBytes; }
+inline int cmp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
+
+constexpr int kMaxDepth = 24;
+constexpr uint64_t kKeyCharge = 30;
+constexpr uint64_t kRecordOverhead = 2;
+
+// First i in [lo, n) with entry i > comp (after_equal) or >= comp.
+int bound(const char* node, int lo, int n, const char* comp, bool after_equal) {
+  int hi = n;
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    int c = cmp(entry(node, mid), comp);
+    if (c < 0 || (after_equal && c == 0))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
+// Child slot of an internal node for comp: the last i with sep_i <= comp
+// (entry 0 stands for everything below entry 1).
+int child_slot(const char* node, const char* comp) {
+  int n = count_of(node);
+  int i = bound(node, 1, n, comp, true);
+  return i - 1;
+}
+
+uint16_t clip16(uint64_t v, uint64_t limit) { return static_cast<uint16_t>(std::min(v, limit)); }
+
+}  // namespace
+
+uint64_t FileHeader::total_keys() const {
+  uint64_t t = 0;
+  for (uint32_t k : key_counts) t += k;
+  return t;
+}
+
+void encode_header(const FileHeader& h, char* b) {
+  std::memcpy(b + hdr::kSignature, kSignatureText, 6);
+  std::memset(b + hdr::kWords, 0, 14);
+  put16(b + hdr::kWords, kFormatVersion);
+  uint64_t in_use = h.blocks_in_use();
+  uint16_t w_use, w_cap;
+  if (h.capacity <= 32767) {
+    w_cap = static_cast<uint16_t>(h.capacity);
+    w_use = clip16(in_use, 32767);
+  } else {
+    // Scaled so "(9-10) + 8 > (21-22)" answers as on the true values.
+    w_cap = 32767;
+    w_use = in_use + 8 > h.capacity ? uint16_t{32767} : clip16(in_use, 32759);
+  }
+  put16(b + hdr::kWordInUse, w_use);
+  put16(b + hdr::kWords + 4, clip16(h.records, 32767));
+  put16(b + hdr::kWords + 6, clip16(h.total_keys(), 32767));
+  put16(b + hdr::kWordCapacity, w_cap);
+  put16(b + hdr::kVersion, kFormatVersion);
+  put16(b + hdr::kRecordLength, h.record_length);
+  put32(b + hdr::kCapacity, h.capacity);
+  put64(b + hdr::kUsedBytes, h.used_bytes);
+  put32(b + hdr::kPageCount, h.page_count);
+  put32(b + hdr::kFreeHead, h.free_head);
+  put32(b + hdr::kRecords, h.records);
+  put32(b + hdr::kRecordPage, h.record_page);
+  for (int i = 0; i < kMaxIndexes; ++i) {
+    put32(b + hdr::kRoots + 4 * i, h.roots[i]);
+    put32(b + hdr::kKeyCounts + 4 * i, h.key_counts[i]);
+  }
+  put64(b + hdr::kNextSeq, h.next_seq);
+  std::string t = h.text.substr(0, hdr::kTextWidth);
+  t.resize(hdr::kTextWidth, ' ');
+  std::memcpy(b + hdr::kText, t.data(), hdr::kTextWidth);
+  put32(b + hdr::kChecksum, static_cast<uint32_t>(hash64(b, hdr::kChecksum, 0x68647200ULL)));
+}
+
+std::string decode_header(const char* b, uint64_t file_bytes, FileHeader* h) {
+  if (std::memcmp(b, kSignatureText, 6) != 0) return "block 1 lacks the signature";
+  if (get32(b + hdr::kChecksum) != static_cast<uint32_t>(hash64(b, hdr::kChecksum, 0x68647200ULL)))
+    return "header checksum is wrong";
+  if (get16(b + hdr::kVersion) != kFormatVersion) return "unknown format version";
+  h->record_length = get16(b + hdr::kRecordLength);
+  h->capacity = get32(b + hdr::kCapacity);
+  h->used_bytes = get64(b + hdr::kUsedBytes);
+  h->page_count = get32(b + hdr::kPageCount);
+  h->free_head = get32(b + hdr::kFreeHead);
+  h->records = get32(b + hdr::kRecords);
+  h->record_page = get32(b + hdr::kRecordPage);
+  for (int i = 0; i < kMaxIndexes; ++i) {
+    h->roots[i] = get32(b + hdr::kRoots + 4 * i);
+    h->key_counts[i] = get32(b + hdr::kKeyCounts + 4 * i);
+  }
+  h->next_seq = get64(b + hdr::kNextSeq);
+  h->text.assign(b + hdr::kText, hdr::kTextWidth);
+  if (h->page_count < 1 || uint64_t{h->page_count} * kPageSize > file_bytes) return "file is truncated";
+  if (h->page_count > (1u << 29)) return "impossible page count";
+  if (h->free_head >= h->page_count || h->record_page >= h->page_count) return "impossible page pointer";
+  for (uint32_t r : h->roots)
+    if (r >= h->page_count) return "impossible index root";
+  if (uint64_t{h->records} > uint64_t{h->page_count} * kSlotsPerPage) return "impossible record count";
+  if (h->next_seq == 0 || h->next_seq < h->total_keys()) return "impossible key sequence";
+  if (h->used_bytes < 2 * kBlock) return "impossible usage";
+  return "";
+}
+
+std::string new_keyed_file_page(const std::string& text, uint32_t capacity_blocks, const std::string& title) {
+  std::string page(kPageSize, '\0');
+  FileHeader h;
+  h.capacity = capacity_blocks;
+  h.used_bytes = 2 * kBlock;
+  h.text = text;
+  encode_header(h, page.data());
+  std::string control = title.substr(0, kBlock);
+  control.resize(kBlock, ' ');
+  std::memcpy(page.data() + kBlock, control.data(), kBlock);
+  seal_page(page.data(), 0);
+  return page;
+}
+
+int16_t KeyedFile::damaged(const std::string& what) {
+  message_ = store_.path() + ": file is damaged: " + what;
+  return kDamaged;
+}
+
+int16_t KeyedFile::load(uint16_t record_length) {
+  int16_t st = 0;
+  const char* p = store_.page(0, &st);
+  if (!p) {
+    // A foreign file, or a keyed file with a torn first page.
+    char sig[6] = {};
+    size_t got = 0;
+    if (store_.read_raw(0, 6, sig, &got).ok() && (got < 6 || std::memcmp(sig, kSignatureText, 6) != 0)) {
+      message_ = store_.path() + ": not a keyed file";
+      return kNotKeyed;
+    }
+    message_ = store_.path() + ": file is damaged: header page fails its check";
+    return st;
+  }
+  if (std::memcmp(p, kSignatureText, 6) != 0) {
+    message_ = store_.path() + ": not a keyed file";
+    return kNotKeyed;
+  }
+  std::string fault = decode_header(p, store_.size(), &h_);
+  if (!fault.empty()) return damaged(fault);
+  if (record_length > 0 && h_.record_length != record_length) h_.record_length = record_length;
+  saved_ = h_;
+  clear_positions();
+  return kOk;
+}
+
+void KeyedFile::clear_positions() {
+  for (Cursor& c : cursors_) c.valid = false;
+  position_rn_ = 0;
+}
+
+void KeyedFile::rolled_back() {
+  h_ = saved_;
+  clear_positions();
+}
+
+void KeyedFile::put_header() {
+  int16_t st = 0;
+  char* p = store_.page_for_write(0, &st);
+  if (p) encode_header(h_, p);
+}
+
+const char* KeyedFile::node(uint32_t pno, int ix, int16_t* st) {
+  if (pno == 0 || pno >= h_.page_count) {
+    *st = damaged("index " + std::to_string(ix) + " points outside the file");
+    return nullptr;
+  }
+  const char* p = store_.page(pno, st);
+  if (!p) {
+    message_ = store_.error();
+    return nullptr;
+  }
+  uint8_t k = kind_of(p);
+  int n = count_of(p);
+  if ((k != kPageLeaf && k != kPageInternal) || static_cast<uint8_t>(p[1]) != ix || n < 1 ||
+      n > static_cast<int>(kNodeCapacity)) {
+    *st = damaged("page " + std::to_string(pno) + " is not a node of index " + std::to_string(ix));
+    return nullptr;
+  }
+  return p;
+}
+
+char* KeyedFile::node_w(uint32_t pno, int16_t* st) {
+  char* p = store_.page_for_write(pno, st);
+  if (!p) message_ = store_.error();
+  return p;
+}
+
+int16_t KeyedFile::normalize(Pos* pos) {
+  int16_t st = 0;
+  for (int guard = 0; pos->leaf != 0 && guard < 4; ++guard) {
+    const char* p = store_.page(pos->leaf, &st);
+    if (!p) return st;
+    if (pos->slot < count_of(p) || next_of(p) == 0) return 0;
+    pos->leaf = next_of(p);
+    pos->slot = 0;
+    if (pos->leaf >= h_.page_count) return damaged("leaf chain points outside the file");
+  }
+  return 0;
+}
+
+int16_t KeyedFile::seek(int ix, const char* comp, bool after_equal, Pos* pos) {
+  *pos = Pos{};
+  uint32_t pno = h_.roots[ix - 1];
+  if (pno == 0) return 0;
+  int16_t st = 0;
+  for (int depth = 0;; ++depth) {
+    if (depth > kMaxDepth) return damaged("index " + std::to_string(ix) + " is too deep");
+    const char* p = node(pno, ix, &st);
+    if (!p) return st;
+    if (kind_of(p) == kPageLeaf) {
+      pos->leaf = pno;
+      pos->slot = bound(p, 0, count_of(p), comp, after_equal);
+      return normalize(pos);
+    }
+    pno = get32(entry(p, child_slot(p, comp)) + kCompositeBytes);
+  }
+}
+
+int16_t KeyedFile::step_back(Pos* pos) {
+  if (pos->leaf == 0) return 0;
+  if (pos->slot > 0) {
+    --pos->slot;
+    return 0;
+  }
+  int16_t st = 0;
+  const char* p = store_.page(pos->leaf, &st);
+  if (!p) return st;
+  uint32_t prev = prev_of(p);
+  if (prev == 0) {
+    *pos = Pos{};
+    return 0;
+  }
+  if (prev >= h_.page_count) return damaged("leaf chain points outside the file");
+  const char* q = store_.page(prev, &st);
+  if (!q) return st;
+  if (kind_of(q) != kPageLeaf || count_of(q) < 1 || count_of(q) > kNodeCapacity)
+    return damaged("leaf chain is broken");
+  pos->leaf = prev;
+  pos->slot = count_of(q) - 1;
+  return 0;
+}
+
+int16_t KeyedFile::step_forward(Pos* pos) {
+  if (pos->leaf == 0) return 0;
+  ++pos->slot;
+  return normalize(pos);
+}
+
+int16_t KeyedFile::entry_at(const Pos& pos, std::string* key, uint64_t* seq, int32_t* rn, char* comp) {
+  if (pos.leaf == 0) return kEndForward;
+  int16_t st = 0;
+  const char* p = store_.page(pos.leaf, &st);
+  if (!p) return st;
+  if (kind_of(p) != kPageLeaf || count_of(p) > kNodeCapacity) return damaged("leaf chain is broken");
+  if (pos.slot >= count_of(p)) return kEndForward;
+  const char* e = entry(p, pos.slot);
+  if (key) key->assign(e, kKeyWidthBytes);
+  if (seq) *seq = get_be64(e + kKeyWidthBytes);
+  if (rn) *rn = static_cast<int32_t>(get32(e + kCompositeBytes));
+  if (comp) std::memcpy(comp, e, kCompositeBytes);
+  return 0;
+}
+
+int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn) {
+  if (!index_ok(ix)) return kBadArgument;
+  Cursor& cur = cursors_[ix - 1];
+  char lo[kCompositeBytes], hi[kCompositeBytes];
+  std::memset(lo, 0, sizeof lo);
+  std::memset(hi, 0xff, sizeof hi);
+  std::memcpy(lo, key.data(), kl);
+  std::memcpy(hi, key.data(), kl);
+  Pos pos;
+  int16_t st = 0;
+  auto take = [&](int16_t ok_status) -> int16_t {
+    std::string found;
+    int32_t frn = 0;
+    char comp[kCompositeBytes];
+    int16_t s = entry_at(pos, &found, nullptr, &frn, comp);
+    if (s != 0) return s;
+    cur.valid = true;
+    cur.on = true;
+    std::memcpy(cur.comp, comp, kCompositeBytes);
+    position_rn_ = frn;
+    if (ok_status == -1) ok_status = std::memcmp(found.data(), key.data(), kl) == 0 ? kOk : kNextKey;
+    key = found;
+    rn = frn;
+    return ok_status;
+  };
+  auto before = [&](const char* comp) {
+    cur.valid = true;
+    cur.on = false;
+    std::memcpy(cur.comp, comp, kCompositeBytes);
+    position_rn_ = 0;
+  };
+  switch (mode) {
+    case 0:
+    case 1: {
+      if ((st = seek(ix, lo, false, &pos)) != 0) return st;
+      std::string found;
+      int16_t s = entry_at(pos, &found, nullptr, nullptr, nullptr);
+      if (s == kEndForward || (s == 0 && mode == 0 && std::memcmp(found.data(), key.data(), kl) != 0)) {
+        before(lo);
+        return mode == 0 ? kNotFound : kEndForward;
+      }
+      if (s != 0) return s;
+      return take(mode == 0 ? kOk : -1);
+    }
+    case 2: {
+      if (cur.valid)
+        st = seek(ix, cur.comp, cur.on, &pos);
+      else {
+        char zero[kCompositeBytes] = {};
+        st = seek(ix, zero, false, &pos);
+      }
+      if (st != 0) return st;
+      int16_t s = entry_at(pos, nullptr, nullptr, nullptr, nullptr);
+      if (s != 0) return s;
+      return take(kOk);
+    }
+    case 3: {
+      if ((st = seek(ix, hi, true, &pos)) != 0) return st;
+      if ((st = step_back(&pos)) != 0) return st;
+      if (pos.leaf == 0) {
+        before(lo);
+        return kEndBackward;
+      }
+      return take(-1);
+    }
+    case 4: {
+      if (cur.valid)
+        st = seek(ix, cur.comp, false, &pos);
+      else {
+        std::memset(hi, 0xff, sizeof hi);
+        st = seek(ix, hi, true, &pos);
+      }
+      if (st != 0) return st;
+      if ((st = step_back(&pos)) != 0) return st;
+      if (pos.leaf == 0) return kEndBackward;
+      return take(kOk);
+    }
+    default:
+      return kBadArgument;
+  }
+}
+
+int16_t KeyedFile::alloc_page(uint32_t* pno, char** data) {
+  int16_t st = 0;
+  if (h_.free_head != 0) {
+    uint32_t p = h_.free_head;
+    const char* f = store_.page(p, &st);
+    if (!f) {
+      message_ = store_.error();
+      return st;
+    }
+    if (kind_of(f) != kPageFree || next_of(f) >= h_.page_count) return damaged("free list is broken");
+    h_.free_head = next_of(f);
+    *pno = p;
+  } else {
+    if (h_.page_count >= (1u << 29)) return kFull;
+    *pno = h_.page_count++;
+  }
+  *data = store_.fresh_page(*pno);
+  return 0;
+}
+
+int16_t KeyedFile::free_page(uint32_t pno) {
+  int16_t st = 0;
+  char* p = store_.page_for_write(pno, &st);
+  if (!p) {
+    message_ = store_.error();
+    return st;
+  }
+  std::memset(p, 0, kPageBody);
+  p[0] = static_cast<char>(kPageFree);
+  put32(p + 4, h_.free_head);
+  h_.free_head = pno;
+  return 0;
+}
+
+int16_t KeyedFile::insert(int ix, const char* ent) {
+  int16_t st = 0;
+  uint32_t root = h_.roots[ix - 1];
+  if (root == 0) {
+    uint32_t pno;
+    char* p;
+    if ((st = alloc_page(&pno, &p)) != 0) return st;
+    p[0] = static_cast<char>(kPageLeaf);
+    p[1] = static_cast<char>(ix);
+    set_count(p, 1);
+    std::memcpy(entry(p, 0), ent, kEntryBytes);
+    h_.roots[ix - 1] = pno;
+    return 0;
+  }
+  std::vector<std::pair<uint32_t, int>> path;
+  uint32_t pno = root;
+  for (int depth = 0;; ++depth) {
+    if (depth > kMaxDepth) return damaged("index " + std::to_string(ix) + " is too deep");
+    const char* p = node(pno, ix, &st);
+    if (!p) return st;
+    if (kind_of(p) == kPageLeaf) break;
+    int i = child_slot(p, ent);
+    path.emplace_back(pno, i);
+    pno = get32(entry(p, i) + kCompositeBytes);
+  }
+  char cur[kEntryBytes];
+  std::memcpy(cur, ent, kEntryBytes);
+  int pos = -1;
+  static thread_local char tmp[(kNodeCapacity + 1) * kEntryBytes];
+  for (;;) {
+    char* p = node_w(pno, &st);
+    if (!p) return st;
+    int n = count_of(p);
+    bool leaf = kind_of(p) == kPageLeaf;
+    if (pos < 0) pos = bound(p, 0, n, cur, false);
+    if (n < static_cast<int>(kNodeCapacity)) {
+      std::memmove(entry(p, pos + 1), entry(p, pos), (n - pos) * kEntryBytes);
+      std::memcpy(entry(p, pos), cur, kEntryBytes);
+      set_count(p, static_cast<uint16_t>(n + 1));
+      return 0;
+    }
+    // Split: all n + 1 entries in order, then share them out. Appending at
+    // the right edge (sequential adds) leaves the left node full.
+    std::memcpy(tmp, entry(p, 0), pos * kEntryBytes);
+    std::memcpy(tmp + pos * kEntryBytes, cur, kEntryBytes);
+    std::memcpy(tmp + (pos + 1) * kEntryBytes, entry(p, pos), (n - pos) * kEntryBytes);
+    bool right_edge = pos == n && (!leaf || next_of(p) == 0);
+    int m = right_edge ? n : (n + 1) / 2;
+    uint32_t rpno;
+    char* r;
+    if ((st = alloc_page(&rpno, &r)) != 0) return st;
+    r[0] = p[0];
+    r[1] = p[1];
+    set_count(r, static_cast<uint16_t>(n + 1 - m));
+    std::memcpy(entry(r, 0), tmp + m * kEntryBytes, (n + 1 - m) * kEntryBytes);
+    set_count(p, static_cast<uint16_t>(m));
+    std::memcpy(entry(p, 0), tmp, m * kEntryBytes);
+    if (leaf) {
+      uint32_t next = next_of(p);
+      put32(r + 4, next);
+      put32(r + 8, pno);
+      put32(p + 4, rpno);
+      if (next != 0) {
+        char* q = node_w(next, &st);
+        if (!q) return st;
+        put32(q + 8, rpno);
+      }
+    }
+    char sep[kEntryBytes];
+    std::memcpy(sep, entry(r, 0), kCompositeBytes);
+    put32(sep + kCompositeBytes, rpno);
+    if (path.empty()) {
+      uint32_t nr;
+      char* q;
+      if ((st = alloc_page(&nr, &q)) != 0) return st;
+      q[0] = static_cast<char>(kPageInternal);
+      q[1] = static_cast<char>(ix);
+      set_count(q, 2);
+      std::memcpy(entry(q, 0), tmp, kCompositeBytes);
+      put32(entry(q, 0) + kCompositeBytes, pno);
+      std::memcpy(entry(q, 1), sep, kEntryBytes);
+      h_.roots[ix - 1] = nr;
+      return 0;
+    }
+    std::memcpy(cur, sep, kEntryBytes);
+    pno = path.back().first;
+    pos = path.back().second + 1;
+    path.pop_back();
+  }
+}
+
+int16_t KeyedFile::erase(int ix, const char* comp) {
+  int16_t st = 0;
+  std::vector<std::pair<uint32_t, int>> path;
+  uint32_t pno = h_.roots[ix - 1];
+  if (pno == 0) return damaged("index " + std::to_string(ix) + " lost a key");
+  for (int depth = 0;; ++depth) {
+    if (depth > kMaxDepth) return damaged("index " + std::to_string(ix) + " is too deep");
+    const char* p = node(pno, ix, &st);
+    if (!p) return st;
+    if (kind_of(p) == kPageLeaf) break;
+    int i = child_slot(p, comp);
+    path.emplace_back(pno, i);
+    pno = get32(entry(p, i) + kCompositeBytes);
+  }
+  char* p = node_w(pno, &st);
+  if (!p) return st;
+  int n = count_of(p);
+  int pos = bound(p, 0, n, comp, false);
+  if (pos >= n || cmp(entry(p, pos), comp) != 0) return damaged("index " + std::to_string(ix) + " lost a key");
+  std::memmove(entry(p, pos), entry(p, pos + 1), (n - pos - 1) * kEntryBytes);
+  set_count(p, static_cast<uint16_t>(n - 1));
+  if (n - 1 > 0) return 0;
+  // The leaf is empty: unlink it, then remove it from its parents.
+  uint32_t next = next_of(p), prev = prev_of(p);
+  if (next) {
+    char* q = node_w(next, &st);
+    if (!q) return st;
+    put32(q + 8, prev);
+  }
+  if (prev) {
+    char* q = node_w(prev, &st);
+    if (!q) return st;
+    put32(q + 4, next);
+  }
+  if ((st = free_page(pno)) != 0) return st;
+  while (!path.empty()) {
+    auto [ppno, i] = path.back();
+    path.pop_back();
+    char* q = node_w(ppno, &st);
+    if (!q) return st;
+    int m = count_of(q);
+    std::memmove(entry(q, i), entry(q, i + 1), (m - i - 1) * kEntryBytes);
+    set_count(q, static_cast<uint16_t>(m - 1));
+    if (m - 1 > 0) break;
+    if ((st = free_page(ppno)) != 0) return st;
+    if (path.empty()) {
+      h_.roots[ix - 1] = 0;
+      return 0;
+    }
+  }
+  if (path.empty() && h_.roots[ix - 1] == pno) {
+    h_.roots[ix - 1] = 0;
+    return 0;
+  }
+  // A root with a single child gives way to the child.
+  for (int guard = 0; guard < kMaxDepth; ++guard) {
+    uint32_t r = h_.roots[ix - 1];
+    const char* q = node(r, ix, &st);
+    if (!q) return st;
+    if (kind_of(q) != kPageInternal || count_of(q) != 1) break;
+    uint32_t child = get32(entry(q, 0) + kCompositeBytes);
+    if ((st = free_page(r)) != 0) return st;
+    h_.roots[ix - 1] = child;
+  }
+  return 0;
+}
+
+int16_t KeyedFile::record_slot(int32_t rn, bool write, char** slot) {
+  if (rn < kFirstDataRecord) return kNoRecord;
+  uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
+  uint64_t pno = rel / kSlotsPerPage + 1;
+  int s = static_cast<int>(rel % kSlotsPerPage);
+  if (pno >= h_.page_count) return kNoRecord;
+  int16_t st = 0;
+  char* p = write ? store_.page_for_write(static_cast<uint32_t>(pno), &st)
+                  : store_.page(static_cast<uint32_t>(pno), &st);
+  if (!p) {
+    message_ = store_.error();
+    return st;
+  }
+  if (kind_of(p) != kPageRecords) return kNoRecord;
+  if (static_cast<uint8_t>(p[1]) > kSlotsPerPage) return damaged("record page " + std::to_string(pno) + " is wrong");
+  if (s >= static_cast<uint8_t>(p[1])) return kNoRecord;
+  *slot = p + kRecHead + s * kSlotBytes;
+  return 0;
+}
+
+int16_t KeyedFile::set_cursor_on(int ix, const char* comp, int32_t rn) {
+  Cursor& c = cursors_[ix - 1];
+  c.valid = true;
+  c.on = true;
+  std::memcpy(c.comp, comp, kCompositeBytes);
+  position_rn_ = rn;
+  return 0;
+}
+
+int16_t KeyedFile::add_key(int ix, const std::string& key, int32_t rn) {
+  if (!index_ok(ix)) return kBadArgument;
+  char* slot;
+  int16_t st = record_slot(rn, false, &slot);
+  if (st != 0) return st;
+  if ((h_.used_bytes + kKeyCharge + kBlock - 1) / kBlock > h_.capacity) return kFull;
+  char ent[kEntryBytes];
+  std::memcpy(ent, key.data(), kKeyWidthBytes);
+  put_be64(ent + kKeyWidthBytes, h_.next_seq);
+  put32(ent + kCompositeBytes, static_cast<uint32_t>(rn));
+  if ((st = insert(ix, ent)) != 0) return st;
+  ++h_.next_seq;
+  ++h_.key_counts[ix - 1];
+  h_.used_bytes += kKeyCharge;
+  put_header();
+  return set_cursor_on(ix, ent, rn);
+}
+
+int16_t KeyedFile::add_record(int ix, const std::string& key, const std::string& rec, int32_t& rn) {
+  if (!index_ok(ix) || rec.size() > kMaxRecordLength) return kBadArgument;
+  uint64_t need = h_.used_bytes + rec.size() + kRecordOverhead + kKeyCharge;
+  if ((need + kBlock - 1) / kBlock > h_.capacity) return kFull;
+  int16_t st = 0;
+  uint32_t pno = h_.record_page;
+  char* p = nullptr;
+  if (pno != 0) {
+    p = store_.page_for_write(pno, &st);
+    if (!p) {
+      message_ = store_.error();
+      return st;
+    }
+    if (kind_of(p) != kPageRecords || static_cast<uint8_t>(p[1]) > kSlotsPerPage)
+      return damaged("record page " + std::to_string(pno) + " is wrong");
+    if (static_cast<uint8_t>(p[1]) == kSlotsPerPage) p = nullptr;
+  }
+  if (!p) {
+    if ((st = alloc_page(&pno, &p)) != 0) return st;
+    p[0] = static_cast<char>(kPageRecords);
+    h_.record_page = pno;
+  }
+  int s = static_cast<uint8_t>(p[1]);
+  char* slot = p + kRecHead + s * kSlotBytes;
+  slot[0] = static_cast<char>(rec.size());
+  std::memcpy(slot + 1, rec.data(), rec.size());
+  p[1] = static_cast<char>(s + 1);
+  rn = static_cast<int32_t>(kFirstDataRecord + (pno - 1) * kSlotsPerPage + s);
+  ++h_.records;
+  h_.used_bytes += rec.size() + kRecordOverhead;
+  char ent[kEntryBytes];
+  std::memcpy(ent, key.data(), kKeyWidthBytes);
+  put_be64(ent + kKeyWidthBytes, h_.next_seq);
+  put32(ent + kCompositeBytes, static_cast<uint32_t>(rn));
+  if ((st = insert(ix, ent)) != 0) return st;
+  ++h_.next_seq;
+  ++h_.key_counts[ix - 1];
+  h_.used_bytes += kKeyCharge;
+  put_header();
+  return set_cursor_on(ix, ent, rn);
+}
+
+int16_t KeyedFile::delete_key(int ix, int kl, const std::string& key, int32_t rn) {
+  if (!index_ok(ix)) return kBadArgument;
+  char lo[kCompositeBytes] = {};
+  std::memcpy(lo, key.data(), kl);
+  Pos pos;
+  int16_t st = seek(ix, lo, false, &pos);
+  if (st != 0) return st;
+  for (uint64_t guard = 0; guard <= h_.key_counts[ix - 1]; ++guard) {
+    std::string found;
+    int32_t frn = 0;
+    char comp[kCompositeBytes];
+    st = entry_at(pos, &found, nullptr, &frn, comp);
+    if (st == kEndForward) break;
+    if (st != 0) return st;
+    if (std::memcmp(found.data(), key.data(), kl) != 0) break;
+    if (rn == 0 || frn == rn) {
+      if ((st = erase(ix, comp)) != 0) return st;
+      --h_.key_counts[ix - 1];
+      h_.used_bytes -= std::min<uint64_t>(kKeyCharge, h_.used_bytes - 2 * kBlock);
+      put_header();
+      Cursor& c = cursors_[ix - 1];
+      c.valid = true;
+      c.on = false;
+      std::memcpy(c.comp, comp, kCompositeBytes);
+      position_rn_ = 0;
+      return 0;
+    }
+    if ((st = step_forward(&pos)) != 0) return st;
+  }
+  return kNoRecord;
+}
+
+int16_t KeyedFile::read(int32_t rn, std::string& rec) {
+  if (rn == kHeaderRecord) {
+    header_block(rec);
+    return 0;
+  }
+  if (rn == kControlRecord) return read_control(rec);
+  char* slot;
+  int16_t st = record_slot(rn, false, &slot);
+  if (st != 0) return st;
+  rec.assign(slot + 1, static_cast<uint8_t>(slot[0]));
+  return 0;
+}
+
+int16_t KeyedFile::write(int32_t rn, const std::string& rec) {
+  if (rn == kHeaderRecord) return kBadArgument;
+  if (rn == kControlRecord) return write_control(rec);
+  if (rec.size() > kMaxRecordLength) return kBadArgument;
+  char* slot;
+  int16_t st = record_slot(rn, true, &slot);
+  if (st != 0) return st;
+  uint8_t old = static_cast<uint8_t>(slot[0]);
+  slot[0] = static_cast<char>(rec.size());
+  std::memcpy(slot + 1, rec.data(), rec.size());
+  if (rec.size() != old) {
+    h_.used_bytes = h_.used_bytes + rec.size() - old;
+    put_header();
+  }
+  return 0;
+}
+
+void KeyedFile::header_block(std::string& hdr) const {
+  hdr.assign(kBlock, '\0');
+  encode_header(h_, hdr.data());
+}
+
+int16_t KeyedFile::read_control(std::string& block) {
+  int16_t st = 0;
+  const char* p = store_.page(0, &st);
+  if (!p) {
+    message_ = store_.error();
+    return st;
+  }
+  block.assign(p + kBlock, kBlock);
+  return 0;
+}
+
+int16_t KeyedFile::write_control(const std::string& block) {
+  int16_t st = 0;
+  char* p = store_.page_for_write(0, &st);
+  if (!p) {
+    message_ = store_.error();
+    return st;
+  }
+  std::string b = block.substr(0, kBlock);
+  b.resize(kBlock, ' ');
+  std::memcpy(p + kBlock, b.data(), kBlock);
+  encode_header(h_, p);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Structural check.
+
+namespace {
+enum Owner : uint8_t { kUnseen = 0, kOwnedNode, kOwnedRecords, kOwnedFree };
+}
+
+void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& owner) {
+  auto fault = [&](const std::string& s) { report.faults.push_back("index " + std::to_string(ix) + ": " + s); };
+  uint32_t root = h_.roots[ix - 1];
+  uint64_t keys = 0;
+  if (root == 0) {
+    if (h_.key_counts[ix - 1] != 0) fault("no root but " + std::to_string(h_.key_counts[ix - 1]) + " keys counted");
+    return;
+  }
+  struct Item {
+    uint32_t pno;
+    int depth;
+    std::string lo;  // entries must be >= lo ("" = none)
+    std::string hi;  // and < hi ("" = none)
+  };
+  std::vector<Item> stack{{root, 0, "", ""}};
+  std::vector<uint32_t> leaves;  // in key order
+  int leaf_depth = -1;
+  while (!stack.empty()) {
+    Item it = stack.back();
+    stack.pop_back();
+    if (it.pno == 0 || it.pno >= h_.page_count) {
+      fault("pointer to page " + std::to_string(it.pno) + " outside the file");
+      continue;
+    }
+    if (owner[it.pno] != kUnseen) {
+      fault("page " + std::to_string(it.pno) + " is reached twice");
+      continue;
+    }
+    owner[it.pno] = kOwnedNode;
+    int16_t st = 0;
+    const char* p = store_.page(it.pno, &st);
+    if (!p) {
+      fault("page " + std::to_string(it.pno) + " fails its check");
+      continue;
+    }
+    int n = count_of(p);
+    if ((kind_of(p) != kPageLeaf && kind_of(p) != kPageInternal) || static_cast<uint8_t>(p[1]) != ix || n < 1 ||
+        n > static_cast<int>(kNodeCapacity)) {
+      fault("page " + std::to_string(it.pno) + " is not a valid node");
+      continue;
+    }
+    if (it.depth > kMaxDepth) {
+      fault("tree too deep");
+      continue;
+    }
+    bool leaf = kind_of(p) == kPageLeaf;
+    for (int i = 0; i < n; ++i) {
+      const char* e = entry(p, i);
+      if (i > 0 && cmp(entry(p, i - 1), e) >= 0) fault("page " + std::to_string(it.pno) + " is out of order");
+      bool check_lo = leaf || i > 0;
+      if (check_lo && !it.lo.empty() && cmp(e, it.lo.data()) < 0)
+        fault("page " + std::to_string(it.pno) + " holds a key below its range");
+      if (!it.hi.empty() && cmp(e, it.hi.data()) >= 0)
+        fault("page " + std::to_string(it.pno) + " holds a key above its range");
+      if (leaf && get_be64(e + kKeyWidthBytes) >= h_.next_seq)
+        fault("page " + std::to_string(it.pno) + " holds a key newer than the file");
+    }
+    if (leaf) {
+      if (leaf_depth < 0) leaf_depth = it.depth;
+      if (leaf_depth != it.depth) fault("leaves at different depths");
+      leaves.push_back(it.pno);
+      keys += n;
+      for (int i = 0; i < n; ++i) {
+        int32_t rn = static_cast<int32_t>(get32(entry(p, i) + kCompositeBytes));
+        char* slot;
+        if (record_slot(rn, false, &slot) != 0)
+          fault("key on page " + std::to_string(it.pno) + " points to missing record " + std::to_string(rn));
+      }
+    } else {
+      // Children pushed right to left so leaves come out in key order.
+      for (int i = n - 1; i >= 0; --i) {
+        std::string lo = i == 0 ? it.lo : std::string(entry(p, i), kCompositeBytes);
+        std::string hi = i + 1 < n ? std::string(entry(p, i + 1), kCompositeBytes) : it.hi;
+        stack.push_back({get32(entry(p, i) + kCompositeBytes), it.depth + 1, lo, hi});
+      }
+    }
+  }
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    int16_t st = 0;
+    const char* p = store_.page(leaves[i], &st);
+    if (!p) continue;
+    uint32_t want_prev = i > 0 ? leaves[i - 1] : 0;
+    uint32_t want_next = i + 1 < leaves.size() ? leaves[i + 1] : 0;
+    if (prev_of(p) != want_prev || next_of(p) != want_next)
+      fault("leaf chain broken at page " + std::to_string(leaves[i]));
+  }
+  if (keys != h_.key_counts[ix - 1])
+    fault(std::to_string(keys) + " keys found, " + std::to_string(h_.key_counts[ix - 1]) + " counted");
+  report.keys[ix - 1] = static_cast<int64_t>(keys);
+}
+
+void KeyedFile::check(CheckReport& report) {
+  std::vector<uint8_t> owner(h_.page_count, kUnseen);
+  uint64_t records = 0, used = 2 * kBlock;
+  // Record pages first, so index checks can find records.
+  for (uint32_t pno = 1; pno < h_.page_count; ++pno) {
+    int16_t st = 0;
+    const char* p = store_.page(pno, &st);
+    if (!p) {
+      report.faults.push_back("page " + std::to_string(pno) + " fails its check");
+      owner[pno] = kOwnedFree;  // reported once
+      continue;
+    }
+    if (kind_of(p) == kPageRecords) {
+      owner[pno] = kOwnedRecords;
+      int n = static_cast<uint8_t>(p[1]);
+      if (n > static_cast<int>(kSlotsPerPage) || n == 0) {
+        report.faults.push_back("record page " + std::to_string(pno) + " has a wrong slot count");
+        continue;
+      }
+      if (n < static_cast<int>(kSlotsPerPage) && pno != h_.record_page)
+        report.faults.push_back("record page " + std::to_string(pno) + " is partly filled but not current");
+      records += n;
+      for (int s = 0; s < n; ++s) used += static_cast<uint8_t>(p[kRecHead + s * kSlotBytes]) + kRecordOverhead;
+    }
+  }
+  if (records != h_.records)
+    report.faults.push_back(std::to_string(records) + " records found, " + std::to_string(h_.records) + " counted");
+  report.records = static_cast<int64_t>(records);
+  if (h_.record_page != 0 && owner[h_.record_page] != kOwnedRecords)
+    report.faults.push_back("current record page is not a record page");
+  for (int ix = 1; ix <= kMaxIndexes; ++ix) {
+    check_tree(ix, report, owner);
+    used += uint64_t{h_.key_counts[ix - 1]} * kKeyCharge;
+  }
+  uint32_t f = h_.free_head;
+  for (uint64_t guard = 0; f != 0; ++guard) {
+    if (f >= h_.page_count || guard > h_.page_count) {
+      report.faults.push_back("free list leaves the file or loops");
+      break;
+    }
+    if (owner[f] != kUnseen) {
+      report.faults.push_back("free page " + std::to_string(f) + " is also in use");
+      break;
+    }
+    owner[f] = kOwnedFree;
+    int16_t st = 0;
+    const char* p = store_.page(f, &st);
+    if (!p || kind_of(p) != kPageFree) {
+      report.faults.push_back("page " + std::to_string(f) + " on the free list is not free");
+      break;
+    }
+    f = next_of(p);
+  }
+  for (uint32_t pno = 1; pno < h_.page_count; ++pno)
+    if (owner[pno] == kUnseen) report.faults.push_back("page " + std::to_string(pno) + " is lost");
+  if (used != h_.used_bytes)
+    report.faults.push_back("usage is " + std::to_string(used) + " bytes, " + std::to_string(h_.used_bytes) +
+                            " counted");
+}
+
+}  // namespace desk::recfile

@@ -1,0 +1,109 @@
+// A keyed file over a Store: the header block, record pages, one B+tree per
+// index with duplicates in insertion order, positions, and the structural
+// check.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "services/recfile/disk_format.h"
+#include "services/recfile/recfile.h"
+#include "services/recfile/store.h"
+
+namespace desk::recfile {
+
+struct FileHeader {
+  uint16_t record_length = 0;
+  uint32_t capacity = 0;  // blocks
+  uint64_t used_bytes = 0;
+  uint32_t page_count = 1;
+  uint32_t free_head = 0;
+  uint32_t records = 0;
+  uint32_t record_page = 0;
+  uint32_t roots[kMaxIndexes] = {};
+  uint32_t key_counts[kMaxIndexes] = {};
+  uint64_t next_seq = 1;
+  std::string text;  // description, up to 22 characters
+
+  uint64_t blocks_in_use() const { return (used_bytes + kBlock - 1) / kBlock; }
+  uint64_t total_keys() const;
+};
+
+// Writes the header block (bytes 0-127 of page 0) from h.
+void encode_header(const FileHeader& h, char* block);
+// Reads and validates the header block; "" or the fault found.
+std::string decode_header(const char* block, uint64_t file_bytes, FileHeader* h);
+
+// A fresh keyed file's page 0 (sealed): header and control block.
+std::string new_keyed_file_page(const std::string& text, uint32_t capacity_blocks,
+                                const std::string& title);
+
+class KeyedFile {
+ public:
+  explicit KeyedFile(Store& store) : store_(store) {}
+
+  // Reads and validates page 0. 0, 113 (no signature) or 114 (message()).
+  int16_t load(uint16_t record_length);
+  const FileHeader& header() const { return h_; }
+  const std::string& message() const { return message_; }
+
+  // key: 26 characters, already blank-filled; kl 1..26.
+  int16_t find(int mode, int ix, int kl, std::string& key, int32_t& rn);
+  int16_t add_key(int ix, const std::string& key, int32_t rn);
+  int16_t add_record(int ix, const std::string& key, const std::string& rec, int32_t& rn);
+  int16_t delete_key(int ix, int kl, const std::string& key, int32_t rn);
+  int16_t read(int32_t rn, std::string& rec);
+  int16_t write(int32_t rn, const std::string& rec);
+  void header_block(std::string& hdr) const;  // block 1 as last committed or changed
+  int16_t read_control(std::string& block);
+  int16_t write_control(const std::string& block);
+  int32_t position() const { return position_rn_; }
+  void clear_positions();
+
+  // After the transaction ended: keep or drop the header state.
+  void committed() { saved_ = h_; }
+  void rolled_back();
+
+  // Full structural walk; adds one line per fault.
+  void check(CheckReport& report);
+
+ private:
+  struct Pos {
+    uint32_t leaf = 0;  // 0: no entry
+    int slot = 0;
+  };
+  struct Cursor {
+    bool valid = false;
+    bool on = false;  // on entry `comp`, else just before `comp`
+    char comp[kCompositeBytes];
+  };
+
+  int16_t damaged(const std::string& what);
+  const char* node(uint32_t pno, int ix, int16_t* st);  // validated index node
+  char* node_w(uint32_t pno, int16_t* st);
+  int16_t seek(int ix, const char* comp, bool after_equal, Pos* pos);
+  int16_t normalize(Pos* pos);
+  int16_t step_back(Pos* pos);
+  int16_t step_forward(Pos* pos);
+  int16_t entry_at(const Pos& pos, std::string* key, uint64_t* seq, int32_t* rn, char* comp);
+  int16_t insert(int ix, const char* entry);
+  int16_t erase(int ix, const char* comp);
+  int16_t alloc_page(uint32_t* pno, char** data);
+  int16_t free_page(uint32_t pno);
+  int16_t record_slot(int32_t rn, bool write, char** slot);
+  void put_header();
+  int16_t set_cursor_on(int ix, const char* comp, int32_t rn);
+  bool index_ok(int ix) const { return ix >= 1 && ix <= kMaxIndexes; }
+
+  void check_tree(int ix, CheckReport& report, std::vector<uint8_t>& owner);
+
+  Store& store_;
+  FileHeader h_;
+  FileHeader saved_;
+  Cursor cursors_[kMaxIndexes];
+  int32_t position_rn_ = 0;
+  std::string message_;
+};
+
+}  // namespace desk::recfile

@@ -1,0 +1,302 @@
+// Page cache, commit and recovery of one data file.
+//
+// Write ordering (the argument for atomicity):
+//  1. A transaction changes pages only in memory.
+//  2. Commit first writes the pages that lie past the committed end of the
+//     data file into it. Nothing committed refers to them yet, and on a
+//     full disk this is where the failure shows, before anything counts.
+//  3. Every changed page and a commit marker go to the write-ahead file,
+//     which is synced. That sync is the commit point: from then on the
+//     transaction is replayed after any crash.
+//  4. Only then are the pages written in place in the data file (not
+//     synced: a crash or power loss now leaves torn pages, which replay
+//     mends, because the write-ahead file holds whole page images).
+//  5. A checkpoint syncs the data file and only then starts a new
+//     generation of the write-ahead file (new salt, synced), so a frame is
+//     forgotten only when its page is durable in place.
+//  6. The write-ahead file is created and its directory synced before its
+//     first commit; a clean close checkpoints, removes it and syncs the
+//     directory.
+// A replayed transaction only rewrites pages with the images they had right
+// after it, so replaying a transaction that had already reached the data
+// file is harmless. A direct file is cut back to the size recorded with the
+// last transaction replayed (or the size when the write-ahead generation
+// began), which removes the space written in step 2 for a transaction that
+// never committed.
+#include "services/recfile/store.h"
+
+#include <algorithm>
+
+namespace desk::recfile {
+namespace {
+
+constexpr uint64_t kCheckpointBytes = 64u << 20;
+
+int16_t io_status(const dos::IoStatus& s) {
+  return s.code == dos::IoStatus::kNoSpace ? int16_t{121} : int16_t{122};
+}
+
+dos::IoStatus apply_txn(dos::File& f, const WalTxn& t) {
+  for (const auto& [pno, data] : t.pages) {
+    dos::IoStatus s = f.write(uint64_t{pno} * kPageSize, data.data(), data.size());
+    if (!s.ok()) return s;
+  }
+  return dos::IoStatus::Ok();
+}
+
+dos::IoStatus recover(dos::Env& env, const std::string& path, std::set<std::string>& busy) {
+  if (busy.count(path)) return dos::IoStatus::Ok();
+  busy.insert(path);
+  std::string wal = wal_path_for(path);
+  WalContents c;
+  dos::IoStatus s = read_wal(env, wal, &c);
+  if (!s.ok()) return s;
+  if (!c.exists) return dos::IoStatus::Ok();
+  if (!env.exists(path)) {
+    s = env.remove(wal);
+    if (s.ok()) s = env.sync_directory(parent_directory(wal));
+    return s;
+  }
+  if (c.valid_head) {
+    std::unique_ptr<dos::File> f;
+    s = env.open(path, dos::OpenMode::kReadWrite, &f);
+    if (!s.ok()) return s;
+    uint64_t size = c.base_size;
+    std::vector<std::string> participants;
+    for (const WalTxn& t : c.txns) {
+      bool committed = t.type == FrameType::kCommit || t.type == FrameType::kGroupCommit ||
+                       (t.type == FrameType::kPrepare &&
+                        wal_has_group_commit(env, wal_path_for(t.coordinator), t.group));
+      if (!committed) continue;
+      s = apply_txn(*f, t);
+      if (!s.ok()) return s;
+      size = t.size;
+      for (const std::string& p : t.participants) participants.push_back(p);
+    }
+    s = f->truncate(size);
+    if (s.ok()) s = f->sync();
+    if (!s.ok()) return s;
+    // Participants read this file's group commits, so they go first.
+    for (const std::string& p : participants) {
+      s = recover(env, p, busy);
+      if (!s.ok()) return s;
+    }
+  }
+  s = env.remove(wal);
+  if (s.ok()) s = env.sync_directory(parent_directory(wal));
+  return s;
+}
+
+}  // namespace
+
+dos::IoStatus recover_file(dos::Env& env, const std::string& path) {
+  std::set<std::string> busy;
+  return recover(env, path, busy);
+}
+
+Store::Store(dos::Env& env, std::string path, bool keyed)
+    : env_(env), path_(std::move(path)), keyed_(keyed), wal_(env, path_) {}
+
+Store::~Store() = default;
+
+int16_t Store::fail(const dos::IoStatus& s) {
+  error_ = s.message.empty() ? path_ + ": I/O failure" : s.message;
+  return io_status(s);
+}
+
+dos::IoStatus Store::open(bool writable) {
+  dos::IoStatus s = recover_file(env_, path_);
+  if (!s.ok()) return s;
+  s = env_.open(path_, writable ? dos::OpenMode::kReadWrite : dos::OpenMode::kRead, &file_);
+  if (!s.ok()) return s;
+  writable_ = writable;
+  s = file_->size(&physical_);
+  if (!s.ok()) return s;
+  size_ = committed_size_ = physical_;
+  return s;
+}
+
+char* Store::load(uint32_t page_no, int16_t* st) {
+  auto page = std::make_unique<Page>();
+  uint64_t off = uint64_t{page_no} * kPageSize;
+  size_t got = 0;
+  if (off < physical_) {
+    dos::IoStatus s = file_->read(off, kPageSize, page->data, &got);
+    if (!s.ok()) {
+      *st = fail(s);
+      return nullptr;
+    }
+  }
+  std::memset(page->data + got, 0, kPageSize - got);
+  if (keyed_ && !page_sealed(page->data, page_no)) {
+    error_ = path_ + ": page " + std::to_string(page_no) + " is damaged";
+    *st = 114;
+    return nullptr;
+  }
+  char* p = page->data;
+  cache_[page_no] = std::move(page);
+  return p;
+}
+
+char* Store::page(uint32_t page_no, int16_t* st) {
+  auto it = cache_.find(page_no);
+  if (it != cache_.end()) return it->second->data;
+  return load(page_no, st);
+}
+
+char* Store::page_for_write(uint32_t page_no, int16_t* st) {
+  auto it = cache_.find(page_no);
+  Page* p;
+  if (it != cache_.end()) {
+    p = it->second.get();
+  } else {
+    if (!load(page_no, st)) return nullptr;
+    p = cache_[page_no].get();
+  }
+  if (!p->dirty) {
+    p->dirty = true;
+    dirty_.push_back(page_no);
+  }
+  return p->data;
+}
+
+char* Store::fresh_page(uint32_t page_no) {
+  auto& slot = cache_[page_no];
+  if (!slot) slot = std::make_unique<Page>();
+  std::memset(slot->data, 0, kPageSize);
+  if (!slot->dirty) {
+    slot->dirty = true;
+    dirty_.push_back(page_no);
+  }
+  if (keyed_) size_ = std::max<uint64_t>(size_, (uint64_t{page_no} + 1) * kPageSize);
+  return slot->data;
+}
+
+void Store::abort() {
+  for (uint32_t pno : dirty_) cache_.erase(pno);
+  dirty_.clear();
+  size_ = committed_size_;
+  // A direct file may hold the space written ahead by reserve().
+  uint64_t now = 0;
+  if (!keyed_ && file_ && writable_ && file_->size(&now).ok() && now > committed_size_)
+    file_->truncate(committed_size_);
+}
+
+int16_t Store::reserve() {
+  std::sort(dirty_.begin(), dirty_.end());
+  if (keyed_)
+    for (uint32_t pno : dirty_) seal_page(cache_[pno]->data, pno);
+  // Pages (or the part of a page) past the committed end: written now.
+  for (uint32_t pno : dirty_) {
+    uint64_t off = uint64_t{pno} * kPageSize;
+    uint64_t end = std::min<uint64_t>(off + kPageSize, keyed_ ? off + kPageSize : size_);
+    uint64_t from = std::max(off, physical_);
+    if (end <= from) continue;
+    dos::IoStatus s = file_->write(from, cache_[pno]->data + (from - off), end - from);
+    if (!s.ok()) {
+      file_->truncate(physical_);
+      return fail(s);
+    }
+  }
+  return 0;
+}
+
+int16_t Store::stage_pages() {
+  if (!wal_.is_open()) {
+    dos::IoStatus s = wal_.open_new(committed_size_);
+    if (!s.ok()) return fail(s);
+  }
+  for (uint32_t pno : dirty_) {
+    dos::IoStatus s = wal_.append_page(pno, cache_[pno]->data, kPageSize);
+    if (!s.ok()) return fail(s);
+  }
+  return 0;
+}
+
+int16_t Store::commit() {
+  if (!changed()) return 0;
+  int16_t st = reserve();
+  if (st == 0) st = stage_pages();
+  if (st == 0) {
+    dos::IoStatus s = wal_.append_commit(size_);
+    if (s.ok()) s = wal_.sync();
+    if (!s.ok()) st = fail(s);
+  }
+  if (st != 0) {
+    wal_.discard_unsynced();
+    if (!keyed_) file_->truncate(committed_size_);
+    abort();
+    return st;
+  }
+  st = apply();
+  if (st == 0 && wal_.bytes() > kCheckpointBytes) st = checkpoint();
+  return st;
+}
+
+int16_t Store::write_prepare(uint64_t group, const std::string& coordinator) {
+  int16_t st = stage_pages();
+  if (st != 0) return st;
+  dos::IoStatus s = wal_.append_prepare(group, size_, coordinator);
+  if (s.ok()) s = wal_.sync();
+  return s.ok() ? int16_t{0} : fail(s);
+}
+
+int16_t Store::write_group_commit(uint64_t group, const std::vector<std::string>& participants) {
+  int16_t st = stage_pages();
+  if (st != 0) return st;
+  dos::IoStatus s = wal_.append_group_commit(group, size_, participants);
+  if (s.ok()) s = wal_.sync();
+  return s.ok() ? int16_t{0} : fail(s);
+}
+
+int16_t Store::apply() {
+  for (uint32_t pno : dirty_) {
+    Page* p = cache_[pno].get();
+    uint64_t off = uint64_t{pno} * kPageSize;
+    uint64_t len = keyed_ ? kPageSize : std::min<uint64_t>(kPageSize, size_ - std::min(size_, off));
+    if (len > 0) {
+      dos::IoStatus s = file_->write(off, p->data, len);
+      if (!s.ok()) return fail(s);
+    }
+    p->dirty = false;
+  }
+  dirty_.clear();
+  if (!keyed_ && size_ < physical_) file_->truncate(size_);
+  committed_size_ = size_;
+  physical_ = keyed_ ? std::max(physical_, size_) : size_;
+  if (keyed_) size_ = committed_size_ = physical_;
+  return 0;
+}
+
+int16_t Store::checkpoint() {
+  if (!wal_.is_open()) return 0;
+  dos::IoStatus s = file_->sync();
+  if (s.ok()) s = wal_.reset(committed_size_);
+  return s.ok() ? int16_t{0} : fail(s);
+}
+
+int16_t Store::close() {
+  abort();
+  int16_t st = 0;
+  if (wal_.is_open()) {
+    dos::IoStatus s = file_->sync();
+    if (s.ok()) s = wal_.remove();
+    if (!s.ok()) st = fail(s);
+  }
+  file_.reset();
+  cache_.clear();
+  return st;
+}
+
+void Store::trim(size_t budget) {
+  if (cache_.size() * kPageSize <= budget) return;
+  size_t keep = budget / kPageSize * 3 / 4;
+  for (auto it = cache_.begin(); it != cache_.end() && cache_.size() > keep;) {
+    if (it->second->dirty)
+      ++it;
+    else
+      it = cache_.erase(it);
+  }
+}
+
+}  // namespace desk::recfile

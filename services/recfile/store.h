@@ -1,0 +1,100 @@
+// One open data file as an array of 4096-byte pages: a page cache, the
+// pages changed by the transaction in progress, and the write-ahead file
+// that makes each commit atomic and durable.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "services/dos/env.h"
+#include "services/recfile/disk_format.h"
+#include "services/recfile/wal.h"
+
+namespace desk::recfile {
+
+// Replays a leftover write-ahead file into its data file and removes it.
+// Committed transactions are applied in order; a prepared group part is
+// applied only when its coordinator's write-ahead file holds the group's
+// commit; a coordinator's recovery recovers its participants first so their
+// parts never depend on a removed file. A write-ahead file whose data file
+// is gone is removed. Returns the first I/O failure.
+dos::IoStatus recover_file(dos::Env& env, const std::string& path);
+
+class Store {
+ public:
+  // keyed: pages carry a hash trailer that is checked on every read.
+  Store(dos::Env& env, std::string path, bool keyed);
+  ~Store();
+
+  // Opens the data file (after recovering a leftover write-ahead file).
+  dos::IoStatus open(bool writable);
+  const std::string& path() const { return path_; }
+  bool keyed() const { return keyed_; }
+  bool writable() const { return writable_; }
+
+  // Logical size in bytes (direct files: the end of the last record; keyed
+  // files: the physical size).
+  uint64_t size() const { return size_; }
+  void set_size(uint64_t size) { size_ = size; }
+
+  // Page access. The pointer stays valid until the next commit, abort or
+  // trim. page() reads through the cache; nullptr with *st = 114 when a
+  // keyed page fails its hash, 122 on an I/O failure.
+  char* page(uint32_t page_no, int16_t* st);
+  // The same page, counted as changed by the transaction in progress.
+  char* page_for_write(uint32_t page_no, int16_t* st);
+  // A zero-filled page counted as changed (for pages not yet in the file).
+  char* fresh_page(uint32_t page_no);
+
+  bool changed() const { return !dirty_.empty() || size_ != committed_size_; }
+  // Forgets every change of the transaction in progress.
+  void abort();
+
+  // Commit of this file alone. 0; 121 no room on the disk; 122 I/O failure.
+  // On failure nothing changed.
+  int16_t commit();
+
+  // Pieces of a group commit (the engine drives the order, see engine.cc).
+  int16_t reserve();  // writes the pages beyond the committed end now
+  int16_t write_prepare(uint64_t group, const std::string& coordinator);
+  int16_t write_group_commit(uint64_t group, const std::vector<std::string>& participants);
+  void discard_unsynced() { wal_.discard_unsynced(); }
+  int16_t apply();       // writes the committed pages in place (no sync)
+  int16_t checkpoint();  // syncs the data file, then empties the write-ahead file
+  // Ends the session: checkpoint, remove the write-ahead file.
+  int16_t close();
+
+  dos::IoStatus read_raw(uint64_t off, size_t n, char* buf, size_t* got) { return file_->read(off, n, buf, got); }
+  // Drops clean pages when the cache holds more than budget bytes.
+  void trim(size_t budget);
+  const std::string& error() const { return error_; }
+
+ private:
+  int16_t fail(const dos::IoStatus& s);
+  int16_t stage_pages();
+  char* load(uint32_t page_no, int16_t* st);
+
+  struct Page {
+    char data[kPageSize];
+    bool dirty = false;
+  };
+
+  dos::Env& env_;
+  std::string path_;
+  bool keyed_;
+  bool writable_ = false;
+  std::unique_ptr<dos::File> file_;
+  WalWriter wal_;
+  uint64_t physical_ = 0;       // bytes in the data file
+  uint64_t size_ = 0;           // logical size with the transaction's changes
+  uint64_t committed_size_ = 0;
+  std::unordered_map<uint32_t, std::unique_ptr<Page>> cache_;
+  std::vector<uint32_t> dirty_;
+  std::string error_;
+};
+
+}  // namespace desk::recfile

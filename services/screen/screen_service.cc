@@ -1,0 +1,163 @@
+// The screen service operations other than field entry and pick lists:
+// dates, digits, files, windows, status display, entry options.
+#include "services/screen/screen_service.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "services/screen/dates.h"
+#include "services/screen/language.h"
+#include "services/screen/renderer.h"
+#include "services/screen/virtual_screen.h"
+
+namespace desk::screen {
+
+ScreenService::ScreenService(Terminal* terminal, FileOps files)
+    : terminal_(terminal),
+      files_(std::move(files)),
+      renderer_(std::make_unique<Renderer>()),
+      screen_(std::make_unique<VirtualScreen>()) {}
+
+ScreenService::~ScreenService() = default;
+
+const VirtualScreen& ScreenService::screen() const { return *screen_; }
+
+void ScreenService::refresh() {
+  renderer_->compose(*screen_);
+  terminal_->present(*screen_);
+}
+
+void ScreenService::beep() { terminal_->beep(); }
+
+void ScreenService::set_status_line(const std::string& text) {
+  renderer_->set_status_line(text);
+  refresh();
+}
+
+KeyCode ScreenService::read_key() {
+  KeyCode k = terminal_->read_key();
+  if (k != keys::kF1) {
+    // Any key takes a help text down again.
+    renderer_->set_help_line("");
+  }
+  return k;
+}
+
+void ScreenService::show_help(int number) {
+  std::string text;
+  if (help_) text = help_(number);
+  if (text.empty()) {
+    text = "HELP " + std::to_string(1000 + number).substr(1);
+  }
+  renderer_->set_help_line(text);
+  refresh();
+}
+
+int ScreenService::map_special_key(KeyCode k) const {
+  if (k == keys::kEsc) return keys_.end_key();
+  if (k == keys::kSelect) return keys_.selection_key;
+  if (k == keys::kNext) return keys_.next_program_key;
+  if (is_function_key(k)) return 256 + function_key_number(k);
+  return -1;
+}
+
+void ScreenService::date_to_days(const std::string& text, int16_t& days, int16_t& key) {
+  auto d = date_text_to_days(text);
+  if (!d) {
+    key = -1;
+    return;
+  }
+  days = static_cast<int16_t>(static_cast<uint16_t>(*d));
+  key = 0;
+}
+
+void ScreenService::days_to_date(int16_t days, std::string& text, int16_t& key) {
+  auto t = days_to_date_text(static_cast<uint16_t>(days));
+  if (!t) {
+    key = -1;
+    return;
+  }
+  text = *t;
+  key = 0;
+}
+
+void ScreenService::number_to_digits(int16_t value, std::string& text) {
+  size_t len = text.size();
+  if (len == 0) return;
+  long v = value;
+  bool negative = v < 0;
+  std::string digits = std::to_string(std::labs(v));
+  size_t room = negative ? len - 1 : len;
+  if (digits.size() < room) digits = std::string(room - digits.size(), '0') + digits;
+  digits = digits.substr(digits.size() - room);
+  text = negative ? "-" + digits : digits;
+}
+
+void ScreenService::file_exists(const std::string& name, int16_t& rc) {
+  rc = (files_.exists && files_.exists(name)) ? 0 : 1;
+}
+
+void ScreenService::file_delete(const std::string& name, int16_t& rc) {
+  rc = (files_.remove && files_.remove(name)) ? 0 : 1;
+}
+
+void ScreenService::window_open(const std::string& descriptor, int16_t& rc) {
+  renderer_->open_window(parse_window_descriptor(descriptor));
+  rc = 0;
+  refresh();
+}
+
+void ScreenService::window_clear(const std::string& descriptor, int16_t& rc) {
+  rc = renderer_->clear_window(parse_window_descriptor(descriptor).number) ? 0 : 1;
+  refresh();
+}
+
+void ScreenService::window_close(const std::string& descriptor, int16_t& rc) {
+  rc = renderer_->close_window(parse_window_descriptor(descriptor).number) ? 0 : 1;
+  refresh();
+}
+
+void ScreenService::status_show(int16_t status, int16_t& rc, const std::string& where) {
+  int w = renderer_->top_window();
+  Frame f = renderer_->frame(w, "");
+  renderer_->clear_area(w, 1, 1, f.height, f.width);
+  Attr a;
+  a.colour = f.colour;
+  a.high = true;
+  int row = 2;
+  renderer_->put(w, row, 3, decode_text("ERROR CODE: " + std::to_string(status)), a);
+  if (!where.empty()) {
+    // Where it happened, folded over the rows the window has room for.
+    std::u32string text = decode_text("WHERE: " + where);
+    size_t room = static_cast<size_t>(std::max(1, f.width - 4));
+    row = 4;
+    for (size_t pos = 0; pos < text.size() && row <= f.height - 2; pos += room, ++row)
+      renderer_->put(w, row, 3, text.substr(pos, room), a);
+  }
+  int prompt_row = std::min(f.height, std::max(row + 1, f.height - 1));
+  renderer_->put(w, prompt_row, 3, decode_text("PRESS 'ESC' TO STOP, ANY OTHER KEY TO CONTINUE"), a);
+  refresh();
+  KeyCode k = read_key();
+  if (k == keys::kEsc) {
+    rc = 27;
+  } else if (k == keys::kEnter) {
+    rc = 13;
+  } else if (k == keys::kTab) {
+    rc = 9;
+  } else if (k == keys::kBackspace) {
+    rc = 8;
+  } else if (is_printable(k)) {
+    rc = static_cast<int16_t>(k);
+  } else {
+    rc = 0;
+  }
+  refresh();
+}
+
+void ScreenService::keyboard_flush() { terminal_->flush_input(); }
+
+void ScreenService::entry_keep_value() { keep_value_ = true; }
+
+void ScreenService::entry_start_field(int16_t n) { start_field_ = n; }
+
+}  // namespace desk::screen

@@ -1,0 +1,503 @@
+// `desk data`: the layouts list, CSV dump and load of data files through
+// their layouts, and the engine's integrity check.
+#include "tools/data/data_command.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <set>
+
+#include "lib/records/errors.h"
+#include "lib/records/layout.h"
+#include "lib/records/record_layer.h"
+#include "tools/data/csv.h"
+#include "tools/data/data_root.h"
+#include "tools/data/field_text.h"
+
+namespace desk::tools {
+namespace {
+
+using records::Layout;
+
+constexpr const char* kUsage =
+    "usage: desk data layouts | dump FILE [--layout NAME] | load FILE --layout NAME "
+    "[--create BLOCKS] | check FILE   (each with [--data DIR])";
+
+struct Options {
+  std::string subcommand;
+  std::vector<std::string> files;
+  std::string data_dir = "./data";
+  std::string layout;
+  bool create = false;
+  long long create_blocks = 0;
+};
+
+// Options may stand anywhere after the subcommand, as "--opt VALUE" or "--opt=VALUE".
+bool parse_options(const std::vector<std::string>& args, Options* o, std::string* error) {
+  if (args.empty()) {
+    *error = kUsage;
+    return false;
+  }
+  o->subcommand = args[0];
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string a = args[i];
+    if (a.rfind("--", 0) != 0) {
+      o->files.push_back(a);
+      continue;
+    }
+    std::string value;
+    bool has_value = false;
+    if (size_t eq = a.find('='); eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      has_value = true;
+    }
+    if (a != "--data" && a != "--layout" && a != "--create") {
+      *error = "unknown option " + a;
+      return false;
+    }
+    if (!has_value) {
+      if (i + 1 >= args.size()) {
+        *error = "option " + a + " needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    if (a == "--data") {
+      o->data_dir = value;
+    } else if (a == "--layout") {
+      o->layout = value;
+    } else {
+      bool digits = !value.empty() && value.size() <= 9 &&
+                    std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); });
+      if (!digits || std::stoll(value) < 1) {
+        *error = "--create needs a number of blocks, not \"" + value + "\"";
+        return false;
+      }
+      o->create = true;
+      o->create_blocks = std::stoll(value);
+    }
+  }
+  return true;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// "C:\SUB\ARMST001.D01" -> base "ARMST001.D01".
+std::string base_name_of(const std::string& dos_name) {
+  size_t cut = dos_name.find_last_of("\\/:");
+  return upper(cut == std::string::npos ? dos_name : dos_name.substr(cut + 1));
+}
+
+// Layouts whose file stem names this file: the base name before the dot,
+// or that with a three-digit generation or infix after the stem.
+std::vector<const Layout*> layouts_of_file(const std::string& dos_name) {
+  std::string base = base_name_of(dos_name);
+  std::string stem = base.substr(0, base.find('.'));
+  std::vector<const Layout*> out;
+  for (const Layout* l : records::all_layouts()) {
+    std::string s(l->file_stem);
+    bool match = stem == s;
+    if (!match && stem.size() == s.size() + 3 && stem.compare(0, s.size(), s) == 0)
+      match = std::all_of(stem.begin() + static_cast<long>(s.size()), stem.end(),
+                          [](unsigned char c) { return std::isdigit(c); });
+    if (match) out.push_back(l);
+  }
+  return out;
+}
+
+const Layout* choose_layout(const Options& o, const std::string& file, std::string* error) {
+  if (!o.layout.empty()) {
+    const Layout* l = records::find_layout(o.layout);
+    if (!l) *error = "no layout named " + o.layout + " (see: desk data layouts)";
+    return l;
+  }
+  std::vector<const Layout*> found = layouts_of_file(file);
+  if (found.size() == 1) return found[0];
+  if (found.empty()) {
+    *error = "no layout for " + file + "; name one with --layout";
+  } else {
+    *error = file + " holds several record kinds; name one with --layout:";
+    for (const Layout* l : found) *error += " " + std::string(l->name);
+  }
+  return nullptr;
+}
+
+// Title kept in a created file's control block.
+std::string title_for(const std::string& dos_name) {
+  std::string base = base_name_of(dos_name);
+  if (base.rfind("COMPANY.D", 0) == 0) return "COMPANY FILE FOR " + base.substr(9);
+  return base;
+}
+
+std::string status_text(int st, recfile::RecordFileService& rf) {
+  if (st == recfile::kFull) return "FILE FULL";
+  std::string m = "STATUS " + std::to_string(st);
+  if (!rf.last_message().empty()) m += ": " + rf.last_message();
+  return m;
+}
+
+// An open data file in slot 1 of a private chain context.
+class OpenFile {
+ public:
+  OpenFile(DataRoot& root) : rf_(root.env(), root.resolver()), layer_(ctx_, rf_) {
+    layer_.trap_errors = false;
+    records::set_standard_money_form(ctx_);
+  }
+  ~OpenFile() {
+    if (opened_) layer_.close_all_files();
+  }
+
+  bool open(const std::string& name, const Layout& layout, std::string* error) {
+    layer_.initialise();
+    layer_.describe_file(name, title_for(name), layout.record_length);
+    if (layer_.open_files() != records::OpenOutcome::kOpened) {
+      *error = layer_.status == recfile::kFilesMissing ? name + ": FILE NOT FOUND"
+                                                       : name + ": " + status_text(layer_.status, rf_);
+      return false;
+    }
+    opened_ = true;
+    keyed_ = !layout.keys.empty();
+    if (keyed_) {
+      ctx_.index_numbers[1] = 1;
+      layer_.key_length = 0;
+      if (layer_.open_keyed_file() != records::OpenOutcome::kOpened) {
+        *error = name + ": " + status_text(layer_.status, rf_);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  recfile::RecordFileService& rf() { return rf_; }
+  records::RecordLayer& layer() { return layer_; }
+  chain::ChainContext& ctx() { return ctx_; }
+  int16_t handle() const { return ctx_.file_handles[1]; }
+  bool keyed() const { return keyed_; }
+
+ private:
+  chain::ChainContext ctx_;
+  recfile::RecordFileService rf_;
+  records::RecordLayer layer_;
+  bool opened_ = false;
+  bool keyed_ = false;
+};
+
+int cmd_layouts(std::ostream& out) {
+  size_t w = 0;
+  for (const Layout* l : records::all_layouts()) w = std::max(w, l->name.size());
+  for (const Layout* l : records::all_layouts()) {
+    std::string name(l->name), stem(l->file_stem);
+    name.resize(w, ' ');
+    stem.resize(std::max<size_t>(stem.size(), 8), ' ');
+    std::string kind = l->kind_position > 0 ? std::string(l->kind_value) : "-";
+    out << name << ' ' << stem << ' ' << kind << '\n';
+  }
+  return 0;
+}
+
+int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& err) {
+  if (o.files.size() != 1) {
+    err << kUsage << '\n';
+    return 1;
+  }
+  const std::string& file = o.files[0];
+  std::string error;
+  const Layout* layout = choose_layout(o, file, &error);
+  OpenFile f(root);
+  if (!layout || !f.open(file, *layout, &error)) {
+    err << "desk data dump: " << error << '\n';
+    return 1;
+  }
+  records::RecordLayer& layer = f.layer();
+  chain::ChainContext& ctx = f.ctx();
+  records::MoneyForm form = records::money_form(ctx);
+
+  std::vector<std::string> row;
+  for (const records::FieldDef& fd : layout->fields) row.emplace_back(fd.name);
+  write_csv_row(out, row);
+
+  auto emit = [&](std::string rec, int32_t rn) {
+    if (!records::is_kind(*layout, rec)) return;
+    if (rec.size() != static_cast<size_t>(layout->record_length))
+      err << "desk data dump: record " << rn << " has " << rec.size() << " characters, layout "
+          << layout->name << " " << layout->record_length << '\n';
+    rec.resize(static_cast<size_t>(layout->record_length), ' ');
+    row.clear();
+    for (const records::FieldDef& fd : layout->fields) row.push_back(field_to_text(rec, fd, form));
+    write_csv_row(out, row);
+  };
+
+  if (f.keyed()) {
+    // Every record once, in the order of index 1 (several keys of one record
+    // in that index give one row).
+    std::set<int32_t> seen;
+    layer.find_mode = 2;
+    for (;;) {
+      layer.find();
+      if (layer.status == recfile::kEndForward) break;
+      if (layer.status != 0) {
+        err << "desk data dump: " << file << ": " << status_text(layer.status, f.rf()) << '\n';
+        return 1;
+      }
+      int32_t rn = layer.record_numbers[1];
+      if (!seen.insert(rn).second) continue;
+      layer.read_record();
+      if (layer.status != 0) {
+        err << "desk data dump: " << file << ": record " << rn << ": "
+            << status_text(layer.status, f.rf()) << '\n';
+        return 1;
+      }
+      emit(ctx.record_texts[1], rn);
+    }
+  } else {
+    layer.direct_length = layout->record_length;
+    for (int32_t n = 1;; ++n) {
+      layer.direct_numbers[1] = n;
+      layer.direct_read();
+      if (layer.status == recfile::kNoRecord) break;
+      if (layer.status != 0) {
+        err << "desk data dump: " << file << ": " << status_text(layer.status, f.rf()) << '\n';
+        return 1;
+      }
+      emit(ctx.record_texts[1], n);
+    }
+  }
+  return 0;
+}
+
+struct LoadRow {
+  int line;
+  std::string record;
+  std::vector<std::string> keys;  // per index
+};
+
+// Reads and checks the whole input before anything is written, so that a
+// bad row leaves the file as it was.
+bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* rows,
+               std::string* error) {
+  records::MoneyForm form;
+  CsvReader reader(in);
+  std::vector<std::string> cells;
+  std::string why;
+  if (!reader.next(&cells, &why)) {
+    *error = "no header row of field names";
+    return false;
+  }
+  if (!why.empty()) {
+    *error = "line " + std::to_string(reader.record_line()) + ": " + why;
+    return false;
+  }
+  std::vector<const records::FieldDef*> columns;
+  std::set<std::string> named;
+  for (const std::string& c : cells) {
+    const records::FieldDef* fd = layout.find_field(c);
+    if (!fd || !named.insert(c).second) {
+      *error = "line " + std::to_string(reader.record_line()) + ": " +
+               (fd ? "field " + c + " named twice" : "layout " + std::string(layout.name) +
+                                                        " has no field " + c);
+      return false;
+    }
+    columns.push_back(fd);
+  }
+  while (reader.next(&cells, &why)) {
+    int line = reader.record_line();
+    auto refuse = [&](const std::string& reason) {
+      *error = "line " + std::to_string(line) + ": " + reason;
+      return false;
+    };
+    if (!why.empty()) return refuse(why);
+    if (cells.size() == 1 && cells[0].empty() && columns.size() != 1) continue;  // blank line
+    if (cells.size() != columns.size())
+      return refuse(std::to_string(cells.size()) + " fields, the header names " +
+                    std::to_string(columns.size()));
+    LoadRow row{line, records::blank_record(layout), {}};
+    try {
+      // Number fields not in the input hold zero, not blanks.
+      for (const records::FieldDef& fd : layout.fields)
+        if (!named.count(std::string(fd.name)) && fd.encoding != records::Encoding::kText &&
+            fd.encoding != records::Encoding::kDateText)
+          text_to_field(row.record, fd, "", form);
+      for (size_t i = 0; i < columns.size(); ++i) text_to_field(row.record, *columns[i], cells[i], form);
+      if (!records::is_kind(layout, row.record))
+        return refuse("record kind must be \"" + std::string(layout.kind_value) + "\" at position " +
+                      std::to_string(layout.kind_position));
+      for (size_t ix = 1; ix <= layout.keys.size(); ++ix)
+        row.keys.push_back(records::build_key(layout, row.record, static_cast<int>(ix)));
+    } catch (const records::FieldError& e) {
+      return refuse(e.what());
+    }
+    rows->push_back(std::move(row));
+  }
+  return true;
+}
+
+int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+  if (o.files.size() != 1 || o.layout.empty()) {
+    err << kUsage << '\n';
+    return 1;
+  }
+  const std::string& file = o.files[0];
+  std::string error;
+  const Layout* layout = choose_layout(o, file, &error);
+  if (!layout) {
+    err << "desk data load: " << error << '\n';
+    return 1;
+  }
+  std::vector<LoadRow> rows;
+  if (!read_rows(*layout, in, &rows, &error)) {
+    err << "desk data load: " << error << "; nothing loaded\n";
+    return 1;
+  }
+  std::string host = root.host_path(file);
+  if (host.empty()) {
+    err << "desk data load: " << file << ": not a file name under the data root\n";
+    return 1;
+  }
+  bool created = false;
+  if (o.create) {
+    if (root.env().exists(host)) {
+      err << "desk data load: " << file << " exists; --create makes new files only\n";
+      return 1;
+    }
+    recfile::RecordFileService maker(root.env(), root.resolver());
+    int16_t st = 0;
+    maker.rf_init(st);
+    if (layout->keys.empty())
+      maker.rf_create_direct(file, st);
+    else
+      maker.rf_create(file, title_for(file).substr(0, 22), 128,
+                      static_cast<int32_t>(o.create_blocks), title_for(file), st);
+    if (st != 0) {
+      err << "desk data load: cannot create " << file << ": " << status_text(st, maker) << '\n';
+      if (root.env().exists(host)) root.env().remove(host);
+      return 1;
+    }
+    created = true;
+  }
+
+  // All rows in one group: a failure on any of them leaves none of them.
+  auto fail = [&](const std::string& message) {
+    err << "desk data load: " << message << "; nothing loaded\n";
+    return 1;
+  };
+  int rc = 0;
+  {
+    OpenFile f(root);
+    if (!f.open(file, *layout, &error)) {
+      rc = fail(error);
+    } else {
+      recfile::RecordFileService& rf = f.rf();
+      int16_t st = 0;
+      rf.group_begin(st);
+      if (st != 0) rc = fail(status_text(st, rf));
+      int32_t direct_next = 1;
+      if (rc == 0 && !f.keyed()) {
+        // Direct files: the rows go after the records already there.
+        f.layer().direct_length = layout->record_length;
+        for (;; ++direct_next) {
+          f.layer().direct_numbers[1] = direct_next;
+          f.layer().direct_read();
+          if (f.layer().status != 0) break;
+        }
+      }
+      for (size_t i = 0; rc == 0 && i < rows.size(); ++i) {
+        const LoadRow& row = rows[i];
+        std::string where = "line " + std::to_string(row.line) + ": ";
+        if (!f.keyed()) {
+          rf.rf_write_direct(f.handle(), direct_next++, static_cast<int16_t>(layout->record_length),
+                             row.record, st);
+          if (st != 0) rc = fail(where + status_text(st, rf));
+          continue;
+        }
+        int32_t rn = 0;
+        for (size_t ix = 0; rc == 0 && ix < row.keys.size(); ++ix) {
+          std::string key = row.keys[ix];
+          int16_t kl = static_cast<int16_t>(key.size());
+          key.resize(recfile::kKeyWidth, ' ');
+          if (ix == 0)
+            rf.rf_add_record(f.handle(), 1, kl, key, rn, row.record, st);
+          else
+            rf.rf_add_key(f.handle(), static_cast<int16_t>(ix + 1), kl, key, rn, st);
+          if (st != 0) rc = fail(where + status_text(st, rf));
+        }
+      }
+      if (rc == 0) {
+        rf.group_commit(st);
+        if (st != 0) rc = fail(status_text(st, rf));
+      } else {
+        int16_t ignored = 0;
+        rf.group_rollback(ignored);
+      }
+    }
+  }
+  if (rc != 0 && created) root.env().remove(host);
+  if (rc == 0) out << rows.size() << " records loaded into " << file << '\n';
+  return rc;
+}
+
+int cmd_check(DataRoot& root, const Options& o, std::ostream& out, std::ostream& err) {
+  if (o.files.size() != 1) {
+    err << kUsage << '\n';
+    return 1;
+  }
+  const std::string& file = o.files[0];
+  recfile::RecordFileService rf(root.env(), root.resolver());
+  int16_t st = 0;
+  rf.rf_init(st);
+  recfile::CheckReport report = rf.check_file(file);
+  for (const std::string& fault : report.faults) out << file << ": " << fault << '\n';
+  if (report.status != 0 || !report.faults.empty()) {
+    err << "desk data check: " << file << ": " << report.faults.size() << " faults"
+        << (report.status != 0 ? ", " + status_text(report.status, rf) : std::string()) << '\n';
+    return 1;
+  }
+  out << file << ": OK, " << report.records << " records";
+  for (int ix = 0; ix < recfile::kMaxIndexes; ++ix)
+    if (report.keys[ix] > 0) out << ", index " << ix + 1 << ": " << report.keys[ix] << " keys";
+  out << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int run_data_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     std::istream& in) {
+  Options o;
+  std::string error;
+  if (!parse_options(args, &o, &error)) {
+    err << "desk data: " << error << '\n';
+    if (error != kUsage) err << kUsage << '\n';
+    return 1;
+  }
+  if (o.subcommand == "layouts") {
+    if (!o.files.empty()) {
+      err << kUsage << '\n';
+      return 1;
+    }
+    return cmd_layouts(out);
+  }
+  if (o.subcommand != "dump" && o.subcommand != "load" && o.subcommand != "check") {
+    err << "desk data: unknown subcommand " << o.subcommand << '\n' << kUsage << '\n';
+    return 1;
+  }
+  std::unique_ptr<DataRoot> root = open_data_root(*dos::posix_env(), o.data_dir, &error);
+  if (!root) {
+    err << "desk data: " << error << '\n';
+    return 1;
+  }
+  try {
+    if (o.subcommand == "dump") return cmd_dump(*root, o, out, err);
+    if (o.subcommand == "load") return cmd_load(*root, o, in, out, err);
+    return cmd_check(*root, o, out, err);
+  } catch (const std::exception& e) {
+    err << "desk data " << o.subcommand << ": " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace desk::tools

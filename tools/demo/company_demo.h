@@ -1,0 +1,14 @@
+// The demo company's company file: COMPANY.D01 with its header "CO".
+#pragma once
+
+#include "tools/demo/demo_context.h"
+
+namespace desk::demo {
+
+inline constexpr int kDemoCompanyFileBlocks = 64;  // room for the header and every set-up record
+
+// Creates the company file and adds the header: a small service business,
+// every module flag "N" (each module's demo step sets its own to "Y").
+void company_demo(DemoContext& demo);
+
+}  // namespace desk::demo

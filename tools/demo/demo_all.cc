@@ -1,0 +1,17 @@
+// Every module's demo data, in the order the demo command runs them. Each
+// module adds its step here, one line each.
+#include "tools/demo/company_demo.h"
+#include "tools/demo/demo_context.h"
+#include "tools/demo/si_demo.h"
+
+namespace desk::demo {
+
+const std::vector<DemoStep>& all_demo_steps() {
+  static const std::vector<DemoStep> steps = {
+      {"company", company_demo},
+      {"si", si_demo},  // after the receivables step: uses its customers
+  };
+  return steps;
+}
+
+}  // namespace desk::demo

@@ -1,0 +1,103 @@
+// The demo command: a fresh chain context for company "01" and every
+// module's demo step over one record-file service.
+#include "tools/demo/demo_command.h"
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "tools/data/data_root.h"
+#include "tools/data/field_text.h"
+#include "tools/demo/demo_context.h"
+
+namespace desk::tools {
+namespace {
+
+constexpr const char* kUsage = "usage: desk demo [--data DIR] [--force]";
+constexpr const char* kDemoCompany = "01";
+
+// Today as a day number, kept inside the two-digit year window.
+int today_day() {
+  using namespace std::chrono;
+  year_month_day ymd{floor<days>(system_clock::now())};
+  int y = static_cast<int>(ymd.year());
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(ymd.month()),
+                static_cast<unsigned>(ymd.day()), y % 100);
+  int day = 0;
+  if (y < 1950 || y > 2049 || !date_text_to_day(text, &day)) day = 0;
+  return day;
+}
+
+}  // namespace
+
+int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string data_dir = "./data";
+  bool force = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--force") {
+      force = true;
+    } else if (a == "--data" && i + 1 < args.size()) {
+      data_dir = args[++i];
+    } else if (a.rfind("--data=", 0) == 0) {
+      data_dir = a.substr(7);
+    } else {
+      err << "desk demo: unexpected " << a << '\n' << kUsage << '\n';
+      return 1;
+    }
+  }
+  std::string error;
+  dos::Env& env = *dos::posix_env();
+  std::unique_ptr<DataRoot> root = open_data_root(env, data_dir, &error);
+  if (!root) {
+    err << "desk demo: " << error << '\n';
+    return 1;
+  }
+  const std::string company_file = std::string("COMPANY.D") + kDemoCompany;
+  std::string company_host = root->host_path(company_file);
+  if (company_host.empty()) {
+    err << "desk demo: cannot use data root " << data_dir << '\n';
+    return 1;
+  }
+  if (env.exists(company_host) && !force) {
+    err << "desk demo: company " << kDemoCompany << " exists in " << data_dir
+        << "; use --force to replace it\n";
+    return 1;
+  }
+
+  chain::ChainContext ctx;
+  ctx.company_code = kDemoCompany;
+  records::set_standard_money_form(ctx);
+  ctx.run_day = static_cast<uint16_t>(today_day());
+  ctx.run_date = day_to_date_text(ctx.run_day);
+
+  bool ok = true;
+  {
+    recfile::RecordFileService rf(env, root->resolver());
+    records::RecordLayer layer(ctx, rf);
+    demo::DemoContext demo{env, data_dir, rf, ctx, layer, out};
+    const char* module = "start";
+    try {
+      layer.initialise();
+      for (const demo::DemoStep& step : demo::all_demo_steps()) {
+        module = step.module;
+        step.run(demo);
+      }
+      layer.close_all_files();
+    } catch (const std::exception& e) {
+      err << "desk demo: " << module << ": " << e.what() << '\n';
+      ok = false;
+    }
+  }
+  if (!ok) {
+    // Without its company file the half-made company counts as missing, so
+    // the next `desk demo` (or `make run`) makes it again.
+    env.remove(company_host);
+    return 1;
+  }
+  out << "demo company " << kDemoCompany << " created in " << data_dir << '\n';
+  return 0;
+}
+
+}  // namespace desk::tools

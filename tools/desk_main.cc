@@ -1,0 +1,39 @@
+// The `desk` command: the suite (menu and programs), `desk data ...` and
+// `desk demo ...`.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "lib/chain/program.h"
+#include "lib/chain/registry.h"
+#include "lib/chain/suite.h"
+#include "programs/desk/desk.h"
+#include "tools/data/data_command.h"
+#include "tools/demo/demo_command.h"
+
+namespace desk::programs {
+void register_all(chain::Registry& registry);  // generated program_list.cc
+}
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "data") {
+    return desk::tools::run_data_command({args.begin() + 1, args.end()}, std::cout, std::cerr,
+                                         std::cin);
+  }
+  if (!args.empty() && args[0] == "demo") {
+    return desk::tools::run_demo_command({args.begin() + 1, args.end()}, std::cout, std::cerr);
+  }
+  desk::chain::RunOptions options;
+  std::string error;
+  if (!desk::chain::parse_run_options(args, &options, &error)) {
+    std::cerr << "desk: " << error << "\n"
+              << "usage: desk [--data DIR] [--company CC] [--date MM/DD/YY] [--start CODE]"
+                 " [--keys FILE] [--snap FILE] [--printer DIR]\n"
+                 "       desk data ...   desk demo [--data DIR] [--force]\n";
+    return desk::chain::kExitStartup;
+  }
+  desk::chain::Registry registry;
+  desk::programs::register_all(registry);
+  return desk::chain::run_suite(options, registry, desk::programs::desk_hooks(), std::cerr);
+}

@@ -1,0 +1,212 @@
+// `desk data`: layouts list, CSV dump and load round trips, refused rows
+// and engine failures leaving nothing of a load, and the integrity check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "lib/records/layouts/company_layouts.h"
+#include "tools/data/data_command.h"
+#include "tools/demo/company_demo.h"
+#include "tools/demo/demo_context.h"
+#include "tools/data/data_root.h"
+
+namespace desk::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DataCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "desk-data-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs `desk data` with --data appended; out and err kept for the checks.
+  int run(std::vector<std::string> args, const std::string& input = "") {
+    args.push_back("--data");
+    args.push_back(dir_.string());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    int rc = run_data_command(args, out, err, in);
+    out_ = out.str();
+    err_ = err.str();
+    return rc;
+  }
+  std::string dump(const std::string& file) {
+    EXPECT_EQ(run({"dump", file, "--layout", "company_header"}), 0) << err_;
+    return out_;
+  }
+
+  fs::path dir_;
+  std::string out_, err_;
+};
+
+const char* const kHeaderRow =
+    "record_key,company_name,address_line_1,address_line_2,address_line_3,reserved_103,"
+    "gl_installed,ap_installed,ar_installed,invoicing_installed,in_installed,pr_installed,"
+    "fa_installed,jc_installed,transfer_storage,account_length,reserved_116\r\n";
+
+TEST_F(DataCommandTest, LayoutsListsNameStemAndKind) {
+  ASSERT_EQ(run({"layouts"}), 0);
+  std::istringstream lines(out_);
+  std::string line;
+  bool seen = false;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string name, stem, kind;
+    words >> name >> stem >> kind;
+    if (name == "company_header") {
+      seen = true;
+      EXPECT_EQ(stem, "COMPANY");
+      EXPECT_EQ(kind, "CO");
+    }
+  }
+  EXPECT_TRUE(seen) << out_;
+}
+
+// A CSV written by hand loads, and dumps back as the same text: fields
+// trimmed of trailing blanks, quoted where they hold a comma or a quote.
+TEST_F(DataCommandTest, LoadThenDumpGivesTheSameCsv) {
+  std::string csv = std::string(kHeaderRow) +
+                    "CO,\"HILL & SONS, INC.\",12 MAIN ST,,\"THE \"\"OLD\"\" MILL\",,Y,N,Y,Y,N,N,N,N,F,5,\r\n"
+                    "CO,SECOND HEADER,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
+  ASSERT_EQ(run({"load", "COMPANY.D07", "--layout", "company_header", "--create", "64"}, csv), 0)
+      << err_;
+  EXPECT_EQ(out_, "2 records loaded into COMPANY.D07\n");
+  EXPECT_EQ(dump("COMPANY.D07"), csv) << "duplicate keys come back in the order added";
+}
+
+// The demo company file, dumped and loaded into a fresh file of the same
+// name and size, gives back the file byte for byte.
+TEST_F(DataCommandTest, DumpLoadRoundTripOfTheCompanyFileGivesIdenticalBytes) {
+  {
+    std::string error;
+    auto root = open_data_root(*dos::posix_env(), dir_.string(), &error);
+    ASSERT_TRUE(root) << error;
+    chain::ChainContext ctx;
+    ctx.company_code = "01";
+    records::set_standard_money_form(ctx);
+    recfile::RecordFileService rf(*dos::posix_env(), root->resolver());
+    records::RecordLayer layer(ctx, rf);
+    layer.initialise();
+    std::ostringstream log;
+    demo::DemoContext demo{*dos::posix_env(), dir_.string(), rf, ctx, layer, log};
+    demo::company_demo(demo);
+  }
+  fs::path original = dir_ / "COMPANY.D01";
+  std::string before = read_bytes(original);
+  ASSERT_FALSE(before.empty());
+  std::string csv = dump("COMPANY.D01");
+  EXPECT_NE(csv.find("MAPLE RIDGE SERVICE CO."), std::string::npos);
+  fs::rename(original, dir_ / "ORIGINAL");
+  ASSERT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create",
+                 std::to_string(demo::kDemoCompanyFileBlocks)},
+                csv),
+            0)
+      << err_;
+  EXPECT_EQ(read_bytes(original), before);
+  EXPECT_EQ(dump("COMPANY.D01"), csv);
+}
+
+TEST_F(DataCommandTest, BadRowIsRefusedWithItsLineAndNothingIsKept) {
+  std::string good = std::string(kHeaderRow) + "CO,FIRST,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
+  ASSERT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create", "64"}, good), 0);
+  std::string before = dump("COMPANY.D01");
+
+  // Line 3 holds a quoted field over two lines, so the bad row starts on line 5.
+  std::string bad = std::string(kHeaderRow) +
+                    "CO,SECOND,,,,,N,N,N,N,N,N,N,N,H,6,\r\n"
+                    "CO,\"TWO\nLINES\",,,,,N,N,N,N,N,N,N,N,H,6,\r\n"
+                    "CO,THIS NAME IS FAR TOO LONG FOR IT,,,,,N,N,N,N,N,N,N,N,H,6,\r\n"
+                    "CO,AFTER,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
+  struct Case { std::string csv; std::string expect; const char* why; };
+  const Case cases[] = {
+      {bad, "line 5: FIELD company_name", "text longer than its field"},
+      {std::string(kHeaderRow) + "GL,NOT A HEADER,,,,,N,N,N,N,N,N,N,N,H,6,\r\n", "line 2: record kind",
+       "the layout's kind"},
+      {std::string(kHeaderRow) + "CO,SHORT ROW\r\n", "line 2: 2 fields", "field count"},
+      {"record_key,company_nam\r\nCO,X\r\n", "line 1: layout company_header has no field company_nam",
+       "unknown column"},
+      {std::string(kHeaderRow) + "CO,\"UNCLOSED,,,,,N,N,N,N,N,N,N,N,H,6,\r\n", "line 2: QUOTED FIELD",
+       "broken quoting"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header"}, c.csv), 1) << c.why;
+    EXPECT_NE(err_.find(c.expect), std::string::npos) << c.why << ": " << err_;
+    EXPECT_NE(err_.find("nothing loaded"), std::string::npos) << c.why;
+    EXPECT_EQ(dump("COMPANY.D01"), before) << c.why;
+  }
+  // With --create, the refused load does not leave a new file behind.
+  EXPECT_EQ(run({"load", "COMPANY.D02", "--layout", "company_header", "--create", "64"}, bad), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "COMPANY.D02"));
+}
+
+// A load that fills the file half way is rolled back whole.
+TEST_F(DataCommandTest, LoadThatRunsOutOfRoomKeepsNothing) {
+  std::string one = std::string(kHeaderRow) + "CO,FIRST,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
+  ASSERT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create", "64"}, one), 0);
+  std::string before = dump("COMPANY.D01");
+  std::string many = kHeaderRow;
+  for (int i = 0; i < 40; ++i)  // 40 records of 252 characters need about 89 blocks
+    many += "CO,ROW " + std::to_string(i) + ",,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
+  EXPECT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header"}, many), 1);
+  EXPECT_NE(err_.find("FILE FULL"), std::string::npos) << err_;
+  EXPECT_EQ(dump("COMPANY.D01"), before);
+  EXPECT_EQ(run({"check", "COMPANY.D01"}), 0) << out_ << err_;
+}
+
+TEST_F(DataCommandTest, OptionsStandAnywhereAfterTheSubcommand) {
+  std::string one = std::string(kHeaderRow) + "CO,FIRST,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
+  std::istringstream in(one);
+  std::ostringstream out, err;
+  ASSERT_EQ(run_data_command({"load", "--create=64", "--data", dir_.string(), "--layout",
+                              "company_header", "c:\\company.d01"},
+                             out, err, in),
+            0)
+      << err.str();
+  EXPECT_TRUE(fs::exists(dir_ / "COMPANY.D01")) << "DOS name, stored upper case";
+  EXPECT_EQ(run({"dump", "--layout=company_header", "COMPANY.D01"}), 0) << err_;
+  EXPECT_EQ(out_, one);
+  EXPECT_EQ(run({"dump", "COMPANY.D01"}), 0) << "the file stem picks the layout: " << err_;
+  EXPECT_EQ(out_, one);
+
+  EXPECT_EQ(run({"dump", "COMPANY.D01", "--bogus"}), 1);
+  EXPECT_NE(err_.find("unknown option --bogus"), std::string::npos);
+  EXPECT_EQ(run({"frobnicate"}), 1);
+  EXPECT_EQ(run({"load", "COMPANY.D01"}), 1) << "load needs --layout";
+  EXPECT_EQ(run({"dump", "MISSING.D01", "--layout", "company_header"}), 1);
+  EXPECT_NE(err_.find("MISSING.D01: FILE NOT FOUND"), std::string::npos) << err_;
+  EXPECT_EQ(run({"dump", "..\\OUTSIDE.D01", "--layout", "company_header"}), 1);
+  EXPECT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create", "64"}, one), 1)
+      << "--create never replaces a file";
+}
+
+TEST_F(DataCommandTest, CheckReportsACleanAndADamagedFile) {
+  std::string one = std::string(kHeaderRow) + "CO,FIRST,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
+  ASSERT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create", "64"}, one), 0);
+  EXPECT_EQ(run({"check", "COMPANY.D01"}), 0) << err_;
+  EXPECT_NE(out_.find("COMPANY.D01: OK, 1 records"), std::string::npos) << out_;
+  {
+    std::fstream f(dir_ / "COMPANY.D01", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(300);
+    f.write("GARBAGE!GARBAGE!", 16);
+  }
+  EXPECT_EQ(run({"check", "COMPANY.D01"}), 1);
+  EXPECT_NE(err_.find("faults"), std::string::npos) << err_;
+}
+
+}  // namespace
+}  // namespace desk::tools
