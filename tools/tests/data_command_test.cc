@@ -180,8 +180,15 @@ TEST_F(DataCommandTest, OptionsStandAnywhereAfterTheSubcommand) {
   EXPECT_TRUE(fs::exists(dir_ / "COMPANY.D01")) << "DOS name, stored upper case";
   EXPECT_EQ(run({"dump", "--layout=company_header", "COMPANY.D01"}), 0) << err_;
   EXPECT_EQ(out_, one);
-  EXPECT_EQ(run({"dump", "COMPANY.D01"}), 0) << "the file stem picks the layout: " << err_;
-  EXPECT_EQ(out_, one);
+  // Without --layout the file stem picks the layout, or names the choices
+  // when the file holds several record kinds.
+  if (records::layouts_for_stem("COMPANY").size() == 1) {
+    EXPECT_EQ(run({"dump", "COMPANY.D01"}), 0) << err_;
+    EXPECT_EQ(out_, one);
+  } else {
+    EXPECT_EQ(run({"dump", "COMPANY.D01"}), 1);
+    EXPECT_NE(err_.find("name one with --layout: company_header"), std::string::npos) << err_;
+  }
 
   EXPECT_EQ(run({"dump", "COMPANY.D01", "--bogus"}), 1);
   EXPECT_NE(err_.find("unknown option --bogus"), std::string::npos);

@@ -36,9 +36,14 @@ class LambdaProgram : public Program {
   using Program::select_next_program;
   using Program::session;
   using Program::title;
+  using Program::screen;
   using Program::ui;
+  Step on_set_up;  // runs at start step 5, before the banner
 
  protected:
+  void set_up() override {
+    if (on_set_up) on_set_up(*this);
+  }
   void dialogue() override { dialogue_(*this); }
   void closing_steps() override {
     if (closing_) closing_(*this);
@@ -48,6 +53,16 @@ class LambdaProgram : public Program {
   Step dialogue_;
   Step closing_;
 };
+
+// A program with a set-up step as well.
+inline void add_program_with_set_up(Registry& r, const std::string& code, LambdaProgram::Step set_up,
+                                    LambdaProgram::Step dialogue) {
+  r.add({program_file_name(code), {}}, [=] {
+    auto p = std::make_unique<LambdaProgram>(code, "V4.22", dialogue);
+    p->on_set_up = set_up;
+    return p;
+  });
+}
 
 inline void add_program(Registry& r, const std::string& code, LambdaProgram::Step dialogue,
                         LambdaProgram::Step closing = nullptr, const std::string& version = "V4.22") {
@@ -73,7 +88,7 @@ class TempDir {
   std::string path_;
 };
 
-struct Run {
+struct SuiteRun {
   int status = -1;
   std::string err;
   std::vector<std::string> screens;  // each {SNAP}, then the final screen
@@ -97,7 +112,7 @@ struct Run {
 
 // Runs the suite headless on root with the key script text; hooks.prepare
 // fills the context for --start (defaults: the context as given to it).
-inline Run run_suite_with(const std::string& root, const Registry& registry,
+inline SuiteRun run_suite_with(const std::string& root, const Registry& registry,
                           const std::string& keys, std::vector<std::string> args = {},
                           SuiteHooks hooks = {}) {
   const std::string kf = root + "/keys.txt", sf = root + "/snap.txt";
@@ -107,7 +122,7 @@ inline Run run_suite_with(const std::string& root, const Registry& registry,
   all.insert(all.end(), args.begin(), args.end());
   RunOptions options;
   std::string error;
-  Run r;
+  SuiteRun r;
   if (!parse_run_options(all, &options, &error)) {
     r.status = 1;
     r.err = error;

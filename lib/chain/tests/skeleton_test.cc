@@ -10,13 +10,16 @@
 #include "lib/records/record_layer.h"
 #include "services/dos/env.h"
 #include "services/recfile/recfile.h"
+#include "services/screen/screen_service.h"
+#include "services/screen/script_terminal.h"
 
 namespace desk::chain {
 namespace {
 
 using testing::add_program;
+using testing::add_program_with_set_up;
 using testing::LambdaProgram;
-using testing::Run;
+using testing::SuiteRun;
 using testing::run_suite_with;
 using testing::TempDir;
 
@@ -94,13 +97,13 @@ TEST(TitleBanner, ShortAndLongTitlesOnTheTopRow) {
               "M4.22");
   add_program(r, "DESK", fake_menu);
   // "INVOICE PRINTING": 16 characters from column 32.
-  Run a = run_suite_with(root.path(), r, "{SNAP}{ENTER}{ESC}", {"--start", "TSTA"},
+  SuiteRun a = run_suite_with(root.path(), r, "{SNAP}{ENTER}{ESC}", {"--start", "TSTA"},
                          hooks_for({}, "INVOICE PRINTING"));
   EXPECT_EQ(a.row(0, 1), "TSTA M4.22" + std::string(21, ' ') + "INVOICE PRINTING");
   // A 70-character title starts at column 5, over the program code.
   const std::string long_title = "SERVICE INVOICE ENTRY WITH A TITLE FAR LONGER THAN ANY OTHER PROGRAM";
   ASSERT_EQ(long_title.size(), 68u);  // 40 - 34 = column 6
-  Run b = run_suite_with(root.path(), r, "{SNAP}{ENTER}{ESC}", {"--start", "TSTA"},
+  SuiteRun b = run_suite_with(root.path(), r, "{SNAP}{ENTER}{ESC}", {"--start", "TSTA"},
                          hooks_for({}, long_title));
   EXPECT_EQ(b.row(0, 1), "TSTA " + long_title);
 }
@@ -155,10 +158,10 @@ TEST(NextProgramList, ChosenRowChainsToItsProgram) {
   Registry r;
   add_program(r, "TSTA", prompt_loop);
   add_program(r, "TSTB", [](LambdaProgram& p) {
-    p.ui().enter_any_key("[M0301L]TSTB RUNS AS " + p.title + "<I033001>");
+    p.ui().enter_any_key("[M0301L]TSTB RUNS AS " + p.title + "<I035001>");
     throw StopSuite{kExitNormal};
   });
-  Run run = run_suite_with(root.path(), r, "{NEXT}{SNAP}B{SNAP}x", {"--start", "TSTA"},
+  SuiteRun run = run_suite_with(root.path(), r, "{NEXT}{SNAP}B{SNAP}x", {"--start", "TSTA"},
                            hooks_for({"TSTA8.OVL", "TSTB8.OVL"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.shows(0, "< SELECT NEXT PROGRAM >")) << run.screens[0];
@@ -172,7 +175,7 @@ TEST(NextProgramList, EscapeStaysInTheProgram) {
   Registry r;
   add_program(r, "TSTA", prompt_loop);
   add_program(r, "DESK", fake_menu);
-  Run run = run_suite_with(root.path(), r, "{NEXT}{ESC}{SNAP}{ESC}{SNAP}{ESC}",
+  SuiteRun run = run_suite_with(root.path(), r, "{NEXT}{ESC}{SNAP}{ESC}{SNAP}{ESC}",
                            {"--start", "TSTA"}, hooks_for({"TSTA8.OVL"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.shows(0, "STAYED"));
@@ -190,7 +193,7 @@ TEST(SelectNextProgram, FunctionKeyWithoutEntryKeepsTheUserInTheProgram) {
     throw StopSuite{kExitNormal};
   });
   // F9 matches no entry; F3 is the key of line 2 (TSTB).
-  Run run = run_suite_with(root.path(), r, "{F9}{SNAP}{F3}{SNAP}x", {"--start", "TSTA"},
+  SuiteRun run = run_suite_with(root.path(), r, "{F9}{SNAP}{F3}{SNAP}x", {"--start", "TSTA"},
                            hooks_for({"TSTA8.OVL", "TSTB8.OVL"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.shows(0, "STAYED"));
@@ -224,7 +227,7 @@ TEST(SelectNextProgram, PendingQueue) {
     });
     add_program(r, "TSTB", [](LambdaProgram&) { throw StopSuite{kExitNormal}; });
     add_program(r, "DESK", [](LambdaProgram&) { throw StopSuite{kExitNormal}; });
-    Run run = run_suite_with(root.path(), r, "", {"--start", "TSTA"}, hooks_for({"TSTA8.OVL"}));
+    SuiteRun run = run_suite_with(root.path(), r, "", {"--start", "TSTA"}, hooks_for({"TSTA8.OVL"}));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(leaves);
     EXPECT_EQ(next, c.next_file) << c.queue;
@@ -242,7 +245,7 @@ TEST(SelectNextProgram, EndKeyClearsSmallTextsAndGoesToTheMenu) {
     texts = p.context().small_texts;
   });
   add_program(r, "DESK", fake_menu);
-  Run run = run_suite_with(root.path(), r, "{ESC}{SNAP}{ESC}", {"--start", "TSTA"},
+  SuiteRun run = run_suite_with(root.path(), r, "{ESC}{SNAP}{ESC}", {"--start", "TSTA"},
                            hooks_for({"TSTA8.OVL"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.shows(0, "MENU HERE"));
@@ -263,18 +266,27 @@ TEST(EndOfProgram, ClosingLineAndKeySlot) {
     slot_in_b = p.context().key_slot;
     p.pass_on = "ANOTHER";  // the menu receives key_slot empty
   });
-  add_program(r, "DESK", [&](LambdaProgram& p) {
-    slot_in_menu = p.context().key_slot;
-    p.ui().enter_any_key("<I030101>");
-    throw StopSuite{kExitNormal};
-  });
-  Run run = run_suite_with(root.path(), r, "{SNAP}x", {"--start", "TSTA"},
+  std::string closing_line;
+  add_program_with_set_up(
+      r, "DESK",
+      [&](LambdaProgram& p) {
+        // What the previous program left on screen row 21 (work-window row 20).
+        std::string screen = screen::snapshot_text(p.screen().screen());
+        closing_line = screen.substr(20 * 81, 80);
+        while (!closing_line.empty() && closing_line.back() == ' ') closing_line.pop_back();
+      },
+      [&](LambdaProgram& p) {
+        slot_in_menu = p.context().key_slot;
+        p.ui().enter_any_key("<I030101>");
+        throw StopSuite{kExitNormal};
+      });
+  SuiteRun run = run_suite_with(root.path(), r, "{SNAP}x", {"--start", "TSTA"},
                            hooks_for({"TSTA8.OVL"}, "FIRST TITLE"));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(slot_in_b, "C00042");
   EXPECT_EQ(slot_in_menu, "");
   // TSTB's closing line: its local copy of the title (still FIRST TITLE).
-  EXPECT_EQ(run.row(0, 20), "*)END OF - FIRST TITLE");
+  EXPECT_EQ(closing_line, "*)END OF - FIRST TITLE");
 }
 
 TEST(EndOfProgram, MissingProgramReturnsToTheMenu) {
@@ -283,7 +295,7 @@ TEST(EndOfProgram, MissingProgramReturnsToTheMenu) {
   add_program(r, "TSTA", prompt_loop);
   add_program(r, "DESK", fake_menu);
   // Line 2 names a program that is not registered (F3).
-  Run run = run_suite_with(root.path(), r, "{F3}{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"},
+  SuiteRun run = run_suite_with(root.path(), r, "{F3}{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"},
                            hooks_for({"TSTA8.OVL", "TSTX8.OVL"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.shows(0, "CANNOT LOCATE REQUESTED PROGRAM - RETURNING TO MENU PROGRAM"))
@@ -299,7 +311,7 @@ TEST(EndOfProgram, RegisteredProgramRemovedCountsAsMissing) {
   add_program(r, "DESK", fake_menu);
   r.remove("tstb8.ovl");
   EXPECT_FALSE(r.exists("TSTB8.OVL"));
-  Run run = run_suite_with(root.path(), r, "{F3}{SNAP}{ENTER}{ESC}", {"--start", "TSTA"},
+  SuiteRun run = run_suite_with(root.path(), r, "{F3}{SNAP}{ENTER}{ESC}", {"--start", "TSTA"},
                            hooks_for({"TSTA8.OVL", "TSTB8.OVL"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.shows(0, "CANNOT LOCATE REQUESTED PROGRAM"));
@@ -310,14 +322,14 @@ TEST(EndOfProgram, MissingMenuShowsItsMessageAndStops) {
   Registry r;
   int menu_runs = 0;
   add_program(r, "TSTA", prompt_loop);
-  Run run = run_suite_with(root.path(), r, "{ESC}{SNAP}{ENTER}", {"--start", "TSTA"},
+  SuiteRun run = run_suite_with(root.path(), r, "{ESC}{SNAP}{ENTER}", {"--start", "TSTA"},
                            hooks_for({"TSTA8.OVL"}));
   EXPECT_EQ(run.status, kExitStartup) << run.err;
   EXPECT_TRUE(run.shows(0, "CANNOT LOCATE THE MENU PROGRAM - ABORTING PROGRAM."))
       << run.screens[0];
   EXPECT_EQ(menu_runs, 0);
   // Without --start the missing menu is a start-up error.
-  Run direct = run_suite_with(root.path(), r, "");
+  SuiteRun direct = run_suite_with(root.path(), r, "");
   EXPECT_EQ(direct.status, kExitStartup);
   EXPECT_NE(direct.err.find("CANNOT LOCATE THE MENU PROGRAM"), std::string::npos);
 }
@@ -338,7 +350,7 @@ TEST(EndOfProgram, FileOpenFailureExitShowsTheThreeLines) {
     ADD_FAILURE() << "opened a missing file";
   });
   add_program(r, "DESK", fake_menu);
-  Run run = run_suite_with(root.path(), r, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"},
+  SuiteRun run = run_suite_with(root.path(), r, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"},
                            hooks_for({"TSTA8.OVL"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.shows(0, "NOSUCH.D01 CANNOT BE OPENED")) << run.screens[0];
@@ -380,7 +392,7 @@ TEST(Dispatcher, ScriptThatRunsOutExitsThreeWithFilesIntact) {
     p.ui().enter_any_key("[M0301]WAITING<I031001>");
     ADD_FAILURE() << "a key came from an empty script";
   });
-  Run run = run_suite_with(root.path(), r, "", {"--start", "TSTA"}, hooks_for({"TSTA8.OVL"}));
+  SuiteRun run = run_suite_with(root.path(), r, "", {"--start", "TSTA"}, hooks_for({"TSTA8.OVL"}));
   EXPECT_EQ(run.status, kExitKeysExhausted);
   EXPECT_NE(run.err.find("key script exhausted"), std::string::npos) << run.err;
   // The final screen is written even so.

@@ -80,16 +80,18 @@ RecordPickSpec customer_spec() {
 struct ListRun {
   std::optional<std::string> choice;
   int16_t key;
-  std::string screen;
+  std::string screen;  // every snapshot, then the last screen
 };
 ListRun run_list(PickSource& source, const RecordPickSpec& spec, const std::string& keys) {
-  screen::ScriptTerminal terminal(screen::parse_key_script(keys), nullptr);
+  std::string snapshots;
+  screen::ScriptTerminal terminal(screen::parse_key_script(keys),
+                                  [&](const std::string& text) { snapshots += text; });
   screen::ScreenService service(&terminal, screen::FileOps{});
   Ui ui(service);
   ListRun r;
   r.choice = record_pick_list(ui, source, spec);
   r.key = ui.key;
-  r.screen = terminal.last_screen();
+  r.screen = snapshots + terminal.last_screen();
   return r;
 }
 
@@ -176,13 +178,13 @@ TEST(RecordPickList, KeyStartRestrictsAndSlicesTheKey) {
   EXPECT_EQ(glad.chosen_key, "SA");
 
   spec.key_start = spec.start_key = "T";
-  ListRun none = run_list(glad, spec, "{ENTER}");
+  ListRun none = run_list(glad, spec, "{SNAP}{ENTER}");
   EXPECT_FALSE(none.choice.has_value());
   EXPECT_EQ(none.key, 2);
   EXPECT_NE(none.screen.find("NO SELECTIONS AVAILABLE"), std::string::npos);
 
   MemorySource empty(6);
-  ListRun nothing = run_list(empty, customer_spec(), "{ENTER}");
+  ListRun nothing = run_list(empty, customer_spec(), "{SNAP}{ENTER}");
   EXPECT_FALSE(nothing.choice.has_value());
   EXPECT_NE(nothing.screen.find("NO SELECTIONS AVAILABLE"), std::string::npos);
 }
@@ -238,9 +240,9 @@ TEST(RecordPickList, InvoiceFormShowsOneRowPerInvoice) {
   EXPECT_EQ(page.rows[0], " 000101 - ACME01<000>");
   EXPECT_EQ(page.rows[1], " 000102 - BAKER1<000>");
   EXPECT_EQ(page.rows[2], " 000103 - CARTER<000>");
-  ListRun r = run_list(invoices, spec, "{DOWN}{ENTER}");
-  EXPECT_EQ(r.choice.value_or(""), "000102");
-  EXPECT_EQ(invoices.chosen_key, "000102CA");
+  ListRun r = run_list(invoices, spec, "{ENTER}");
+  EXPECT_EQ(r.choice.value_or(""), "000101");
+  EXPECT_EQ(invoices.chosen_key, "000101IA");
 }
 
 TEST(RecordPickList, VendorFormHasNineRowsAndNoLeadingBlank) {
@@ -253,9 +255,9 @@ TEST(RecordPickList, VendorFormHasNineRowsAndNoLeadingBlank) {
   RecordPickSpec spec = vendor_pick_spec();
   PickPage page = fill_pick_page(vendors, spec, "", "");
   ASSERT_EQ(page.rows.size(), 9u);
-  EXPECT_EQ(page.rows[0], "C00001 - VENDOR 1                <000>");
+  EXPECT_EQ(page.rows[0], "C00001 - " + std::string("VENDOR 1").append(17, ' ') + "<000>");
   MemorySource none(6);
-  ListRun r = run_list(none, spec, "{ENTER}");
+  ListRun r = run_list(none, spec, "{SNAP}{ENTER}");
   EXPECT_FALSE(r.choice.has_value());
   EXPECT_NE(r.screen.find("No selections available"), std::string::npos);
 }

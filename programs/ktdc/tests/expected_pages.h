@@ -422,7 +422,7 @@ inline constexpr std::string_view kDeletedCustomerTerms4 = R"(
 
 
 CUST. ID..: C00099
-TERMS.....: 25TH PROX
+TERMS.....: 25TH OF MO
 DUE DATE..: 04/25/86
 
 

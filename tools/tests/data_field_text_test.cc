@@ -1,0 +1,75 @@
+// Field values as CSV texts: dates in the two-digit window, amounts, packed
+// numbers with decimals, and refused texts.
+#include <gtest/gtest.h>
+
+#include "lib/records/errors.h"
+#include "tools/data/field_text.h"
+
+namespace desk::tools {
+namespace {
+
+using records::Encoding;
+using records::FieldDef;
+
+TEST(FieldText, DatesAcrossTheWindow) {
+  struct Case { int day; const char* text; };
+  const Case cases[] = {
+      {0, "01/01/50"},     {59, "03/01/50"},     {18261, "12/31/99"},
+      {18262, "01/01/00"}, {18321, "02/29/00"},  {36524, "12/31/49"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(day_to_date_text(c.day), c.text);
+    int day = -1;
+    EXPECT_TRUE(date_text_to_day(c.text, &day)) << c.text;
+    EXPECT_EQ(day, c.day) << c.text;
+  }
+  int day;
+  for (const char* bad : {"02/29/50", "13/01/50", "00/10/50", "04/31/86", "1/1/50", "01-01-50"})
+    EXPECT_FALSE(date_text_to_day(bad, &day)) << bad;
+}
+
+TEST(FieldText, EachEncodingBothWays) {
+  const FieldDef name{"name", 1, 6, Encoding::kText};
+  const FieldDef count{"count", 7, 2, Encoding::kInteger};
+  const FieldDef day{"day", 9, 2, Encoding::kDate};
+  const FieldDef amount{"amount", 11, 4, Encoding::kMoney};
+  const FieldDef rate{"rate", 15, 5, Encoding::kPacked, 3};
+  const FieldDef qty{"qty", 20, 5, Encoding::kPacked, 0};
+  const FieldDef code{"code", 25, 1, Encoding::kByte};
+  records::MoneyForm form;
+  struct Case { const FieldDef* f; std::string in; std::string out; };
+  const Case cases[] = {
+      {&name, "AB", "AB"},         {&name, " A B", " A B"},  {&name, "", ""},
+      {&count, "-32768", "-32768"}, {&count, "", "0"},
+      {&day, "07/04/76", "07/04/76"}, {&day, "40000", "40000"},  // beyond 2049: the day number
+      {&amount, "-1234.5", "-1234.50"}, {&amount, "0.05", "0.05"}, {&amount, "-0.05", "-0.05"},
+      {&amount, "21474836.47", "21474836.47"},
+      {&rate, "6.25", "6.250"},   {&rate, "-0.001", "-0.001"},
+      {&qty, "549755813887", "549755813887"},
+      {&code, "255", "255"},
+  };
+  for (const Case& c : cases) {
+    std::string rec(25, ' ');
+    text_to_field(rec, *c.f, c.in, form);
+    EXPECT_EQ(field_to_text(rec, *c.f, form), c.out) << c.f->name << " " << c.in;
+  }
+  const Case refused[] = {
+      {&name, "TOOLONG", ""}, {&count, "32768", ""},  {&count, "1.5", ""},
+      {&day, "02/30/86", ""}, {&day, "65536", ""},    {&amount, "1.005", ""},
+      {&amount, "12,00", ""}, {&amount, "21474836.48", ""}, {&rate, "1.0001", ""},
+      {&qty, "549755813888", ""}, {&code, "-1", ""}, {&count, "-", ""},
+  };
+  for (const Case& c : refused) {
+    std::string rec(25, ' ');
+    try {
+      text_to_field(rec, *c.f, c.in, form);
+      ADD_FAILURE() << c.f->name << " took " << c.in;
+    } catch (const records::FieldError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("FIELD " + std::string(c.f->name) + ":", 0), 0u)
+          << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace desk::tools
