@@ -157,6 +157,23 @@ std::string blank_record(const Layout& layout) {
   return record;
 }
 
+std::string new_record(const Layout& layout, const MoneyForm& form) {
+  std::string record = blank_record(layout);
+  for (const FieldDef& f : layout.fields) {
+    switch (f.encoding) {
+      case Encoding::kText:
+      case Encoding::kDateText: break;
+      case Encoding::kByte: set_byte(record, f, 0); break;
+      case Encoding::kInteger: set_int(record, f, 0); break;
+      case Encoding::kDate: set_date(record, f, 0); break;
+      case Encoding::kMoney: set_money_cents(record, f, 0, form); break;
+      case Encoding::kPacked: set_packed(record, f, 0); break;
+    }
+  }
+  // A number field over the kind's position must not hide the kind.
+  return is_kind(layout, record) ? record : blank_record(layout);
+}
+
 bool is_kind(const Layout& layout, const std::string& record) {
   if (layout.kind_position <= 0) return true;
   size_t at = static_cast<size_t>(layout.kind_position - 1);

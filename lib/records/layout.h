@@ -127,6 +127,9 @@ inline void set_packed(std::string& r, const Layout& l, std::string_view f, doub
 
 // A record of the layout's length, all blanks, with the kind text in place.
 std::string blank_record(const Layout& layout);
+// The same with every number field (byte, integer, date, money, packed) set
+// to zero, so that no field holds the value of four blanks.
+std::string new_record(const Layout& layout, const MoneyForm& form = {});
 // True when the record is of this layout's kind (always, without a kind).
 bool is_kind(const Layout& layout, const std::string& record);
 // The key of index `index` (1-based) made from the record's field texts.

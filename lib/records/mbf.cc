@@ -54,10 +54,16 @@ double mbf_to_double(const Mbf8& form) {
   if (dropped > 4 || (dropped == 4 && (frac52 & 1))) ++frac52;
   int exp = mbf_exp - kMbfBias;
   if (frac52 > kFrac52) {
-    frac52 = 0;
-    ++exp;
+    if (exp == 255 - kMbfBias) {
+      // Rounding up would give 2^127, beyond every MBF value: keep the
+      // largest double below it, so the result converts back.
+      frac52 = kFrac52;
+    } else {
+      frac52 = 0;
+      ++exp;
+    }
   }
-  // exp lies in [-128, 127]: always a normal double.
+  // exp lies in [-128, 126]: always a normal double inside MBF range.
   uint64_t bits = (negative ? uint64_t{1} << 63 : 0) |
                   (static_cast<uint64_t>(exp + kIeeeBias) << 52) | frac52;
   static_assert((kFrac55 >> 3) == kFrac52);

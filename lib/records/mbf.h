@@ -24,8 +24,11 @@ using Mbf8 = std::array<uint8_t, 8>;
 Mbf8 double_to_mbf(double value);
 
 // Rounds the 55-bit fraction to IEEE's 52 bits, ties to even. Every MBF
-// value is in IEEE double range, so this never fails. The sign of an MBF
-// zero is ignored (any form with exponent 0 is 0.0).
+// value is in IEEE double range, so this never fails. The one exception to
+// the rounding: at exponent 255 a carry would give 2^127, which no MBF form
+// holds; the result is then the largest double below it, so every result
+// converts back with double_to_mbf. The sign of an MBF zero is ignored (any
+// form with exponent 0 is 0.0).
 double mbf_to_double(const Mbf8& form);
 
 // The same forms as 8-character strings (character i = byte i - 1).

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "lib/chain/keys.h"
 #include "lib/chain/program.h"
 #include "lib/chain/registry.h"
 #include "programs/desk/company_lookup.h"
@@ -61,7 +62,7 @@ class Desk : public chain::Program {
     ui().entry_text = company;
     ui().entry_text.resize(2, ' ');
     ui().enter_free_text(std::string(kCompanyPrompt), 2);
-    if (ui().key == context().selection_key + 8) stop_suite(chain::kExitNormal);
+    if (ui().key == chain::kEndKey) stop_suite(chain::kExitNormal);
     if (ui().key > 1) return Step::kCompany;
     std::string code = ui().entry_text;
     for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -84,7 +85,7 @@ class Desk : public chain::Program {
   Step enter_date(const std::string& company, std::string& run_date) {
     ui().entry_int = static_cast<int16_t>(screen::date_text_to_days(run_date).value_or(0));
     ui().enter_integer_field(std::string(kDatePrompt));
-    if (ui().key == context().selection_key + 8) return Step::kCompany;
+    if (ui().key == chain::kEndKey) return Step::kCompany;
     if (ui().key > 1) return Step::kDate;
     run_date = screen::days_to_date_text(static_cast<uint16_t>(ui().entry_int)).value_or(run_date);
     fill_chain_context(context(), session().registry, company, run_date);

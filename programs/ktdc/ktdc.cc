@@ -10,7 +10,6 @@
 
 #include "lib/chain/program.h"
 #include "lib/chain/registry.h"
-#include "lib/format/report/report.h"
 #include "lib/format/text.h"
 #include "lib/records/company_file.h"
 #include "lib/records/layouts/ar_layouts.h"
@@ -281,6 +280,7 @@ std::optional<std::string> Ktdc::ask_invoice_number(std::string_view head, std::
 void Ktdc::print_guide() {
   PrintJob job(session(), ui(), context().form_feed);
   print_alignment_guide(form_, job.output());
+  job.finish();
   ui().printing_flag = "N";
 }
 
@@ -301,7 +301,6 @@ void Ktdc::print_run() {
 void Ktdc::dialogue() {
   ui::Ui& u = ui();
   Step step = Step::kCompany;
-  std::string kind_row;
   for (;;) {
     switch (step) {
       case Step::kCompany:
@@ -338,8 +337,7 @@ void Ktdc::dialogue() {
           break;
         }
         form_.kind = row == 1 ? InvoiceKind::kProduct : InvoiceKind::kService;
-        kind_row = row_text(list[row]);
-        show_value("[M0701KH]<A000100!", kind_row);
+        show_value("[M0701KH]<A000100!", row_text(list[row]));
         if (chosen_file().empty) {
           u.show_message_and_wait(form_.kind == InvoiceKind::kProduct
                                       ? "NO PRODUCT INVOICES TO PRINT"

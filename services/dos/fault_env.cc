@@ -384,14 +384,19 @@ IoStatus FaultEnv::drop_unsynced(Lost how, uint32_t seed) {
     std::string content = n->snapshot;
     for (const Op& op : n->ops) {
       if (how == Lost::kDropAll) continue;
-      uint32_t roll = rng() % (how == Lost::kGarbleSome && op.type == Op::kWrite ? 3 : 2);
+      uint32_t roll = rng() % (how == Lost::kGarbleSome && op.type == Op::kWrite ? 4 : 2);
       if (roll == 0) continue;  // lost
-      if (roll == 2) {
+      if (roll == 1) {
+        apply(&content, op, nullptr);  // kept
+      } else if (roll == 2) {
         std::string garbage(op.data.size(), '\0');
         for (char& c : garbage) c = static_cast<char>(rng());
         apply(&content, op, &garbage);
       } else {
-        apply(&content, op, nullptr);
+        // Torn: a prefix of the write landed, the rest did not.
+        Op part = op;
+        part.data.resize(op.data.empty() ? 0 : rng() % op.data.size());
+        apply(&content, part, nullptr);
       }
     }
     n->snapshot = std::move(content);

@@ -111,8 +111,9 @@ class FaultEnv : public Env {
   enum class Lost {
     kDropAll,     // every unsynced write and truncate is lost
     kKeepSome,    // each unsynced write/truncate independently survives or not
-    kGarbleSome,  // each unsynced write survives, is lost, or lands as garbage
-                  // (random bytes over its range); truncates survive or not
+    kGarbleSome,  // each unsynced write survives, is lost, lands as garbage
+                  // (random bytes over its range) or is torn (only a prefix
+                  // of it, possibly empty, lands); truncates survive or not
   };
   // Simulates a power loss followed by a restart: rewrites the wrapped Env so
   // that it holds only the durable state described above (surviving unsynced

@@ -15,6 +15,10 @@
 
 namespace desk::dos {
 
+std::string default_printer_folder(const std::string& data_root) {
+  return join_path(normalize_host_path(data_root), "PRINT");
+}
+
 PrintTime local_print_time() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};

@@ -40,6 +40,10 @@ class PrinterError : public std::runtime_error {
   int code() const { return kPrinterErrorCode; }
 };
 
+// The printer folder used unless --printer names another: PRINT under the
+// data root.
+std::string default_printer_folder(const std::string& data_root);
+
 // Local wall-clock time, as the job's file name shows it.
 struct PrintTime {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;

@@ -150,14 +150,11 @@ int16_t Engine::commit_group() {
       others.push_back(parts[i]->path);
     }
     if ((st = parts[0]->store->write_group_commit(id, others)) != 0) return undo(st, parts[0]);
-    // Committed. Failures from here on leave the group to recovery.
-    for (size_t i = 1; i < parts.size(); ++i) {
-      int16_t s = parts[i]->store->apply();
-      if (s == 0) s = parts[i]->store->checkpoint();
-      if (s != 0 && st == 0) st = s, message = parts[i]->store->error();
-    }
-    int16_t s = parts[0]->store->apply();
-    if (s != 0 && st == 0) st = s, message = parts[0]->store->error();
+    // Committed. A failure from here on leaves the rest to recovery: the
+    // group stays done and the failing file refuses further calls.
+    for (size_t i = 1; i < parts.size(); ++i)
+      if (parts[i]->store->apply() != 0 || parts[i]->store->checkpoint() != 0) parts[i]->store->mark_broken();
+    if (parts[0]->store->apply() != 0) parts[0]->store->mark_broken();
   }
   for (Handle& x : handles)
     if (x.file && x.file->kf) x.file->kf->committed();

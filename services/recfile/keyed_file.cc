@@ -174,9 +174,9 @@ void KeyedFile::clear_positions() {
   position_rn_ = 0;
 }
 
-void KeyedFile::rolled_back() {
+void KeyedFile::rolled_back(bool clear) {
   h_ = saved_;
-  clear_positions();
+  if (clear) clear_positions();
 }
 
 void KeyedFile::put_header() {

@@ -63,7 +63,9 @@ class KeyedFile {
 
   // After the transaction ended: keep or drop the header state.
   void committed() { saved_ = h_; }
-  void rolled_back();
+  // clear_positions: a group rollback forgets positions; a failed single
+  // call keeps them.
+  void rolled_back(bool clear_positions = true);
 
   // Full structural walk; adds one line per fault.
   void check(CheckReport& report);

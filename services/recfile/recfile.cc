@@ -44,7 +44,7 @@ int16_t Engine::change(OpenFile& f, Op op) {
     if (f.kf) f.kf->committed();
   } else {
     f.store->abort();
-    if (f.kf) f.kf->rolled_back();
+    if (f.kf) f.kf->rolled_back(false);
   }
   f.store->trim(cache_bytes);
   return st;

@@ -138,13 +138,26 @@ char* Store::load(uint32_t page_no, int16_t* st) {
   return p;
 }
 
+void Store::break_after_commit() {
+  broken_ = true;
+  error_ = path_ + ": write failed after commit; the file is recovered when opened again (" + error_ + ")";
+}
+
 char* Store::page(uint32_t page_no, int16_t* st) {
+  if (broken_) {
+    *st = 122;
+    return nullptr;
+  }
   auto it = cache_.find(page_no);
   if (it != cache_.end()) return it->second->data;
   return load(page_no, st);
 }
 
 char* Store::page_for_write(uint32_t page_no, int16_t* st) {
+  if (broken_) {
+    *st = 122;
+    return nullptr;
+  }
   auto it = cache_.find(page_no);
   Page* p;
   if (it != cache_.end()) {
@@ -183,6 +196,13 @@ void Store::abort() {
 }
 
 int16_t Store::reserve() {
+  if (broken_) return 122;
+  // The write-ahead file exists (synced) before anything is written past
+  // the end, so recovery cuts a direct file back to its committed size.
+  if (!wal_.is_open()) {
+    dos::IoStatus s = wal_.open_new(committed_size_);
+    if (!s.ok()) return fail(s);
+  }
   std::sort(dirty_.begin(), dirty_.end());
   if (keyed_)
     for (uint32_t pno : dirty_) seal_page(cache_[pno]->data, pno);
@@ -214,6 +234,7 @@ int16_t Store::stage_pages() {
 }
 
 int16_t Store::commit() {
+  if (broken_) return 122;
   if (!changed()) return 0;
   int16_t st = reserve();
   if (st == 0) st = stage_pages();
@@ -228,9 +249,9 @@ int16_t Store::commit() {
     abort();
     return st;
   }
-  st = apply();
-  if (st == 0 && wal_.bytes() > kCheckpointBytes) st = checkpoint();
-  return st;
+  // Committed: a failure from here on does not undo the transaction.
+  if (apply() != 0 || (wal_.bytes() > kCheckpointBytes && checkpoint() != 0)) break_after_commit();
+  return 0;
 }
 
 int16_t Store::write_prepare(uint64_t group, const std::string& coordinator) {
@@ -278,7 +299,9 @@ int16_t Store::checkpoint() {
 int16_t Store::close() {
   abort();
   int16_t st = 0;
-  if (wal_.is_open()) {
+  if (broken_) {
+    st = 122;
+  } else if (wal_.is_open()) {
     dos::IoStatus s = file_->sync();
     if (s.ok()) s = wal_.remove();
     if (!s.ok()) st = fail(s);

@@ -72,8 +72,14 @@ class Store {
   // Drops clean pages when the cache holds more than budget bytes.
   void trim(size_t budget);
   const std::string& error() const { return error_; }
+  // True after a failure past a commit point: the write-ahead file holds
+  // committed work the data file may lack, so the file refuses further
+  // calls (122) and keeps the write-ahead file for recovery at the next open.
+  bool broken() const { return broken_; }
+  void mark_broken() { break_after_commit(); }
 
  private:
+  void break_after_commit();
   int16_t fail(const dos::IoStatus& s);
   int16_t stage_pages();
   char* load(uint32_t page_no, int16_t* st);
@@ -95,6 +101,7 @@ class Store {
   std::unordered_map<uint32_t, std::unique_ptr<Page>> cache_;
   std::vector<uint32_t> dirty_;
   std::string error_;
+  bool broken_ = false;
 };
 
 }  // namespace desk::recfile

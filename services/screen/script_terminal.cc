@@ -77,10 +77,11 @@ std::string snapshot_text(const VirtualScreen& screen) {
 }
 
 ScriptTerminal::ScriptTerminal(std::vector<KeyCode> keys, Sink sink)
-    : keys_(keys.begin(), keys.end()), sink_(std::move(sink)) {
-  VirtualScreen blank;
-  last_ = snapshot_text(blank);
-}
+    : keys_(keys.begin(), keys.end()), sink_(std::move(sink)), last_(std::make_unique<VirtualScreen>()) {}
+
+ScriptTerminal::~ScriptTerminal() = default;
+
+std::string ScriptTerminal::last_screen() const { return snapshot_text(*last_); }
 
 KeyCode ScriptTerminal::read_key() {
   while (!keys_.empty() && keys_.front() == kSnapMarker) {
@@ -93,11 +94,12 @@ KeyCode ScriptTerminal::read_key() {
   return k;
 }
 
-void ScriptTerminal::present(const VirtualScreen& screen) { last_ = snapshot_text(screen); }
+void ScriptTerminal::present(const VirtualScreen& screen) { *last_ = screen; }
 
 void ScriptTerminal::write_snapshot() {
   if (!sink_) return;
-  sink_(snapshots_++ == 0 ? last_ : kSeparator + "\n" + last_);
+  std::string text = snapshot_text(*last_);
+  sink_(snapshots_++ == 0 ? text : kSeparator + "\n" + text);
 }
 
 void ScriptTerminal::add_keys(const std::vector<KeyCode>& more) { keys_.insert(keys_.end(), more.begin(), more.end()); }

@@ -46,6 +46,7 @@ class ScriptTerminal : public Terminal {
   // here. An empty sink drops snapshots.
   using Sink = std::function<void(const std::string&)>;
   ScriptTerminal(std::vector<KeyCode> keys, Sink sink);
+  ~ScriptTerminal() override;
 
   KeyCode read_key() override;
   void present(const VirtualScreen& screen) override;
@@ -56,13 +57,14 @@ class ScriptTerminal : public Terminal {
   // Test helpers.
   int beeps() const { return beeps_; }
   size_t keys_left() const { return keys_.size(); }
-  const std::string& last_screen() const { return last_; }
+  // The screen as last presented, in the snapshot form.
+  std::string last_screen() const;
   void add_keys(const std::vector<KeyCode>& more);
 
  private:
   std::deque<KeyCode> keys_;
   Sink sink_;
-  std::string last_;
+  std::unique_ptr<VirtualScreen> last_;  // copied at present, formatted on demand
   int snapshots_ = 0;
   int beeps_ = 0;
 };

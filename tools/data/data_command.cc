@@ -100,7 +100,7 @@ std::vector<const Layout*> layouts_of_file(const std::string& dos_name) {
   std::vector<const Layout*> out;
   for (const Layout* l : records::all_layouts()) {
     std::string s(l->file_stem);
-    bool match = stem == s;
+    bool match = stem == s || base == s;  // "KTEN8.$$$" names the whole file
     if (!match && stem.size() == s.size() + 3 && stem.compare(0, s.size(), s) == 0)
       match = std::all_of(stem.begin() + static_cast<long>(s.size()), stem.end(),
                           [](unsigned char c) { return std::isdigit(c); });
@@ -187,16 +187,26 @@ class OpenFile {
 };
 
 int cmd_layouts(std::ostream& out) {
-  size_t w = 0;
-  for (const Layout* l : records::all_layouts()) w = std::max(w, l->name.size());
+  size_t w = 0, sw = 0;
+  for (const Layout* l : records::all_layouts()) {
+    w = std::max(w, l->name.size());
+    sw = std::max(sw, l->file_stem.size());
+  }
   for (const Layout* l : records::all_layouts()) {
     std::string name(l->name), stem(l->file_stem);
     name.resize(w, ' ');
-    stem.resize(std::max<size_t>(stem.size(), 8), ' ');
+    stem.resize(sw, ' ');
     std::string kind = l->kind_position > 0 ? std::string(l->kind_value) : "-";
     out << name << ' ' << stem << ' ' << kind << '\n';
   }
   return 0;
+}
+
+// FILE must name a file under the data root.
+bool under_root(DataRoot& root, const std::string& file, const char* sub, std::ostream& err) {
+  if (!root.host_path(file).empty()) return true;
+  err << "desk data " << sub << ": " << file << ": not a file name under the data root\n";
+  return false;
 }
 
 int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& err) {
@@ -205,6 +215,7 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
     return 1;
   }
   const std::string& file = o.files[0];
+  if (!under_root(root, file, "dump", err)) return 1;
   std::string error;
   const Layout* layout = choose_layout(o, file, &error);
   OpenFile f(root);
@@ -314,13 +325,10 @@ bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* row
     if (cells.size() != columns.size())
       return refuse(std::to_string(cells.size()) + " fields, the header names " +
                     std::to_string(columns.size()));
-    LoadRow row{line, records::blank_record(layout), {}};
+    LoadRow row{line, "", {}};
     try {
       // Number fields not in the input hold zero, not blanks.
-      for (const records::FieldDef& fd : layout.fields)
-        if (!named.count(std::string(fd.name)) && fd.encoding != records::Encoding::kText &&
-            fd.encoding != records::Encoding::kDateText)
-          text_to_field(row.record, fd, "", form);
+      row.record = records::new_record(layout, form);
       for (size_t i = 0; i < columns.size(); ++i) text_to_field(row.record, *columns[i], cells[i], form);
       if (!records::is_kind(layout, row.record))
         return refuse("record kind must be \"" + std::string(layout.kind_value) + "\" at position " +
@@ -353,11 +361,8 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     err << "desk data load: " << error << "; nothing loaded\n";
     return 1;
   }
+  if (!under_root(root, file, "load", err)) return 1;
   std::string host = root.host_path(file);
-  if (host.empty()) {
-    err << "desk data load: " << file << ": not a file name under the data root\n";
-    return 1;
-  }
   bool created = false;
   if (o.create) {
     if (root.env().exists(host)) {
@@ -446,6 +451,7 @@ int cmd_check(DataRoot& root, const Options& o, std::ostream& out, std::ostream&
     return 1;
   }
   const std::string& file = o.files[0];
+  if (!under_root(root, file, "check", err)) return 1;
   recfile::RecordFileService rf(root.env(), root.resolver());
   int16_t st = 0;
   rf.rf_init(st);
@@ -485,7 +491,9 @@ int run_data_command(const std::vector<std::string>& args, std::ostream& out, st
     err << "desk data: unknown subcommand " << o.subcommand << '\n' << kUsage << '\n';
     return 1;
   }
-  std::unique_ptr<DataRoot> root = open_data_root(*dos::posix_env(), o.data_dir, &error);
+  // Only a load may need to make the data root.
+  std::unique_ptr<DataRoot> root =
+      open_data_root(*dos::posix_env(), o.data_dir, &error, o.subcommand == "load");
   if (!root) {
     err << "desk data: " << error << '\n';
     return 1;

@@ -21,8 +21,9 @@ class DataRoot {
   }
 };
 
-// The data root `dir` on `env` (created when missing). nullptr with *error
-// set when it cannot be used.
-std::unique_ptr<DataRoot> open_data_root(dos::Env& env, const std::string& dir, std::string* error);
+// The data root `dir` on `env`, made (with its parents) when missing and
+// `create` is set. nullptr with *error set when it cannot be used.
+std::unique_ptr<DataRoot> open_data_root(dos::Env& env, const std::string& dir, std::string* error,
+                                         bool create = true);
 
 }  // namespace desk::tools

@@ -1,5 +1,6 @@
 // Every module's demo data, in the order the demo command runs them. Each
 // module adds its step here, one line each.
+#include "tools/demo/ar_demo.h"
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
 #include "tools/demo/si_demo.h"
@@ -9,6 +10,7 @@ namespace desk::demo {
 const std::vector<DemoStep>& all_demo_steps() {
   static const std::vector<DemoStep> steps = {
       {"company", company_demo},
+      {"ar", ar_demo},
       {"si", si_demo},  // after the receivables step: uses its customers
   };
   return steps;

@@ -117,6 +117,16 @@ TEST(FieldAccess, NumberFieldsInARecord) {
   EXPECT_THROW(set_byte(rec, flag, 256), FieldError);
   EXPECT_THROW(set_int(rec, count, 40000), FieldError);
   EXPECT_EQ(get_int(rec, count), -2) << "a refused value leaves the field as it was";
+
+  const Layout sample{"sample", "SAMPL", 16, 1, "AB", {{"kind"}},
+                      {{"kind", 1, 2, Encoding::kText}, count, day, amount, total, flag}};
+  std::string fresh = new_record(sample);
+  EXPECT_EQ(fresh.substr(0, 2), "AB");
+  EXPECT_EQ(get_int(fresh, count), 0);
+  EXPECT_EQ(get_date(fresh, day), 0);
+  EXPECT_EQ(get_money_cents(fresh, amount), 0) << "not the value of four blanks";
+  EXPECT_EQ(get_packed(fresh, total), 0.0);
+  EXPECT_EQ(get_byte(fresh, flag), 0);
 }
 
 }  // namespace

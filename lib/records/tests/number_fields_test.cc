@@ -54,6 +54,10 @@ TEST(Mbf, RoundsFiftyFiveBitsToFiftyTwoHalfToEven) {
   // Every fraction bit set rounds up into the next power of two.
   Mbf8 all{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x81};
   EXPECT_EQ(mbf_to_double(all), 2.0);
+  // At the top exponent the carry would leave MBF range: rounded down instead.
+  Mbf8 top{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(mbf_to_double(top), -std::ldexp(2.0 - std::ldexp(1.0, -52), 126));
+  EXPECT_EQ(mbf_to_double(double_to_mbf(mbf_to_double(top))), mbf_to_double(top));
   // Exponent 0 is zero whatever the other bytes hold.
   Mbf8 zero{1, 2, 3, 4, 5, 6, 0xFF, 0};
   EXPECT_EQ(mbf_to_double(zero), 0.0);

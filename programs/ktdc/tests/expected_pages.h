@@ -433,7 +433,6 @@ SERVICE CONTRACT 1986                                                   480.00
                                                      NET AMOUNT:        480.00
                                                             TAX:          0.00 *
                                                       TOTAL DUE:        480.00
-
 )";
 
 }  // namespace desk::ktdc::expected

@@ -268,6 +268,7 @@ TEST(KtdcRun, PrintsAllServiceInvoicesAndMarksTheFile) {
   testkit::RunResult r =
       testkit::run(root, std::string("{ENTER}{ENTER}S{SNAP}AN{ENTER}{SNAP}") + kLeave, kArgs);
   ASSERT_GE(r.snapshots.size(), 2u) << r.err;
+  EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_FALSE(screen_has(r, "HAVE BEEN PRINTED")) << r.snapshots[0];
   std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 1u) << r.err << r.final_screen();
@@ -305,18 +306,20 @@ TEST(KtdcRun, RangeChecksAndTheGuide) {
     Fixture f(root);
     standard_files(f);
   }
-  // Range: 999999 does not exist; then 000130 to 000123 is refused; then
-  // 000123 to 000123 with one alignment guide before the invoice.
+  // Range: 999999 does not exist; then 000130 to 000123 is refused; ESC
+  // back to the beginning, 123 (read as 000123) to 000123, with one
+  // alignment guide before the invoice.
   testkit::RunResult r = testkit::run(
       root,
       std::string("{ENTER}{ENTER}SR999999{ENTER}{SNAP}{ENTER}000130{ENTER}000123{ENTER}{SNAP}{ENTER}"
-                  "000123{ENTER}Y{ENTER}N{ENTER}") +
+                  "{ESC}123{ENTER}000123{ENTER}Y{ENTER}N{ENTER}") +
           kLeave,
       kArgs);
   ASSERT_GE(r.snapshots.size(), 2u) << r.err;
   EXPECT_NE(r.snapshots[0].find("INVOICE NOT FOUND"), std::string::npos) << r.snapshots[0];
   EXPECT_NE(r.snapshots[1].find(std::string(kEndBelowBeginMessage)), std::string::npos)
       << r.snapshots[1];
+  EXPECT_EQ(r.exit_status, 0) << r.err;
   std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 2u) << r.err << r.final_screen();
   EXPECT_EQ(jobs[0].substr(0, jobs[0].find('\f')), expected::page(expected::kServiceGuide));
@@ -330,15 +333,50 @@ TEST(KtdcRun, RangeAskedButNothingPrintedShowsTheEndMessage) {
     Fixture f(root);
     standard_files(f);
   }
-  // A range is chosen, then the operator backs out without printing.
+  // A range is chosen from the invoice list (a blank beginning number, the
+  // selection key at the ending number), then the operator backs out
+  // without printing.
   testkit::RunResult r = testkit::run(
-      root, "{ENTER}{ENTER}SR000123{ENTER}000130{ENTER}{ESC}{ESC}{ESC}{ESC}{ESC}{SNAP}{ENTER}{ESC}{ESC}",
+      root,
+      "{ENTER}{ENTER}SR{ENTER}{SNAP}{ENTER}{SEL}{ENTER}{SNAP}"
+      "{ESC}{ESC}{ESC}{ESC}{ESC}{SNAP}{ENTER}{ESC}{ESC}",
       kArgs);
-  ASSERT_GE(r.snapshots.size(), 1u) << r.err;
-  EXPECT_NE(r.snapshots[0].find("NO INVOICES FOUND WITHIN SPECIFIED RANGE - PRESS 'ENTER'"),
+  ASSERT_GE(r.snapshots.size(), 3u) << r.err;
+  EXPECT_NE(r.snapshots[0].find("< SELECT INVOICE >"), std::string::npos) << r.snapshots[0];
+  EXPECT_NE(r.snapshots[0].find(" 000123 - C00010"), std::string::npos) << r.snapshots[0];
+  EXPECT_NE(r.snapshots[0].find(" 000130 - C00099"), std::string::npos) << r.snapshots[0];
+  EXPECT_NE(r.snapshots[1].find("BEGINNING INVOICE NUMBER: 000123"), std::string::npos)
+      << r.snapshots[1];
+  EXPECT_NE(r.snapshots[1].find("ENDING INVOICE NUMBER...: 000123"), std::string::npos)
+      << r.snapshots[1];
+  EXPECT_NE(r.snapshots[2].find("NO INVOICES FOUND WITHIN SPECIFIED RANGE - PRESS 'ENTER'"),
             std::string::npos)
-      << r.snapshots[0];
+      << r.snapshots[2];
+  EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
+}
+
+// From the menu (company and date accepted, "C - INVOICE PRINTING"), the
+// demo company's product invoices print: three invoices, one with a
+// discounted item, one with a return line, and a credit memo.
+TEST(KtdcRun, DemoProductInvoicesPrintFromTheMenu) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(root, std::string("{ENTER}{ENTER}C{ENTER}{ENTER}PAN{ENTER}") + kLeave,
+                                      {"--date", "03/31/86"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u) << r.err << r.final_screen();
+  const std::string& job = jobs[0];
+  auto count = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = job.find(text); at != std::string::npos; at = job.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("TOTAL DUE:"), 3u);
+  EXPECT_EQ(count("DISC. ON ABOVE ITEM"), 1u);
+  EXPECT_EQ(count("CREDIT MEMO"), 1u);
+  EXPECT_GE(count("-     0.00 EA"), 1u);  // a return prints nothing shipped
+  EXPECT_EQ(count("DELETED CUSTOMER"), 0u);
 }
 
 // Start-up failures and the empty-file choices, each with its message.
@@ -381,6 +419,7 @@ TEST(KtdcRun, StartUpAndEmptyFileMessages) {
     testkit::RunResult r =
         testkit::run(root, std::string(c.keys) + "{ENTER}{ESC}{ESC}{ESC}{ESC}{ESC}{ESC}", kArgs);
     ASSERT_GE(r.snapshots.size(), 1u) << c.name << r.err;
+    EXPECT_EQ(r.exit_status, 0) << c.name << r.err;
     EXPECT_NE(r.snapshots[0].find(c.message), std::string::npos) << c.name << "\n" << r.snapshots[0];
   }
 }

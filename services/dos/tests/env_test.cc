@@ -1,6 +1,9 @@
 // The Env contract, run against the real (POSIX, in a scratch directory) and
 // the in-memory implementation alike.
 #include <fcntl.h>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -192,6 +195,28 @@ TEST(PosixEnv, FileDescriptorsAreCloseOnExec) {
     }
   }
   EXPECT_EQ(leaked, 0);
+}
+
+TEST(PosixEnv, FullWriteIsNoSpaceAndKeepsWhatFitted) {
+  // A file-size limit makes the kernel refuse growth the way a full disk
+  // does (EFBIG instead of ENOSPC); both are reported as kNoSpace.
+  testing::TempDir tmp;
+  std::unique_ptr<File> f;
+  ASSERT_TRUE(posix_env()->open(tmp.path() + "/F", OpenMode::kCreate, &f).ok());
+  struct rlimit old_limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string block(6000, 'x');
+  IoStatus st = f->write(0, block.data(), block.size());
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(st.code, IoStatus::kNoSpace) << st.message;
+  uint64_t size = 0;
+  ASSERT_TRUE(f->size(&size).ok());
+  EXPECT_EQ(size, 4096u);  // the part that fitted
 }
 
 TEST(MemEnv, LinksAreNeverFollowed) {

@@ -287,7 +287,8 @@ TEST_F(FaultEnvTest, HandlesFromBeforeAPowerLossAreDead) {
 
 TEST_F(FaultEnvTest, KeepSomeAndGarbleSomeChooseEachWriteRepeatably) {
   // Three unsynced writes over "...."-filled ranges; each range must end as
-  // before, as written, or (garble only) as other bytes of the same length.
+  // before, as written, or (garble only) torn (a written prefix) or as
+  // other bytes of the same length.
   auto run = [&](FaultEnv::Lost how, uint32_t seed) {
     MemEnv mem;
     EXPECT_TRUE(mem.make_directory("/d").ok());
@@ -302,7 +303,7 @@ TEST_F(FaultEnvTest, KeepSomeAndGarbleSomeChooseEachWriteRepeatably) {
     mem.read_all("/d/F", &s);
     return s;
   };
-  bool saw_kept = false, saw_lost = false, saw_garbage = false;
+  bool saw_kept = false, saw_lost = false, saw_garbage = false, saw_torn = false;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     for (auto how : {FaultEnv::Lost::kKeepSome, FaultEnv::Lost::kGarbleSome}) {
       std::string s = run(how, seed);
@@ -317,12 +318,18 @@ TEST_F(FaultEnvTest, KeepSomeAndGarbleSomeChooseEachWriteRepeatably) {
           saw_lost = true;
         } else {
           EXPECT_EQ(how, FaultEnv::Lost::kGarbleSome) << part;
-          saw_garbage = true;
+          size_t k = 0;  // a torn write: written prefix, old rest
+          while (k < 4 && part[k] == written[k]) ++k;
+          if (k > 0 && part.substr(k) == std::string(4 - k, '.')) {
+            saw_torn = true;
+          } else {
+            saw_garbage = true;
+          }
         }
       }
     }
   }
-  EXPECT_TRUE(saw_kept && saw_lost && saw_garbage);
+  EXPECT_TRUE(saw_kept && saw_lost && saw_garbage && saw_torn);
   EXPECT_EQ(run(FaultEnv::Lost::kDropAll, 7), "............");
 }
 

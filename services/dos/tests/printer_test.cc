@@ -71,6 +71,10 @@ TEST(Printer, EveryJobGetsANewFileEvenInTheSameSecond) {
   EXPECT_EQ(s, "second\n");
 }
 
+TEST(Printer, DefaultFolderIsPrintUnderTheDataRoot) {
+  EXPECT_EQ(default_printer_folder("/srv/desk/"), "/srv/desk/PRINT");
+}
+
 TEST(Printer, FolderWithParentsIsMadeAndCodeIsCleaned) {
   MemEnv mem;
   Printer printer(mem, "/spool/desk/", "../x/KT DC", fixed_clock({2001, 2, 3, 4, 5, 6}));

@@ -94,6 +94,14 @@ Found model_find(Model& m, int mode, int ix, const std::string& key, int kl) {
   }
 }
 
+std::string dump(Model& m, int ix) {
+  std::string s = "\nindex:";
+  for (auto& [c, rn] : m.index[ix - 1]) s += " [" + c.first.substr(0, 5) + "/" + std::to_string(c.second) + "/" + std::to_string(rn) + "]";
+  auto& c = m.cur[ix - 1];
+  s += "\ncursor valid " + std::to_string(c.valid) + " on " + std::to_string(c.on) + " " + c.at.first.substr(0, 5) + "/" + std::to_string(c.at.second);
+  return s;
+}
+
 class ModelTest : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(ModelTest, RandomSequencesMatchTheModel) {
@@ -119,6 +127,7 @@ TEST_P(ModelTest, RandomSequencesMatchTheModel) {
     return k;
   };
   const int kSteps = 4000;
+  std::string history;
   for (int step = 0; step < kSteps; ++step) {
     // Grow, shrink, grow again, so leaves empty out and trees lose levels.
     int phase = step * 3 / kSteps;
@@ -206,13 +215,15 @@ TEST_P(ModelTest, RandomSequencesMatchTheModel) {
       int kl = 1 + rnd(static_cast<int>(key.size()));
       Found want = model_find(m, mode, ix, key, kl);
       Found got = find(rf, h, mode, ix, key, kl);
-      ASSERT_EQ(got.st, want.st) << "step " << step << " mode " << mode << " key " << key << " kl " << kl;
+      ASSERT_EQ(got.st, want.st) << "step " << step << " mode " << mode << " key " << key << " kl " << kl
+                                 << " ix " << ix << " history " << history << dump(m, ix) << " got " << got.key << got.rn;
       if (want.st == 0 || want.st == kNextKey) {
         ASSERT_EQ(got.key, want.key) << "step " << step << " mode " << mode;
         ASSERT_EQ(got.rn, want.rn) << "step " << step << " mode " << mode;
       }
       what = "find";
     }
+    history = history.substr(history.size() > 300 ? history.size() - 300 : 0) + " | " + what + " ix" + std::to_string(ix);
     // After every step: record count and one index compared in full.
     int cix = 1 + step % 3;
     auto& idx = m.index[cix - 1];

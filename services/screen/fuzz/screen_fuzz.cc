@@ -103,12 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (unsigned char b : lines[0]) keys.push_back(key_of(b));
   ScriptTerminal term(keys, nullptr);
   ScreenService svc(&term, {});
+  int refills = 4;  // bounds the keys read per input
   for (size_t i = 1; i < lines.size(); ++i) {
     try {
       run_line(svc, lines[i], static_cast<unsigned>(i * 2654435761u + lines[i].size()));
     } catch (const ScreenStringError&) {
     } catch (const KeyScriptExhausted&) {
-      term.add_keys(keys);
+      if (refills-- > 0) term.add_keys(keys);
     }
   }
   return 0;

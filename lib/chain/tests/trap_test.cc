@@ -1,0 +1,106 @@
+// The error trap around a running program: a run-time error shows the
+// SYSTEM ERROR window, ESC there stops the suite (exit 2), any other key
+// goes on with end of program; error 72 while printing ends the program
+// without a window.
+#include <gtest/gtest.h>
+
+#include "lib/chain/keys.h"
+#include "lib/chain/tests/harness.h"
+#include "lib/records/errors.h"
+#include "lib/screen/errors.h"
+
+namespace desk::chain {
+namespace {
+
+using testing::add_program;
+using testing::LambdaProgram;
+using testing::run_suite_with;
+using testing::SuiteRun;
+using testing::TempDir;
+
+SuiteHooks plain_hooks() {
+  SuiteHooks h;
+  h.prepare_start = [](Session& s, std::string_view, std::string*) {
+    s.context.selection_key = kSelectionKey;
+    s.context.next_program_key = kNextProgramKey;
+    s.context.program_title = "TRAP TEST";
+    return true;
+  };
+  return h;
+}
+
+// The menu stand-in says where the run arrived.
+void fake_menu(LambdaProgram& p) {
+  p.ui().enter_any_key("[M0301L]MENU HERE<I031501>");
+  throw StopSuite{kExitNormal};
+}
+
+TEST(TrapAroundProgram, EscapeInTheWindowStopsTheSuite) {
+  TempDir root;
+  Registry r;
+  bool closing_ran = false;
+  add_program(
+      r, "TSTA", [](LambdaProgram&) { throw records::RecordStatusError(122, "READ", "TEST FILE"); },
+      [&](LambdaProgram&) { closing_ran = true; });
+  add_program(r, "DESK", fake_menu);
+  SuiteRun run = run_suite_with(root.path(), r, "{SNAP}{ESC}", {"--start", "TSTA"}, plain_hooks());
+  EXPECT_EQ(run.status, kExitTrapStop);
+  EXPECT_TRUE(run.shows(0, "< SYSTEM ERROR >")) << run.screens[0];
+  EXPECT_TRUE(run.shows(0, "122"));
+  EXPECT_TRUE(run.shows(0, "READ TEST FILE"));
+  EXPECT_FALSE(closing_ran);  // stopped at once, no chaining
+}
+
+TEST(TrapAroundProgram, AnyOtherKeyGoesOnWithEndOfProgram) {
+  TempDir root;
+  Registry r;
+  bool closing_ran = false;
+  add_program(
+      r, "TSTA", [](LambdaProgram&) { throw ui::RuntimeError(ui::kDeviceFault, "PRINT"); },
+      [&](LambdaProgram&) { closing_ran = true; });
+  add_program(r, "DESK", fake_menu);
+  SuiteRun run =
+      run_suite_with(root.path(), r, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"}, plain_hooks());
+  EXPECT_EQ(run.status, kExitNormal) << run.err;
+  EXPECT_TRUE(run.shows(0, "< SYSTEM ERROR >"));  // 72 while not printing
+  EXPECT_TRUE(run.shows(0, "72"));
+  EXPECT_TRUE(closing_ran);
+  EXPECT_TRUE(run.shows(1, "MENU HERE"));
+}
+
+TEST(TrapAroundProgram, Error72WhilePrintingGoesToEndOfProgram) {
+  TempDir root;
+  Registry r;
+  bool closing_ran = false;
+  add_program(
+      r, "TSTA",
+      [](LambdaProgram& p) {
+        p.ui().printing_flag = "Y";
+        throw ui::RuntimeError(ui::kDeviceFault, "PRINT");
+      },
+      [&](LambdaProgram&) { closing_ran = true; });
+  add_program(r, "DESK", fake_menu);
+  SuiteRun run = run_suite_with(root.path(), r, "{SNAP}{ESC}", {"--start", "TSTA"}, plain_hooks());
+  EXPECT_EQ(run.status, kExitNormal) << run.err;
+  EXPECT_TRUE(closing_ran);
+  EXPECT_FALSE(run.shows(0, "SYSTEM ERROR"));
+  EXPECT_TRUE(run.shows(0, "MENU HERE"));
+}
+
+TEST(TrapAroundProgram, ErrorInClosingStepsStillChains) {
+  TempDir root;
+  Registry r;
+  add_program(
+      r, "TSTA", [](LambdaProgram&) {},
+      [](LambdaProgram&) { throw std::runtime_error("closing failed"); });
+  add_program(r, "DESK", fake_menu);
+  SuiteRun run =
+      run_suite_with(root.path(), r, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"}, plain_hooks());
+  EXPECT_EQ(run.status, kExitNormal) << run.err;
+  EXPECT_TRUE(run.shows(0, "< SYSTEM ERROR >"));
+  EXPECT_TRUE(run.shows(0, "closing failed"));
+  EXPECT_TRUE(run.shows(1, "MENU HERE"));
+}
+
+}  // namespace
+}  // namespace desk::chain

@@ -1,0 +1,111 @@
+// The `desk` command line: options, start-up errors and their exit status,
+// and the data and demo subcommands, through the real executable.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "lib/chain/suite.h"
+#include "lib/chain/testkit/testkit.h"
+
+namespace desk {
+namespace {
+
+TEST(RunOptions, ParsesEveryOptionAndRefusesBadOnes) {
+  chain::RunOptions o;
+  std::string error;
+  ASSERT_TRUE(chain::parse_run_options({"--data", "d", "--company", "ab", "--date", "03/15/86",
+                                        "--start", "kten", "--keys", "k", "--snap", "s",
+                                        "--printer", "p"},
+                                       &o, &error))
+      << error;
+  EXPECT_EQ(o.data_root, "d");
+  EXPECT_EQ(o.company, "AB");
+  EXPECT_EQ(o.date, "03/15/86");
+  EXPECT_EQ(o.start_code, "KTEN");
+  EXPECT_EQ(o.keys_file, "k");
+  EXPECT_EQ(o.snap_file, "s");
+  EXPECT_EQ(o.printer_dir, "p");
+
+  chain::RunOptions defaults;
+  ASSERT_TRUE(chain::parse_run_options({}, &defaults, &error));
+  EXPECT_EQ(defaults.data_root, "data");
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--colour"},                 // unknown option
+      {"--data"},                   // no value
+      {"--company", "ABC"},         // three characters
+      {"--company", "A-"},          // not a letter or digit
+      {"--date", "02/30/86"},       // no such day
+      {"--date", "3/15/86"},        // not MM/DD/YY
+      {"--start", "KT"},            // not a program code
+      {"extra"},
+  };
+  for (const auto& args : bad) {
+    error.clear();
+    EXPECT_FALSE(chain::parse_run_options(args, &o, &error)) << args[0];
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result run_desk(const std::string& args) {
+  const char* binary = std::getenv("DESK_BINARY");
+  Result r{-1, ""};
+  if (binary == nullptr) return r;
+  FILE* p = popen((std::string(binary) + " " + args + " 2>&1 </dev/null").c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(DeskCommand, StartUpErrorsExitOneWithAMessage) {
+  if (std::getenv("DESK_BINARY") == nullptr) GTEST_SKIP() << "DESK_BINARY is not set";
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  Result bad_option = run_desk("--colour blue");
+  EXPECT_EQ(bad_option.status, 1);
+  EXPECT_NE(bad_option.output.find("unknown option --colour"), std::string::npos);
+  Result no_root = run_desk("--data " + root.path() + "/missing --keys /dev/null");
+  EXPECT_EQ(no_root.status, 1);
+  EXPECT_NE(no_root.output.find("cannot read the data root"), std::string::npos);
+  Result unknown = run_desk("--data " + root.path() + " --keys /dev/null --start ZZZZ");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.output.find("ZZZZ"), std::string::npos);
+}
+
+TEST(DeskCommand, DemoAndDataSubcommandsAndAHeadlessRun) {
+  if (std::getenv("DESK_BINARY") == nullptr) GTEST_SKIP() << "DESK_BINARY is not set";
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  EXPECT_EQ(run_desk("demo --data " + root.path()).status, 0);
+  Result layouts = run_desk("data layouts");
+  EXPECT_EQ(layouts.status, 0);
+  EXPECT_NE(layouts.output.find("company_header"), std::string::npos) << layouts.output;
+  // Company and date taken, ESC at the menu: exit 0, final screen written.
+  const std::string keys = root.path() + "/keys.txt", snap = root.path() + "/snap.txt";
+  testkit::write_file(keys, "{ENTER}{ENTER}{ESC}");
+  Result menu = run_desk("--data " + root.path() + " --date 03/15/86 --keys " + keys +
+                         " --snap " + snap);
+  EXPECT_EQ(menu.status, 0) << menu.output;
+  std::vector<std::string> screens = testkit::split_snapshots(testkit::read_file(snap));
+  ASSERT_EQ(screens.size(), 1u);
+  EXPECT_EQ(screens[0].size(), 25u * 81u);
+  // A script that runs out: status 3 and the message.
+  testkit::write_file(keys, "{ENTER}");
+  Result out = run_desk("--data " + root.path() + " --keys " + keys);
+  EXPECT_EQ(out.status, 3);
+  EXPECT_NE(out.output.find("key script exhausted"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace desk

@@ -1,0 +1,111 @@
+// The suite in a real 80x25 terminal: tmux runs `desk`, the test types keys
+// with send-keys and reads the screen with capture-pane. Skipped when tmux
+// is not installed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "lib/chain/testkit/testkit.h"
+
+namespace desk {
+namespace {
+
+std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+class TmuxSession {
+ public:
+  explicit TmuxSession(const std::string& command)
+      : socket_("desk-test-" + std::to_string(getpid())) {
+    run("-f /dev/null new-session -d -x 80 -y 25 -s desk '" + command + "'");
+  }
+  ~TmuxSession() { run("kill-server"); }
+
+  void keys(const std::string& keys) { run("send-keys -t desk " + keys); }
+  std::string screen() { return output_of(tmux("capture-pane -p -t desk")); }
+
+  // Waits up to 15 s for text on the screen; the screen last seen in *seen.
+  bool wait_for(const std::string& text, std::string* seen) {
+    for (int i = 0; i < 150; ++i) {
+      *seen = screen();
+      if (seen->find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+ private:
+  std::string tmux(const std::string& args) { return "tmux -L " + socket_ + " " + args + " 2>/dev/null"; }
+  void run(const std::string& args) {
+    if (std::system(tmux(args).c_str()) != 0) {
+      // kill-server on an ended session is fine; other failures show in
+      // the screens the test reads.
+    }
+  }
+  std::string socket_;
+};
+
+TEST(Terminal, MenuProgramMessageAndFieldInARealTerminal) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const char* binary = std::getenv("DESK_BINARY");
+  if (binary == nullptr) GTEST_SKIP() << "DESK_BINARY is not set (run through ctest)";
+
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  const std::string status_file = root.path() + "/exit-status";
+  TmuxSession tmux("TERM=screen " + std::string(binary) + " --data " + root.path() +
+                   " --date 03/15/86; echo $? > " + status_file);
+  std::string seen;
+
+  // The company code field, edited: type a one-character code.
+  ASSERT_TRUE(tmux.wait_for("COMPANY CODE:", &seen)) << seen;
+  EXPECT_NE(seen.find("DESK V4.22"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("ESC END"), std::string::npos) << seen;  // the status line
+  tmux.keys("7");
+  ASSERT_TRUE(tmux.wait_for("COMPANY CODE:    7", &seen)) << seen;
+  // Refused in the bordered message window.
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.wait_for("INVALID COMPANY CODE", &seen)) << seen;
+  EXPECT_NE(seen.find("\u250C"), std::string::npos) << seen;  // a box corner
+  EXPECT_NE(seen.find("PRESS \u25C4\u2500\u2500\u2518 TO CONTINUE"), std::string::npos) << seen;
+  tmux.keys("Enter");
+  // The right code, the date, the menu.
+  ASSERT_TRUE(tmux.wait_for("COMPANY CODE:    7", &seen)) << seen;
+  tmux.keys("0 1 Enter");
+  ASSERT_TRUE(tmux.wait_for("RUN DATE:", &seen)) << seen;
+  tmux.keys("Enter");
+  ASSERT_TRUE(tmux.wait_for("SELECT PROGRAM", &seen)) << seen;
+  EXPECT_NE(seen.find("A - SERVICE INVOICE ENTRY"), std::string::npos) << seen;
+
+  // Pick invoice entry, then leave it with ESC back to the menu.
+  tmux.keys("A");
+  ASSERT_TRUE(tmux.wait_for("KTEN", &seen)) << seen;
+  EXPECT_NE(seen.find("SERVICE INVOICE ENTRY"), std::string::npos) << seen;
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.wait_for("SELECT PROGRAM", &seen)) << seen;
+
+  // ESC at the menu ends the suite with status 0.
+  tmux.keys("Escape");
+  std::string status;
+  for (int i = 0; i < 150 && status.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    status = testkit::read_file(status_file);
+  }
+  EXPECT_EQ(status, "0\n") << tmux.screen();
+}
+
+}  // namespace
+}  // namespace desk
