@@ -7,6 +7,7 @@
 #include "lib/chain/keys.h"
 #include "lib/chain/registry.h"
 #include "lib/records/record_layer.h"
+#include "services/recfile/recfile.h"
 #include "services/screen/screen_service.h"
 #include "services/screen/terminal.h"
 
@@ -71,7 +72,9 @@ Outcome Program::run(Session& session) {
   } catch (const screen::KeyScriptExhausted&) {
     throw;
   } catch (...) {
-    if (ui_->error_trap(ui::Ui::capture(std::current_exception())) == ui::TrapOutcome::kStop) {
+    const ui::TrapError error = ui::Ui::capture(std::current_exception());
+    drop_open_group();
+    if (ui_->error_trap(error) == ui::TrapOutcome::kStop) {
       close_all_files();
       return Outcome::stop(kExitTrapStop);
     }
@@ -92,7 +95,9 @@ Outcome Program::end_of_program() {
   } catch (const screen::KeyScriptExhausted&) {
     throw;
   } catch (...) {
-    if (ui_->error_trap(ui::Ui::capture(std::current_exception())) == ui::TrapOutcome::kStop) {
+    const ui::TrapError error = ui::Ui::capture(std::current_exception());
+    drop_open_group();
+    if (ui_->error_trap(error) == ui::TrapOutcome::kStop) {
       close_all_files();
       return Outcome::stop(kExitTrapStop);
     }
@@ -129,6 +134,18 @@ Outcome Program::chain_attempt() {
                                    : c.msg_cannot_locate_program);
     next_file = std::string(kMenuProgram);
     c.key_slot.clear();
+  }
+}
+
+void Program::drop_open_group() noexcept {
+  // A posting cut short by an error is undone before anything else runs:
+  // the closing steps that follow must not write into the broken group.
+  try {
+    if (session_->files.in_group()) {
+      int16_t st = 0;
+      session_->files.group_rollback(st);
+    }
+  } catch (...) {
   }
 }
 

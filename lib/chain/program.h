@@ -7,7 +7,11 @@
 //    public:
 //     Kten() : Program("KTEN", "V4.22") {}
 //    protected:
-//     void open_files() override { ... describe slots, records().open_all ... }
+//     void open_files() override {
+//       records().describe_company_file(); ...
+//       if (records().open_files() != records::OpenOutcome::kOpened)
+//         file_open_failure_exit(records().file_slot);
+//     }
 //     void dialogue() override { ... loop over steps; on a function key:
 //                                    if (select_next_program()) return; ... }
 //     void closing_steps() override { ... write the next invoice number ... }
@@ -117,7 +121,7 @@ class Program {
   static double cents(double amount);
 
   // Shows the title banner (code, version, centred title) and clears the
-  // work area below it with "[M0101CL]<>" (second = false skips that).
+  // work area below it with "[M0101CL]<>" (clear_below = false skips that).
   void show_title_banner(bool clear_below = true);
 
   // Interprets ui().key after the operator left the main screen. Returns
@@ -147,6 +151,7 @@ class Program {
   Outcome end_of_program();
   Outcome chain_attempt();
   void close_all_files() noexcept;
+  void drop_open_group() noexcept;
 
   std::string code_;
   std::string version_;

@@ -95,7 +95,9 @@ class Ui {
 
   // --- messages ---
   // message_line1 in the message window, then "PRESS ◄──┘ TO CONTINUE" and
-  // one key. message_extra goes into the prompt's field list.
+  // one key. message_extra goes into the prompt's field list. Like every
+  // message it takes its answer through enter choice field: entry_text,
+  // choices (emptied) and choice_width (1) change; key is the key pressed.
   void show_message_and_wait();
   void show_message_and_wait(std::string line1);
   // message_line1 (row 1), message_line2 (row 3) and message_prompt, a

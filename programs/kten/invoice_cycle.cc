@@ -158,6 +158,7 @@ Kten::Step Kten::step_invoice_number() {
     return automatic_ ? Step::kCustomer : Step::kInvoiceNumber;
   }
   invoice_number_ = six_digits(number_of(number));
+  if (!automatic_) screen().screen_entry("[H]<A036400!", ui().key, invoice_number_);
   int st = find_at_or_after(kInvoiceSlot, invoice_number_ + "  ", rl::kInvoiceKeyLength);
   const std::string& found = records().key_text();
   if ((st == 0 || st == 105) && found.size() == 8 && found.compare(0, 6, invoice_number_) == 0) {

@@ -140,24 +140,29 @@ char* Store::load(uint32_t page_no, int16_t* st) {
 
 void Store::break_after_commit() {
   broken_ = true;
-  error_ = path_ + ": write failed after commit; the file is recovered when opened again (" + error_ + ")";
+  error_ = path_ + ": write failed after commit, retried at the next call (" + error_ + ")";
+}
+
+int16_t Store::heal() {
+  if (!broken_) return 0;
+  // The pages still marked changed are committed: write them again, then
+  // make them durable so the write-ahead file no longer has to carry them.
+  broken_ = false;
+  int16_t st = apply();
+  if (st == 0) st = checkpoint();
+  if (st != 0) broken_ = true;
+  return st;
 }
 
 char* Store::page(uint32_t page_no, int16_t* st) {
-  if (broken_) {
-    *st = 122;
-    return nullptr;
-  }
+  if (broken_ && (*st = heal()) != 0) return nullptr;
   auto it = cache_.find(page_no);
   if (it != cache_.end()) return it->second->data;
   return load(page_no, st);
 }
 
 char* Store::page_for_write(uint32_t page_no, int16_t* st) {
-  if (broken_) {
-    *st = 122;
-    return nullptr;
-  }
+  if (broken_ && (*st = heal()) != 0) return nullptr;
   auto it = cache_.find(page_no);
   Page* p;
   if (it != cache_.end()) {
@@ -186,6 +191,7 @@ char* Store::fresh_page(uint32_t page_no) {
 }
 
 void Store::abort() {
+  if (broken_) return;  // the changed pages are committed ones waiting to be written
   for (uint32_t pno : dirty_) cache_.erase(pno);
   dirty_.clear();
   size_ = committed_size_;
@@ -196,7 +202,7 @@ void Store::abort() {
 }
 
 int16_t Store::reserve() {
-  if (broken_) return 122;
+  if (int16_t h = heal()) return h;
   // The write-ahead file exists (synced) before anything is written past
   // the end, so recovery cuts a direct file back to its committed size.
   if (!wal_.is_open()) {
@@ -234,7 +240,7 @@ int16_t Store::stage_pages() {
 }
 
 int16_t Store::commit() {
-  if (broken_) return 122;
+  if (int16_t h = heal()) return h;
   if (!changed()) return 0;
   int16_t st = reserve();
   if (st == 0) st = stage_pages();
@@ -279,8 +285,9 @@ int16_t Store::apply() {
       dos::IoStatus s = file_->write(off, p->data, len);
       if (!s.ok()) return fail(s);
     }
-    p->dirty = false;
   }
+  // Marked clean only when all are written: until then none may be evicted.
+  for (uint32_t pno : dirty_) cache_[pno]->dirty = false;
   dirty_.clear();
   if (!keyed_ && size_ < physical_) file_->truncate(size_);
   committed_size_ = size_;
@@ -298,9 +305,9 @@ int16_t Store::checkpoint() {
 
 int16_t Store::close() {
   abort();
-  int16_t st = 0;
-  if (broken_) {
-    st = 122;
+  int16_t st = heal();
+  if (st != 0) {
+    // The write-ahead file stays for recovery at the next open.
   } else if (wal_.is_open()) {
     dos::IoStatus s = file_->sync();
     if (s.ok()) s = wal_.remove();

@@ -73,13 +73,15 @@ class Store {
   void trim(size_t budget);
   const std::string& error() const { return error_; }
   // True after a failure past a commit point: the write-ahead file holds
-  // committed work the data file may lack, so the file refuses further
-  // calls (122) and keeps the write-ahead file for recovery at the next open.
+  // committed work the data file may lack. The next call first retries
+  // writing it (heal); until that works calls fail (121 when the disk is
+  // full) and the write-ahead file stays for recovery at the next open.
   bool broken() const { return broken_; }
   void mark_broken() { break_after_commit(); }
 
  private:
   void break_after_commit();
+  int16_t heal();
   int16_t fail(const dos::IoStatus& s);
   int16_t stage_pages();
   char* load(uint32_t page_no, int16_t* st);

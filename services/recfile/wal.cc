@@ -139,13 +139,14 @@ dos::IoStatus WalWriter::write_head(uint64_t base_size) {
   put64(head + 24, hash64(head, 24, 0x77616cULL));
   chain_ = get64(head + 24);
   buffer_.clear();
+  // The new head is synced before the old frames are cut off: until then
+  // a crash finds either the old head with all its frames or the new head,
+  // whose salt disowns them. Never a head without the frames it covers.
   dos::IoStatus s = file_->write(0, head, kHeadBytes);
+  if (s.ok()) s = file_->sync();
   if (!s.ok()) return s;
   end_ = kHeadBytes;
-  s = file_->truncate(kHeadBytes);
-  if (!s.ok()) return s;
-  s = file_->sync();
-  if (!s.ok()) return s;
+  file_->truncate(kHeadBytes);  // only tidies: stale frames fail the salt check
   synced_end_ = end_;
   synced_chain_ = chain_;
   return s;

@@ -37,6 +37,9 @@ class CursesTerminal : public Terminal {
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) throw TerminalError("cannot set up the terminal (TERM not known?)");
     set_term(screen_);
+    // Raw mode: Ctrl-C, Ctrl-Z and the flow-control keys arrive as keys
+    // (and are refused), so no interrupt stops a program in the middle of
+    // a file update; ESC is the way out.
     raw();
     noecho();
     nonl();

@@ -35,7 +35,7 @@ void draw(Renderer& r, const ActiveField& f, const std::string& text, bool editi
   for (int i = 0; i < f.width; ++i) {
     auto [row, col] = f.place.cells[i];
     char c = secret ? ' ' : text[i];
-    r.put_cell(f.place.frame, row, col, static_cast<char32_t>(static_cast<unsigned char>(c)), a);
+    r.put_cell(f.place.frame, row, col, cp437_to_unicode(static_cast<unsigned char>(c)), a);
   }
 }
 

@@ -67,9 +67,10 @@ std::string format_field(const FieldSpec& f, int width, const FieldRef& ref) {
     }
     default: {
       std::string s = *std::get<std::string*>(ref);
-      // Only printable characters go on screen from a text variable.
+      // Control characters are shown as blanks; bytes from 0x80 up are
+      // code-page 437 characters of the record and stay.
       for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = ' ';
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
       return fit(s, width);
     }
   }

@@ -20,7 +20,8 @@ int field_width(const FieldSpec& f, const FieldRef& ref, const std::string& sour
 
 // The variable shown in the field: exactly width characters. Numbers are
 // right-aligned (Q two decimals, R three; '*' when they do not fit), D is
-// "MM/DD/YY", Y is "Y" (any value but 0) or "N", text is cut or padded.
+// "MM/DD/YY", Y is "Y" (any value but 0) or "N", text is cut or padded
+// (its bytes are code-page 437 characters; control bytes show as blanks).
 std::string format_field(const FieldSpec& f, int width, const FieldRef& ref);
 
 // Whether the field takes the typed character c; *out is the character to

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -82,7 +83,11 @@ class ScreenService {
   // kind for its field type.
   void screen_entry(const std::string& text, int16_t& key, std::span<FieldRef> fields);
   void screen_entry(const std::string& text, int16_t& key) { screen_entry(text, key, {}); }
+  // screen_entry(text, key, a, b, ...) with int16_t, double and
+  // std::string variables.
   template <typename... Vars>
+    requires(sizeof...(Vars) > 0 && ((std::is_same_v<Vars, int16_t> || std::is_same_v<Vars, double> ||
+                                      std::is_same_v<Vars, std::string>) && ...))
   void screen_entry(const std::string& text, int16_t& key, Vars&... vars) {
     FieldRef refs[] = {FieldRef(&vars)...};
     screen_entry(text, key, std::span<FieldRef>(refs));

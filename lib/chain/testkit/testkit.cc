@@ -13,6 +13,7 @@
 
 #include "lib/chain/suite.h"
 #include "programs/desk/desk.h"
+#include "tools/data/data_command.h"
 #include "tools/demo/demo_command.h"
 
 namespace desk::programs {
@@ -123,6 +124,16 @@ std::vector<std::string> print_jobs(const std::string& printer_dir) {
   std::vector<std::string> out;
   for (const std::string& n : names) out.push_back(read_file(n));
   return out;
+}
+
+std::string dump_csv(const DataRoot& root, const std::string& file, const std::string& layout) {
+  std::ostringstream out, err;
+  std::istringstream in;
+  if (tools::run_data_command({"dump", file, "--layout", layout, "--data", root.path()}, out, err,
+                              in) != 0) {
+    throw std::runtime_error("desk data dump " + file + " failed: " + err.str());
+  }
+  return out.str();
 }
 
 std::string read_file(const std::string& host_path) {

@@ -72,6 +72,10 @@ RunResult run(const DataRoot& root, const std::string& keys,
 
 // The print jobs under a printer folder, oldest first, each as its text.
 std::vector<std::string> print_jobs(const std::string& printer_dir);
+// The records of a data file under the root as CSV (what `desk data dump
+// FILE --layout NAME` prints: a header row of field names, decoded values).
+// Throws std::runtime_error with the tool's message when the dump fails.
+std::string dump_csv(const DataRoot& root, const std::string& file, const std::string& layout);
 // A whole host file's bytes ("" when it does not exist).
 std::string read_file(const std::string& host_path);
 void write_file(const std::string& host_path, const std::string& bytes);

@@ -7,7 +7,10 @@
 #include "lib/chain/keys.h"
 #include "lib/chain/tests/harness.h"
 #include "lib/records/errors.h"
+#include "lib/records/record_layer.h"
 #include "lib/screen/errors.h"
+#include "services/dos/env.h"
+#include "services/recfile/recfile.h"
 
 namespace desk::chain {
 namespace {
@@ -100,6 +103,51 @@ TEST(TrapAroundProgram, ErrorInClosingStepsStillChains) {
   EXPECT_TRUE(run.shows(0, "< SYSTEM ERROR >"));
   EXPECT_TRUE(run.shows(0, "closing failed"));
   EXPECT_TRUE(run.shows(1, "MENU HERE"));
+}
+
+TEST(TrapAroundProgram, ErrorMidGroupRollsTheGroupBackBeforeClosingSteps) {
+  TempDir root;
+  const std::string name = "POST.D01";
+  auto service = [&] {
+    return std::make_unique<recfile::RecordFileService>(
+        *dos::posix_env(), [&](const std::string& n) { return root.path() + "/" + n; });
+  };
+  {
+    int16_t st = 0;
+    service()->rf_create(name, "POSTING", 128, 200, "POSTING", st);
+    ASSERT_EQ(st, 0);
+  }
+  auto open = [&](LambdaProgram& p) {
+    records::RecordLayer& rl = p.records();
+    rl.file_slot = 1;
+    rl.describe_file(name, "POSTING FILE", 40);
+    ASSERT_EQ(rl.open_files(), records::OpenOutcome::kOpened);
+    rl.open_keyed_file();
+    p.context().index_numbers[1] = 1;
+    rl.key_length = 4;
+  };
+  auto add = [](LambdaProgram& p, const std::string& key) {
+    p.records().key_text() = key;
+    p.records().record_text() = "RECORD " + key;
+    p.records().add_record();
+  };
+  Registry r;
+  add_program(
+      r, "TSTA",
+      [&](LambdaProgram& p) {
+        open(p);
+        p.records().begin_group();
+        add(p, "G001");  // half a posting
+        throw ui::RuntimeError(ui::kInternalError, "POSTING");
+      },
+      [&](LambdaProgram& p) { add(p, "C001"); });  // a closing step that writes
+  add_program(r, "DESK", fake_menu);
+  SuiteRun run =
+      run_suite_with(root.path(), r, "{ENTER}{ESC}", {"--start", "TSTA"}, plain_hooks());
+  EXPECT_EQ(run.status, kExitNormal) << run.err;
+  recfile::CheckReport report = service()->check_file(name);
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.records, 1);  // only the closing step's record
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "lib/records/layouts/sitif_layouts.h"
 #include "programs/ktdc/ktdc.h"
 #include "programs/ktdc/tests/expected_pages.h"
+#include "programs/kten/tests/kten_keys.h"
 #include "services/dos/env.h"
 #include "services/screen/dates.h"
 #include "tools/data/data_root.h"
@@ -377,6 +378,27 @@ TEST(KtdcRun, DemoProductInvoicesPrintFromTheMenu) {
   EXPECT_EQ(count("CREDIT MEMO"), 1u);
   EXPECT_GE(count("-     0.00 EA"), 1u);  // a return prints nothing shipped
   EXPECT_EQ(count("DELETED CUSTOMER"), 0u);
+}
+
+// An invoice keyed in KTEN, then the next-program key, "C - INVOICE
+// PRINTING", and KTDC prints it into a print job file.
+TEST(KtdcRun, InvoiceKeyedInKtenPrintsAfterChaining) {
+  namespace kt = programs::kten::testing;
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(
+      root,
+      kt::header("ABBOT1") + kt::stocked("SA", "LABOR-HR", "2") + kt::finish_invoice() +
+          "{NEXT}C{ENTER}{ENTER}SAN{ENTER}" + kLeave,
+      kt::kten_args());
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u) << r.err << r.final_screen();
+  EXPECT_NE(jobs[0].find("       ABBOTT DENTAL GROUP\n"), std::string::npos) << jobs[0];
+  EXPECT_NE(jobs[0].find("CUST. ID..: ABBOT1\n"), std::string::npos) << jobs[0];
+  // 2 hours of labour at 55.00, tax exempt.
+  EXPECT_NE(jobs[0].find("SERVICE LABOR - PER HOUR                                                110.00\n"),
+            std::string::npos)
+      << jobs[0];
 }
 
 // Start-up failures and the empty-file choices, each with its message.

@@ -93,6 +93,17 @@ class DataFiles {
     if (st != 0) throw std::runtime_error("cannot add " + key + " to " + name);
   }
 
+  // Removes the key (and so the record) of the first record with this key.
+  void remove(const std::string& name, int key_length, const std::string& key) {
+    int16_t st = 1;
+    with_file(name, [&](int16_t h) {
+      std::string k = pad(key, recfile::kKeyWidth);
+      int32_t rn = 0;
+      rf_.rf_delete_key(h, 1, static_cast<int16_t>(key_length), k, rn, st);
+    });
+    if (st != 0) throw std::runtime_error("cannot remove " + key + " from " + name);
+  }
+
   // Replaces a keyed file by an empty one of `blocks` blocks.
   void recreate(const std::string& name, int blocks, const std::string& title) {
     int16_t st = 0;

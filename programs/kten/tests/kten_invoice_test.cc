@@ -2,6 +2,7 @@
 // stored records checked field by field. Expected figures worked by hand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "lib/chain/testkit/testkit.h"
@@ -149,6 +150,8 @@ TEST(KtenInvoice, PostsAWholeInvoiceFieldByField) {
   // The next invoice number went back into the A/R system record.
   std::string ar = files.find(kCompanyFile, 2, "AR");
   EXPECT_EQ(rl::get_text(ar, rl::ar_system_layout(), "next_invoice_number"), "001002");
+  // A normal end deletes the message file.
+  EXPECT_FALSE(std::filesystem::exists(root.file("KTEN8.$$$")));
 }
 
 }  // namespace

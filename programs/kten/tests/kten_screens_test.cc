@@ -2,6 +2,7 @@
 // screen snapshots of key-script runs on the demo company.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "lib/chain/testkit/testkit.h"
@@ -27,19 +28,19 @@ TEST(KtenScreens, BlankCustomerOpensThePagedCustomerList) {
   ASSERT_GE(r.snapshots.size(), 4u);
   EXPECT_TRUE(has(r.snapshots[0], "< SELECT CUSTOMER >"));
   EXPECT_TRUE(has(r.snapshots[0], " ABBOT1 - ABBOTT DENTAL GROUP"));
-  EXPECT_TRUE(has(r.snapshots[0], " EVANS1 - EVANS VETERINARY"));  // the 11th
-  EXPECT_FALSE(has(r.snapshots[0], "FIELD1"));
+  EXPECT_TRUE(has(r.snapshots[0], " DELTA1 - DELTA FREIGHT LINES"));  // the 11th
+  EXPECT_FALSE(has(r.snapshots[0], "EAGLE1"));
   // The third page of 32 customers holds the last 10.
-  EXPECT_TRUE(has(r.snapshots[1], " OWENS1 - OWENS PHOTOGRAPHY"));
+  EXPECT_TRUE(has(r.snapshots[1], " KING01 - KING'S COURT HOTEL"));
   EXPECT_TRUE(has(r.snapshots[1], " SMITH1 - SMITH & CO. CPAS"));
-  EXPECT_FALSE(has(r.snapshots[1], "MOORE1"));
-  // Previous page from the third shows the second (FIELD1 .. MOORE1).
-  EXPECT_TRUE(has(r.snapshots[2], " FIELD1 - FIELDSTONE APARTMENTS"));
-  EXPECT_TRUE(has(r.snapshots[2], " MOORE1 - MOORE OPTICAL"));
-  // The second row of that page, FOSTER, is taken: its client block shows.
-  EXPECT_TRUE(has(r.snapshots[3], "FOSTER LAW OFFICES"));
+  EXPECT_FALSE(has(r.snapshots[1], "KELLY1"));
+  // Previous page from the third shows the second (EAGLE1 .. KELLY1).
+  EXPECT_TRUE(has(r.snapshots[2], " EAGLE1 - EAGLE REAL ESTATE"));
+  EXPECT_TRUE(has(r.snapshots[2], " KELLY1 - KELLY HEATING & AIR"));
+  // Its second row, EVANS1, is taken: the client block shows.
+  EXPECT_TRUE(has(r.snapshots[3], "EVANS VETERINARY"));
   EXPECT_TRUE(has(r.snapshots[3], "< INVOICE DESCRIPTION >"));
-  EXPECT_EQ(r.row(3, 4).substr(0, 19), "CUSTOMER ID: FOSTER");
+  EXPECT_EQ(r.row(3, 4).substr(0, 19), "CUSTOMER ID: EVANS1");
 }
 
 TEST(KtenScreens, NextProgramKeyAtTheCustomerPromptOffersTheList) {
@@ -122,14 +123,19 @@ TEST(KtenScreens, NoServiceItemsOnFile) {
 TEST(KtenScreens, TheEleventhLineIsKeyedOnRowSeven) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   std::string keys = header("ACME01");
-  for (int n = 1; n <= 10; ++n) keys += comment_line("LINE " + std::to_string(n));
-  keys += "{SNAP}CM{ENTER}LINE 11{ENTER}{SNAP}{ENTER}{ESC}{ENTER}" + leave();
+  for (int n = 1; n <= 9; ++n) keys += comment_line("LINE " + std::to_string(n));
+  keys += "CM{ENTER}LINE 10{ENTER}{SNAP}{ENTER}{SNAP}CM{ENTER}LINE 11{ENTER}{SNAP}{ENTER}";
+  keys += finish_invoice() + leave();
   testkit::RunResult r = testkit::run(root, keys, kten_args());
   ASSERT_EQ(r.exit_status, 0) << r.err;
-  // After ten lines (rows 7-16) the area is cleared and row 7 takes the 11th.
-  EXPECT_TRUE(has(r.row(0, 16), "LINE 10"));
-  EXPECT_TRUE(has(r.row(1, 8), "LINE 11"));
-  for (int row = 9; row <= 17; ++row) EXPECT_FALSE(has(r.row(1, row), "LINE")) << row;
+  // Work-window rows are screen rows less one: line row 16 is screen row 17.
+  EXPECT_TRUE(has(r.row(0, 17), " CM"));
+  EXPECT_TRUE(has(r.row(0, 18), "LINE 10"));
+  // After the tenth line the area is cleared and row 7 takes the eleventh.
+  EXPECT_TRUE(has(r.row(1, 8), "('ESC' TO END)"));
+  for (int row = 9; row <= 18; ++row) EXPECT_FALSE(has(r.row(1, row), "LINE")) << row;
+  EXPECT_TRUE(has(r.row(2, 8), " CM"));
+  EXPECT_TRUE(has(r.row(2, 9), "LINE 11"));
   DataFiles files(root);
   EXPECT_EQ(files.with_prefix(kInvoiceFile, 8, "001001IL").size(), 11u);
 }
@@ -149,6 +155,48 @@ TEST(KtenScreens, CreditLimitWarningOnlyWithALimit) {
   EXPECT_TRUE(has(r.snapshots[0], "1000.00"));
   EXPECT_TRUE(has(r.snapshots[0], "5.00"));
   EXPECT_FALSE(has(r.snapshots[1], "CREDIT LIMIT:"));
+}
+
+}  // namespace
+}  // namespace desk::programs::kten::testing
+
+namespace desk::programs::kten::testing {
+namespace {
+
+// Start-up: each missing record or empty file ends the program with its
+// message, and the suite goes on to the menu.
+TEST(KtenStartUp, MissingRecordsAndEmptyFiles) {
+  struct Case {
+    const char* what;
+    std::function<void(DataFiles&)> spoil;
+    const char* message;
+  } cases[] = {
+      {"header", [](DataFiles& f) { f.remove(kCompanyFile, 2, "CO"); },
+       "COMPANY FILE HEADER FOR 01 NOT FOUND"},
+      {"ar", [](DataFiles& f) { f.remove(kCompanyFile, 2, "AR"); },
+       "A/R SYSTEM RECORD FOR 01 NOT FOUND"},
+      {"tax", [](DataFiles& f) { f.recreate(kTaxFile, 60, "TAX FILE FOR 01"); },
+       "TAX FILE FOR 01 NOT FOUND OR EMPTY"},
+      {"glad", [](DataFiles& f) { f.recreate(kGladFile, 60, "GLAD FILE FOR 01"); },
+       "GLAD FILE FOR 01 NOT FOUND OR EMPTY"},
+      {"customers", [](DataFiles& f) { f.recreate(kCustomerFile, 60, "CUSTOMER FILE FOR 01"); },
+       "ACCOUNTS RECEIVABLE MASTER FILE FOR 01 NOT FOUND OR EMPTY"},
+  };
+  for (const Case& c : cases) {
+    testkit::DataRoot root = testkit::DataRoot::demo();
+    DataFiles files(root);
+    c.spoil(files);
+    testkit::RunResult r = testkit::run(root, "{SNAP}{ENTER}{SNAP}{ESC}", kten_args());
+    EXPECT_EQ(r.exit_status, 0) << c.what << r.err;
+    ASSERT_GE(r.snapshots.size(), 2u) << c.what;
+    EXPECT_TRUE(has(r.snapshots[0], c.message)) << c.what << "\n" << r.snapshots[0];
+    EXPECT_TRUE(has(r.snapshots[1], "MAIN MENU")) << c.what;
+  }
+  // Empty transaction and invoice files are accepted.
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(root, "{SNAP}{ESC}{ESC}", kten_args());
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_TRUE(has(r.snapshots[0], "CUSTOMER ID:"));
 }
 
 }  // namespace

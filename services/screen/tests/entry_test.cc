@@ -37,6 +37,14 @@ TEST(Entry, DisplayOnlyFieldsShowValuesAndReadNoKey) {
   EXPECT_EQ(r.term.keys_left(), 1u);
 }
 
+TEST(Entry, TextVariablesAreCodePage437) {
+  Rig r;
+  int16_t key;
+  std::string name = "CAF\x82\tX";
+  r.svc.screen_entry("<A010106!", key, name);
+  EXPECT_EQ(r.at(2, 1, 6), "CAF\u00E9 X") << "0x82 is e-acute, the tab a blank";
+}
+
 TEST(Entry, EnterKeepsTheValueTypingReplacesIt) {
   Rig r;
   int16_t key;
@@ -263,7 +271,6 @@ TEST(Entry, HelpNumberShownByF1) {
   int16_t key;
   std::string t(13, ' ');
   r.keys("{F1}{SNAP}A{ENTER}");
-  std::string shots;
   r.svc.screen_entry("[M0601]<A000613156>", key, t);
   EXPECT_EQ(key, 0);
   EXPECT_EQ(t, "A            ");

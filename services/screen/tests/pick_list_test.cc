@@ -109,6 +109,30 @@ TEST(PickList, RowsInColumns) {
   EXPECT_EQ(rc, 3);
 }
 
+TEST(PickList, ThirtySixProgramsInTwoColumns) {
+  Rig r;
+  // 36 rows in 2 columns: 18 lines, bottom row 18 + 1 + 1 = 20.
+  std::vector<std::string> list = {"01Y00021010120800236"};
+  std::string hot;
+  for (int i = 0; i < 36; ++i) {
+    char letter = static_cast<char>(i < 26 ? 'A' + i : '0' + (i - 26));
+    hot += letter;
+    list.push_back(std::string(" ") + letter + " - PROGRAM " + std::to_string(i + 1) + " <000>");
+  }
+  list[0] += hot + "<< SELECT NEXT PROGRAM >";
+  int16_t rc;
+  std::string down;
+  for (int i = 0; i < 17; ++i) down += "{DOWN}";
+  r.keys(down + "{RIGHT}{ENTER}");
+  r.svc.pick_list(list, rc);
+  EXPECT_EQ(rc, 36);
+  EXPECT_EQ(r.at(19, 41, 16), " 9 - PROGRAM 36 ") << "last line, second column";
+  EXPECT_EQ(r.ch(20, 1), U'\u2514');
+  r.keys("9");
+  r.svc.pick_list(list, rc);
+  EXPECT_EQ(rc, 36);
+}
+
 TEST(PickList, LongListsScroll) {
   Rig r;
   // Two rows inside the window, four rows in the list.

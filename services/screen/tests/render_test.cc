@@ -82,6 +82,9 @@ TEST(Render, MidStringWindowSwitch) {
   EXPECT_EQ(r.svc.screen().at(17, 7).attr.colour, 10);
   EXPECT_THROW(r.svc.screen_entry("[W10M0770]X<>", key), ScreenStringError) << "6 rows, 69 columns inside";
   EXPECT_THROW(r.svc.screen_entry("[W11]X<>", key), ScreenStringError) << "window 11 is not open";
+  r.svc.screen_entry("[W10M0301]A[W00M0301]B<>", key);
+  EXPECT_EQ(r.at(18, 6, 1), "A");
+  EXPECT_EQ(r.at(4, 1, 1), "B") << "W00 is the work window";
 }
 
 TEST(Render, WindowsRestoreWhatTheyCover) {

@@ -1,0 +1,131 @@
+// RCFC, automatic receivables transactions: adds, changes, deletes and
+// lists the standing transactions of ARAUTO.D, proposing the sales taxes
+// from the customer's tax code, with a control report of the changes.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lib/chain/program.h"
+#include "lib/chain/registry.h"
+#include "lib/format/report/print_target.h"
+#include "programs/rcfc/auto_record.h"
+#include "programs/rcfc/auto_report.h"
+#include "programs/rcfc/proposed_tax.h"
+
+namespace desk::programs {
+
+// Registers "RCFC8.OVL".
+void register_rcfc(chain::Registry& registry);
+
+namespace rcfc {
+
+// File slots, in the order the files are opened.
+enum Slot : int {
+  kCompanySlot = 1,
+  kCustomerSlot = 2,
+  kAutoSlot = 3,
+  kGladSlot = 4,
+  kTaxSlot = 5,
+};
+
+class Rcfc : public chain::Program {
+ public:
+  Rcfc();
+
+ protected:
+  void open_files() override;
+  void dialogue() override;
+  void closing_steps() override;
+
+ private:
+  // --- start-up (rcfc.cc) ---
+  void read_company_records();
+  void open_data_files();
+
+  // --- the dialogue (maintenance.cc) ---
+  enum class Step {
+    kListing, kControlReport, kControlPaper, kForm, kCustomer, kNumber, kLookup, kAccept,
+    kType, kProduct, kStatus, kAmount, kTaxFlag, kStateTax, kCountyTax, kCityTax, kTerms,
+    kComment, kFrequency, kPeriods, kBeginningDate, kWrite, kDelete, kLeave,
+  };
+  Step step_listing();
+  Step step_control_report();
+  Step step_control_paper();
+  Step step_form();
+  Step step_customer();
+  Step step_number();
+  Step step_lookup();
+  Step step_accept();
+  Step step_type();
+  Step step_product();
+  Step step_status();
+  Step step_amount();
+  Step step_tax_flag();
+  Step step_tax(int j);
+  Step step_terms();
+  Step step_comment();
+  Step step_frequency();
+  Step step_periods();
+  Step step_beginning_date();
+  Step step_write();
+  Step step_delete();
+  Step before_terms() const;  // where ESC at the terms code goes back to
+
+  // --- reports (maintenance.cc) ---
+  void print_listing();
+  void end_control_report();
+  bool file_is_empty();
+
+  // --- record access (rcfc.cc) ---
+  bool find_exact(int slot, const std::string& key, int key_length);
+  int find_at_or_after(int slot, const std::string& key, int key_length);
+  int find_next(int slot, int key_length);
+  std::string read_found(int slot);
+  void write_found(int slot, const std::string& record);
+  // A new record under key; false when the file could not take it (full).
+  bool add_record(int slot, const std::string& key, int key_length, const std::string& record);
+  void delete_found(int slot, const std::string& key, int key_length);
+
+  // --- screen helpers ---
+  void show(const std::string& text);
+  // A display-only string ("...!") with one text value.
+  void show_value(const std::string& text, std::string value);
+  void show_record();
+  bool is_end_key();
+  bool is_selection_key();
+
+  // Printer device output for one report at a time.
+  class PrinterOutput : public report::PrintTarget {
+   public:
+    explicit PrinterOutput(chain::Session& s) : session_(s) {}
+    void print_line(std::string_view line) override;
+
+   private:
+    chain::Session& session_;
+  };
+  void end_print_job();
+
+  // --- program-wide state ---
+  std::string company_;
+  std::string company_name_;
+  std::string data_path_, infix_;
+  bool changes_locked_ = false;    // A/R option at position 82 is "N"
+  bool report_always_ = false;     // A/R option at position 83 is "Y"
+  std::array<std::string, 5> terms_descriptions_;
+  std::unique_ptr<PrinterOutput> printer_output_;
+  std::unique_ptr<AutoReport> control_report_;
+
+  // --- one transaction ---
+  AutoTransaction record_;
+  bool is_new_ = false;
+  std::string type_code_ = "SA";  // as typed, shown in the form
+  std::string customer_record_;
+  TaxRates rates_;
+  std::array<double, kTaxes> tax_entry_{};  // the tax fields, in dollars
+};
+
+}  // namespace rcfc
+}  // namespace desk::programs
