@@ -44,6 +44,7 @@ int run_programs(Session& session, const std::string& first_file, std::ostream& 
       err << "desk: program " << file << " is not available\n";
       return kExitStartup;
     }
+    session.printer.set_program_code(program->code());
     Outcome outcome;
     try {
       outcome = program->run(session);

@@ -33,8 +33,8 @@ constexpr Message kKtenMessages[] = {
     // 25, quantity 36-45, price 48-58, amount 62-73, T/E 77).
     {7, "[M0601KL]TY[M0606]SERVICE CODE[M0621]P[M0625]UM[M0638]QUANTITY[M0649]UNIT PRICE"
         "[M0668]AMOUNT[M0677]T<>"},
-    // 8: credit limit and excess.
-    {8, "[M1901KB]CREDIT LIMIT:[M1930]EXCESS:[H]<Q191512Q193812!"},
+    // 8: credit limit and excess, on row 21 so that the totals (row 19) leave it visible.
+    {8, "[M2101KB]CREDIT LIMIT:[M2130]EXCESS:[H]<Q211512Q213812!"},
     // 9: total tax and total due, the due amount under NET AMOUNT.
     {9, "[M1901KL]TOTAL TAX:[M1951]TOTAL DUE:[H]<Q191212Q196112!"},
     {10, "SERVICE ITEM NOT ON FILE"},

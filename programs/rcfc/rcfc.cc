@@ -144,15 +144,14 @@ void Rcfc::open_data_files() {
 
 void Rcfc::closing_steps() {
   // A control report still running (the program is left through the
-  // error trap) gets its end line.
-  if (control_report_) {
-    try {
-      end_control_report();
-    } catch (...) {
-      control_report_.reset();
-    }
+  // error trap or a full file) gets its end line; a printer fault here is
+  // not reported a second time.
+  try {
+    end_control_report();
+  } catch (...) {
+    control_report_.reset();
+    printer_output_.reset();
   }
-  end_print_job();
 }
 
 // --- printing -----------------------------------------------------------------
@@ -161,15 +160,7 @@ void Rcfc::PrinterOutput::print_line(std::string_view line) {
   session_.printer.print_line(std::string(line));
 }
 
-void Rcfc::end_print_job() {
-  if (!printer_output_) return;
-  printer_output_.reset();
-  try {
-    session().printer.end_job();
-  } catch (...) {
-    // Printer faults while closing a job are the trap's to report.
-  }
-}
+void Rcfc::end_print_job() { session().printer.end_job(); }
 
 // --- record access --------------------------------------------------------------
 

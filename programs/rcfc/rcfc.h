@@ -118,6 +118,12 @@ class Rcfc : public chain::Program {
   std::unique_ptr<PrinterOutput> printer_output_;
   std::unique_ptr<AutoReport> control_report_;
 
+  // --- the customer and number chosen in steps 4 and 5 ---
+  std::string customer_id_ = std::string(6, ' ');
+  std::string number_ = std::string(2, ' ');
+  std::string customer_tax_code_ = std::string(3, ' ');
+  std::string customer_terms_ = "0";
+
   // --- one transaction ---
   AutoTransaction record_;
   bool is_new_ = false;

@@ -28,6 +28,11 @@ PrintTime local_print_time() {
 
 Printer::Printer(Env& env, std::string folder, std::string program_code, PrintClock clock)
     : env_(env), folder_(normalize_host_path(folder)), clock_(std::move(clock)) {
+  set_program_code(program_code);
+}
+
+void Printer::set_program_code(const std::string& program_code) {
+  code_.clear();
   for (char c : program_code) {
     if (std::isalnum(static_cast<unsigned char>(c)))
       code_ += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -75,6 +75,10 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
+  // Names the jobs started from now on after another program (the
+  // dispatcher calls it as each program starts).
+  void set_program_code(const std::string& program_code);
+
   // The command run on each finished job; empty for none.
   void set_command(std::vector<std::string> argv) { command_ = std::move(argv); }
   // Called with (code, message) before a PrinterError is thrown (code 72)

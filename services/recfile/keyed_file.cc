@@ -170,12 +170,14 @@ int16_t KeyedFile::load(uint16_t record_length) {
 }
 
 void KeyedFile::clear_positions() {
+  ++version_;
   for (Cursor& c : cursors_) c.valid = false;
   position_rn_ = 0;
 }
 
 void KeyedFile::rolled_back(bool clear) {
   h_ = saved_;
+  ++version_;
   if (clear) clear_positions();
 }
 
@@ -306,9 +308,11 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
     cur.valid = true;
     cur.on = true;
     std::memcpy(cur.comp, comp, kCompositeBytes);
+    cur.pos = pos;
+    cur.version = version_;
     position_rn_ = frn;
     if (ok_status == -1) ok_status = std::memcmp(found.data(), key.data(), kl) == 0 ? kOk : kNextKey;
-    key = found;
+    key.swap(found);
     rn = frn;
     return ok_status;
   };
@@ -332,7 +336,10 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
       return take(mode == 0 ? kOk : -1);
     }
     case 2: {
-      if (cur.valid)
+      if (cur.valid && cur.on && cur.version == version_) {
+        pos = cur.pos;
+        st = step_forward(&pos);
+      } else if (cur.valid)
         st = seek(ix, cur.comp, cur.on, &pos);
       else {
         char zero[kCompositeBytes] = {};
@@ -353,7 +360,9 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
       return take(-1);
     }
     case 4: {
-      if (cur.valid)
+      if (cur.valid && cur.on && cur.version == version_)
+        pos = cur.pos;
+      else if (cur.valid)
         st = seek(ix, cur.comp, false, &pos);
       else {
         std::memset(hi, 0xff, sizeof hi);
@@ -405,6 +414,7 @@ int16_t KeyedFile::free_page(uint32_t pno) {
 
 int16_t KeyedFile::insert(int ix, const char* ent) {
   int16_t st = 0;
+  ++version_;
   uint32_t root = h_.roots[ix - 1];
   if (root == 0) {
     uint32_t pno;
@@ -496,6 +506,7 @@ int16_t KeyedFile::insert(int ix, const char* ent) {
 
 int16_t KeyedFile::erase(int ix, const char* comp) {
   int16_t st = 0;
+  ++version_;
   std::vector<std::pair<uint32_t, int>> path;
   uint32_t pno = h_.roots[ix - 1];
   if (pno == 0) return damaged("index " + std::to_string(ix) + " lost a key");

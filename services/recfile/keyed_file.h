@@ -79,6 +79,10 @@ class KeyedFile {
     bool valid = false;
     bool on = false;  // on entry `comp`, else just before `comp`
     char comp[kCompositeBytes];
+    // Where `comp` was found, valid while `version` is the file's: scans
+    // then step along the leaf instead of searching from the root.
+    Pos pos;
+    uint64_t version = 0;
   };
 
   int16_t damaged(const std::string& what);
@@ -104,6 +108,7 @@ class KeyedFile {
   FileHeader h_;
   FileHeader saved_;
   Cursor cursors_[kMaxIndexes];
+  uint64_t version_ = 1;  // bumped by every change to any index
   int32_t position_rn_ = 0;
   std::string message_;
 };

@@ -224,7 +224,7 @@ void RecordFileService::rf_find(int mode, int16_t h, int16_t ix, int16_t kl, std
   }
   std::string k = blank_filled(key, len);
   st = f->kf->find(mode, ix, len, k, rn);
-  if (st == kOk || st == kNextKey) key = k;
+  if (st == kOk || st == kNextKey) key.swap(k);
   if (st == kDamaged) e.message = f->kf->message();
   if (!e.group) f->store->trim(e.cache_bytes);
 }
@@ -291,11 +291,9 @@ void RecordFileService::rf_read(int16_t h, int32_t rn, int16_t& rl, std::string&
   Engine& e = *engine_;
   OpenFile* f = keyed_file(e, h, st);
   if (!f) return;
-  std::string r;
-  st = f->kf->read(rn, r);
+  st = f->kf->read(rn, rec);
   if (st == kOk) {
-    rec = r;
-    rl = static_cast<int16_t>(r.size());
+    rl = static_cast<int16_t>(rec.size());
   } else if (st == kDamaged) {
     e.message = f->kf->message();
   }

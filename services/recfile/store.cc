@@ -5,6 +5,8 @@
 //  2. Commit first writes the pages that lie past the committed end of the
 //     data file into it. Nothing committed refers to them yet, and on a
 //     full disk this is where the failure shows, before anything counts.
+//     When there are many such pages they are synced here and kept out of
+//     the write-ahead file (step 3) and out of step 4.
 //  3. Every changed page and a commit marker go to the write-ahead file,
 //     which is synced. That sync is the commit point: from then on the
 //     transaction is replayed after any crash.
@@ -30,7 +32,8 @@
 namespace desk::recfile {
 namespace {
 
-constexpr uint64_t kCheckpointBytes = 64u << 20;
+constexpr uint64_t kCheckpointBytes = 1u << 20;  // the preallocated size of the write-ahead file
+constexpr size_t kSyncedNewPages = 256;  // 1 MB of new pages
 
 int16_t io_status(const dos::IoStatus& s) {
   return s.code == dos::IoStatus::kNoSpace ? int16_t{121} : int16_t{122};
@@ -156,9 +159,11 @@ int16_t Store::heal() {
 
 char* Store::page(uint32_t page_no, int16_t* st) {
   if (broken_ && (*st = heal()) != 0) return nullptr;
+  if (page_no == last_no_ && last_) return last_;
   auto it = cache_.find(page_no);
-  if (it != cache_.end()) return it->second->data;
-  return load(page_no, st);
+  char* p = it != cache_.end() ? it->second->data : load(page_no, st);
+  if (p) last_no_ = page_no, last_ = p;
+  return p;
 }
 
 char* Store::page_for_write(uint32_t page_no, int16_t* st) {
@@ -192,8 +197,10 @@ char* Store::fresh_page(uint32_t page_no) {
 
 void Store::abort() {
   if (broken_) return;  // the changed pages are committed ones waiting to be written
+  last_ = nullptr;
   for (uint32_t pno : dirty_) cache_.erase(pno);
   dirty_.clear();
+  new_synced_ = false;
   size_ = committed_size_;
   // A direct file may hold the space written ahead by reserve().
   uint64_t now = 0;
@@ -224,7 +231,25 @@ int16_t Store::reserve() {
       return fail(s);
     }
   }
+  // Many new pages (a bulk load): sync them now and leave them out of the
+  // write-ahead file; nothing committed refers to them until the commit
+  // marker, and replay then finds them in place. This halves the writes.
+  new_end_ = physical_;
+  new_synced_ = false;
+  if (keyed_) {
+    size_t fresh = 0;
+    for (uint32_t pno : dirty_) fresh += uint64_t{pno} * kPageSize >= physical_;
+    if (fresh >= kSyncedNewPages) {
+      dos::IoStatus s = file_->sync();
+      if (!s.ok()) return fail(s);
+      new_synced_ = true;
+    }
+  }
   return 0;
+}
+
+bool Store::written_ahead(uint32_t page_no) const {
+  return new_synced_ && uint64_t{page_no} * kPageSize >= new_end_;
 }
 
 int16_t Store::stage_pages() {
@@ -233,6 +258,7 @@ int16_t Store::stage_pages() {
     if (!s.ok()) return fail(s);
   }
   for (uint32_t pno : dirty_) {
+    if (written_ahead(pno)) continue;
     dos::IoStatus s = wal_.append_page(pno, cache_[pno]->data, kPageSize);
     if (!s.ok()) return fail(s);
   }
@@ -278,6 +304,7 @@ int16_t Store::write_group_commit(uint64_t group, const std::vector<std::string>
 
 int16_t Store::apply() {
   for (uint32_t pno : dirty_) {
+    if (written_ahead(pno)) continue;
     Page* p = cache_[pno].get();
     uint64_t off = uint64_t{pno} * kPageSize;
     uint64_t len = keyed_ ? kPageSize : std::min<uint64_t>(kPageSize, size_ - std::min(size_, off));
@@ -289,6 +316,7 @@ int16_t Store::apply() {
   // Marked clean only when all are written: until then none may be evicted.
   for (uint32_t pno : dirty_) cache_[pno]->dirty = false;
   dirty_.clear();
+  new_synced_ = false;
   if (!keyed_ && size_ < physical_) file_->truncate(size_);
   committed_size_ = size_;
   physical_ = keyed_ ? std::max(physical_, size_) : size_;
@@ -315,11 +343,13 @@ int16_t Store::close() {
   }
   file_.reset();
   cache_.clear();
+  last_ = nullptr;
   return st;
 }
 
 void Store::trim(size_t budget) {
   if (cache_.size() * kPageSize <= budget) return;
+  last_ = nullptr;
   size_t keep = budget / kPageSize * 3 / 4;
   for (auto it = cache_.begin(); it != cache_.end() && cache_.size() > keep;) {
     if (it->second->dirty)

@@ -85,6 +85,7 @@ class Store {
   int16_t fail(const dos::IoStatus& s);
   int16_t stage_pages();
   char* load(uint32_t page_no, int16_t* st);
+  bool written_ahead(uint32_t page_no) const;
 
   struct Page {
     char data[kPageSize];
@@ -104,6 +105,10 @@ class Store {
   std::vector<uint32_t> dirty_;
   std::string error_;
   bool broken_ = false;
+  uint32_t last_no_ = 0;    // the page page() returned last
+  char* last_ = nullptr;
+  uint64_t new_end_ = 0;     // committed end when reserve() ran
+  bool new_synced_ = false;  // pages past new_end_ are synced in place
 };
 
 }  // namespace desk::recfile

@@ -15,6 +15,7 @@ constexpr uint32_t kHeadBytes = 32;
 constexpr uint32_t kFrameHead = 32;
 constexpr uint32_t kMaxPayload = 1u << 20;
 constexpr size_t kFlushBytes = 8u << 20;
+constexpr size_t kPreallocBytes = 1u << 20;
 
 uint32_t fresh_salt() {
   static std::mt19937_64 rng(std::random_device{}() ^
@@ -145,8 +146,10 @@ dos::IoStatus WalWriter::write_head(uint64_t base_size) {
   dos::IoStatus s = file_->write(0, head, kHeadBytes);
   if (s.ok()) s = file_->sync();
   if (!s.ok()) return s;
+  // Old frames stay in place and are overwritten: they fail the salt
+  // check, and reusing the file's blocks keeps each commit's sync from
+  // also having to record a new file size.
   end_ = kHeadBytes;
-  file_->truncate(kHeadBytes);  // only tidies: stale frames fail the salt check
   synced_end_ = end_;
   synced_chain_ = chain_;
   return s;
@@ -159,7 +162,13 @@ dos::IoStatus WalWriter::open_new(uint64_t base_size) {
     file_.reset();
     return s;
   }
-  s = write_head(base_size);
+  s = file_->truncate(0);
+  if (s.ok()) {
+    // Blocks for the first commits, written once (see write_head).
+    std::string zeros(kPreallocBytes, '\0');
+    s = file_->write(kHeadBytes, zeros.data(), zeros.size());
+  }
+  if (s.ok()) s = write_head(base_size);
   if (s.ok()) s = env_.sync_directory(parent_directory(path_));
   if (!s.ok()) {
     file_.reset();

@@ -1,6 +1,7 @@
 // Every module's demo data, in the order the demo command runs them. Each
 // module adds its step here, one line each.
 #include "tools/demo/ar_demo.h"
+#include "tools/demo/arauto_demo.h"
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
 #include "tools/demo/si_demo.h"
@@ -12,6 +13,7 @@ const std::vector<DemoStep>& all_demo_steps() {
       {"company", company_demo},
       {"ar", ar_demo},
       {"si", si_demo},  // after the receivables step: uses its customers
+      {"arauto", arauto_demo},  // after the receivables step: uses its customers
   };
   return steps;
 }

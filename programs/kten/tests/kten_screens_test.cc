@@ -43,6 +43,39 @@ TEST(KtenScreens, BlankCustomerOpensThePagedCustomerList) {
   EXPECT_EQ(r.row(3, 4).substr(0, 19), "CUSTOMER ID: EVANS1");
 }
 
+// Rows of the customer list on a snapshot: lines holding " - " in the window.
+int list_rows(const std::string& screen) {
+  int rows = 0;
+  size_t start = 0;
+  while (start < screen.size()) {
+    size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    std::string line = screen.substr(start, end - start);
+    if (has(line, "\u2502 ") && has(line, " - ")) ++rows;
+    start = end + 1;
+  }
+  return rows;
+}
+
+TEST(KtenScreens, ThirtyCustomersGivePagesOfElevenElevenAndEight) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  DataFiles files(root);
+  files.remove(kCustomerFile, 6, "QUINN1");
+  files.remove(kCustomerFile, 6, "REED01");
+  testkit::RunResult r = testkit::run(
+      root, "{ENTER}{SNAP}{PGDN}{SNAP}{PGDN}{SNAP}{PGDN}{SNAP}{PGUP}{SNAP}{ESC}" + leave(),
+      kten_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  ASSERT_GE(r.snapshots.size(), 5u);
+  EXPECT_EQ(list_rows(r.snapshots[0]), 11);
+  EXPECT_EQ(list_rows(r.snapshots[1]), 11);
+  EXPECT_EQ(list_rows(r.snapshots[2]), 8);
+  EXPECT_EQ(list_rows(r.snapshots[3]), 8);  // the end of the list: no further page
+  EXPECT_TRUE(has(r.snapshots[3], " SMITH1 - "));
+  EXPECT_EQ(list_rows(r.snapshots[4]), 11);
+  EXPECT_TRUE(has(r.snapshots[4], " EAGLE1 - "));
+}
+
 TEST(KtenScreens, NextProgramKeyAtTheCustomerPromptOffersTheList) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   testkit::RunResult r =
@@ -197,6 +230,44 @@ TEST(KtenStartUp, MissingRecordsAndEmptyFiles) {
   testkit::RunResult r = testkit::run(root, "{SNAP}{ESC}{ESC}", kten_args());
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_TRUE(has(r.snapshots[0], "CUSTOMER ID:"));
+}
+
+}  // namespace
+}  // namespace desk::programs::kten::testing
+
+namespace desk::programs::kten::testing {
+namespace {
+
+// The type, service and product code lists of a line.
+TEST(KtenScreens, LineListsForTypeServiceAndProductCode) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(
+      root, header("ALLEN1") +
+                "{ENTER}{SNAP}{ENTER}"           // type: the list, first row SA
+                "{ENTER}{SNAP}{ENTER}"           // service: the list, first row CONSULT-HR
+                "{ENTER}"                        // description as offered
+                "{SEL}{SNAP}{DOWN}{ENTER}"       // product: the S list, second row "2"
+                "{ENTER}1{ENTER}{ENTER}{ENTER}{ENTER}" +
+                finish_invoice() + leave(),
+      kten_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(has(r.snapshots[0], "< SELECT TRANSACTION TYPE >"));
+  EXPECT_TRUE(has(r.snapshots[0], " CI - CITY SALES TAX"));
+  EXPECT_TRUE(has(r.snapshots[1], "< SELECT SERVICE >"));
+  EXPECT_TRUE(has(r.snapshots[1], " CONSULT-HR    - CONSULTING"));
+  EXPECT_TRUE(has(r.snapshots[2], "< SELECT PRODUCT CODE >"));
+  EXPECT_TRUE(has(r.snapshots[2], " 1 - SALES - LABOR"));
+  EXPECT_TRUE(has(r.snapshots[2], " 3 - SALES - OTHER"));
+  EXPECT_FALSE(has(r.snapshots[2], "RETURNS"));
+  DataFiles files(root);
+  std::vector<std::string> lines = files.with_prefix(kInvoiceFile, 8, "001001IL");
+  ASSERT_EQ(lines.size(), 1u);
+  const rl::Layout& l = rl::invoice_item_line_layout();
+  EXPECT_EQ(text(lines[0], l, "line_code"), "S");
+  EXPECT_EQ(text(lines[0], l, "service_code"), "CONSULT-HR");
+  EXPECT_EQ(text(lines[0], l, "product_code"), "2");
+  EXPECT_EQ(text(lines[0], l, "second_gl_account"), "4200");
+  EXPECT_EQ(packed(lines[0], l, "amount"), 8500);
 }
 
 }  // namespace

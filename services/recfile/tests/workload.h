@@ -102,6 +102,19 @@ inline std::vector<WorkOp> work_ops() {
     return st;
   });
   ops.push_back([](Work& w) { return add(w.rf, w.hs[1], 1, "LAST", "last one"); });
+  ops.push_back([](Work& w) {  // a bulk load: its new pages go straight to the file
+    int16_t st;
+    w.rf.group_begin(st);
+    st = 0;
+    for (int i = 0; i < 4000 && st == 0; ++i) st = add(w.rf, w.hs[0], 1, "M" + std::to_string(5000 + i * 7 % 4000), std::string(200, 'm'));
+    int16_t s2;
+    if (st == 0)
+      w.rf.group_commit(st);
+    else
+      w.rf.group_rollback(s2);
+    return st;
+  });
+  ops.push_back([](Work& w) { return add(w.rf, w.hs[0], 1, "Z", "after the bulk"); });
   return ops;
 }
 

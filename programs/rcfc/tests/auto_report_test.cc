@@ -1,0 +1,127 @@
+// The record line through the record mask, and the page layout of the two
+// reports: 10 heading lines, a new page once more than 55 lines are used,
+// the blank line between customers, the end, page numbers per report.
+#include <gtest/gtest.h>
+
+#include "lib/format/report/print_target.h"
+#include "programs/rcfc/auto_report.h"
+
+namespace desk::programs::rcfc {
+namespace {
+
+AutoTransaction sample() {
+  AutoTransaction t;
+  t.customer_id = "BELL01";
+  t.number = "07";
+  t.line_code = 'S';
+  t.product_code = "2";
+  t.status = "I";
+  t.amount_cents = 1234;
+  t.te_flag = "T";
+  t.tax_cents = {62, 5, -3};
+  t.terms_code = "3";
+  t.comment = "RETAINER  ";
+  t.frequency = "Q";
+  t.periods = 4;
+  t.beginning_day = 13222;  // 03/15/86
+  return t;
+}
+
+TEST(RecordLine, EveryColumnByTheMask) {
+  const std::string expected = std::string("BELL01") + "   " + "07" + "    " + "SA" + "    " +
+                               "2 " + "    " + "I " + "   " + "       12.34 " + "  " + "T " +
+                               "  " + "        0.62 " + " " + "        0.05 " + " " +
+                               "        0.03-" + "  " + "3 " + "   " + "RETAINER  " + "  " +
+                               "Q " + "   " + "   4" + "  " + "03/15/86";
+  EXPECT_EQ(record_line(sample()), expected);
+  EXPECT_EQ(expected.size(), 130u);
+}
+
+TEST(RecordLine, LargestAmountAndUnknownLineCode) {
+  AutoTransaction t = sample();
+  t.amount_cents = 99999999999;  // 999,999,999.99
+  t.line_code = '\0';
+  const std::string line = record_line(t);
+  EXPECT_EQ(line.substr(15, 2), "  ");
+  EXPECT_EQ(line.substr(32, 13), "999999999.99 ");
+}
+
+chain::ChainContext context() {
+  chain::ChainContext c;
+  c.run_date = "03/15/86";
+  c.form_feed = "\f";
+  c.compressed_print = "\x0f";
+  c.normal_print = "\x12";
+  c.report_heading = "";
+  return c;
+}
+
+std::vector<std::string> heading(int page, const std::string& title) {
+  const std::string company = "HILLSIDE REPAIR";  // 15 characters: column (132 - 15) / 2 = 58
+  std::string run = "RUN DATE 03/15/86" + std::string(57 - 17, ' ') + company;
+  run += std::string(119 - run.size(), ' ') + "PAGE " + std::to_string(page);
+  std::string centred_title = std::string((132 - title.size()) / 2 - 1, ' ') + title;
+  return {"\x0f", "", run, std::string(65, ' '), centred_title, "",
+          std::string(kHeading1), std::string(kHeading2), std::string(kHeading3), ""};
+}
+
+TEST(AutoReport, PageHeadingsBreaksAndEnd) {
+  const chain::ChainContext c = context();
+  report::CapturedLines out;
+  AutoReport r(out, auto_report_setup(c, "HILLSIDE REPAIR", std::string(kListingTitle), nullptr),
+               c.normal_print);
+  AutoTransaction t = sample();
+  for (int i = 0; i < 50; ++i) r.record(t);
+  r.finish();
+
+  std::vector<std::string> expected = {"\f"};
+  for (const std::string& l : heading(1, "AUTOMATIC TRANSACTION LISTING")) expected.push_back(l);
+  // 10 heading lines and 46 records: the page then holds 56 lines.
+  for (int i = 0; i < 46; ++i) expected.push_back(record_line(t));
+  expected.push_back("\f");
+  for (const std::string& l : heading(2, "AUTOMATIC TRANSACTION LISTING")) expected.push_back(l);
+  for (int i = 0; i < 4; ++i) expected.push_back(record_line(t));
+  for (const char* l : {"", "*** END OF AUTOMATIC TRANSACTION LISTING ***", "\x12", "\f"})
+    expected.push_back(l);
+  EXPECT_EQ(out.lines, expected);
+}
+
+TEST(AutoReport, BlankLineBetweenCustomersButNotAtTheTopOfAPage) {
+  const chain::ChainContext c = context();
+  report::CapturedLines out;
+  AutoReport r(out, auto_report_setup(c, "HILLSIDE REPAIR", "T", nullptr), c.normal_print);
+  AutoTransaction a = sample(), b = sample();
+  b.customer_id = "CARTER";
+  r.record(a, true);  // the first line of a page: no blank line
+  r.record(a);
+  r.record(b, true);
+  ASSERT_EQ(out.lines.size(), 15u);
+  EXPECT_EQ(out.lines[11], record_line(a));
+  EXPECT_EQ(out.lines[12], record_line(a));
+  EXPECT_EQ(out.lines[13], "");
+  EXPECT_EQ(out.lines[14], record_line(b));
+}
+
+TEST(AutoReport, EmptyReportGetsItsHeadingAndEachReportStartsAtPageOne) {
+  chain::ChainContext c = context();
+  c.form_feed = std::string(1, '\0');  // blank lines to 66 instead
+  report::CapturedLines out;
+  {
+    AutoReport r(out, auto_report_setup(c, "HILLSIDE REPAIR", control_report_title("AUTO"), nullptr),
+                 c.normal_print);
+    r.finish();
+    EXPECT_EQ(r.page(), 1);
+  }
+  // "AUTO Control Report" is 19 characters: column (132 - 19) / 2 = 56.
+  // Heading (10), blank, end line, normal print: 13 lines, then blank lines to 66.
+  ASSERT_EQ(out.lines.size(), 66u);
+  EXPECT_EQ(out.lines[4], std::string(55, ' ') + "AUTO Control Report");
+  EXPECT_EQ(out.lines[11], "*** END OF AUTO Control Report ***");
+  EXPECT_EQ(out.lines[12], "\x12");
+  AutoReport second(out, auto_report_setup(c, "HILLSIDE REPAIR", "T", nullptr), c.normal_print);
+  second.record(sample());
+  EXPECT_NE(out.lines[68].find("PAGE 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace desk::programs::rcfc
