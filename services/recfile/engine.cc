@@ -76,7 +76,9 @@ int16_t Engine::open_file(const std::string& name, int16_t record_length, int16_
       if (st != 0) {
         std::string msg = f->kf->message();
         f->store->close();
-        return fail(st, msg.empty() ? path + ": cannot be read" : msg);
+        // Name the file as the program knows it.
+        if (msg.compare(0, path.size() + 2, path + ": ") == 0) msg = msg.substr(path.size() + 2);
+        return fail(st, name + ": " + (msg.empty() ? "cannot be read" : msg));
       }
     }
     shared = f;

@@ -41,6 +41,7 @@ class Engine {
   int16_t group_failure = 0;  // a changing call failed half-way inside the group
   std::string message;
   size_t cache_bytes = 256u << 20;
+  std::string key_buffer;  // reused by finds
 
   std::string host(const std::string& name) const { return resolve ? resolve(name) : name; }
   Handle* handle(int16_t h);

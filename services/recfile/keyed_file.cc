@@ -300,7 +300,7 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
   Pos pos;
   int16_t st = 0;
   auto take = [&](int16_t ok_status) -> int16_t {
-    std::string found;
+    std::string& found = found_;
     int32_t frn = 0;
     char comp[kCompositeBytes];
     int16_t s = entry_at(pos, &found, nullptr, &frn, comp);
@@ -314,6 +314,7 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
     if (ok_status == -1) ok_status = std::memcmp(found.data(), key.data(), kl) == 0 ? kOk : kNextKey;
     key.swap(found);
     rn = frn;
+    if (mode == 2) prefetch_next(pos);
     return ok_status;
   };
   auto before = [&](const char* comp) {
@@ -376,6 +377,23 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
     default:
       return kBadArgument;
   }
+}
+
+// A scan reads the record of each key it steps to: start loading the
+// record of the following key now, so it is in the processor's cache by the
+// next step.
+void KeyedFile::prefetch_next(const Pos& pos) {
+  const char* leaf = store_.peek(pos.leaf);
+  if (!leaf || pos.slot + 1 >= count_of(leaf) || count_of(leaf) > kNodeCapacity) return;
+  int32_t rn = static_cast<int32_t>(get32(entry(leaf, pos.slot + 1) + kCompositeBytes));
+  if (rn < kFirstDataRecord) return;
+  uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
+  uint64_t pno = rel / kSlotsPerPage + 1;
+  if (pno >= h_.page_count) return;
+  const char* p = store_.peek(static_cast<uint32_t>(pno));
+  if (!p) return;
+  const char* slot = p + kRecHead + (rel % kSlotsPerPage) * kSlotBytes;
+  for (uint32_t off = 0; off < kSlotBytes; off += 64) __builtin_prefetch(slot + off);
 }
 
 int16_t KeyedFile::alloc_page(uint32_t* pno, char** data) {

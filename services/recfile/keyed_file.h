@@ -92,6 +92,7 @@ class KeyedFile {
   int16_t normalize(Pos* pos);
   int16_t step_back(Pos* pos);
   int16_t step_forward(Pos* pos);
+  void prefetch_next(const Pos& pos);
   int16_t entry_at(const Pos& pos, std::string* key, uint64_t* seq, int32_t* rn, char* comp);
   int16_t insert(int ix, const char* entry);
   int16_t erase(int ix, const char* comp);
@@ -109,6 +110,7 @@ class KeyedFile {
   FileHeader saved_;
   Cursor cursors_[kMaxIndexes];
   uint64_t version_ = 1;  // bumped by every change to any index
+  std::string found_;     // scratch for keys found, kept to save allocations
   int32_t position_rn_ = 0;
   std::string message_;
 };

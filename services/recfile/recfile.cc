@@ -23,6 +23,12 @@ std::string blank_filled(const std::string& key, int kl) {
   return k;
 }
 
+// The same into a reused buffer (finds run in tight loops).
+void blank_fill_into(const std::string& key, int kl, std::string& out) {
+  out.assign(key, 0, std::min<size_t>(key.size(), kl));
+  out.resize(kKeyWidth, ' ');
+}
+
 }  // namespace
 
 template <typename Op>
@@ -222,7 +228,8 @@ void RecordFileService::rf_find(int mode, int16_t h, int16_t ix, int16_t kl, std
     st = kBadArgument;
     return;
   }
-  std::string k = blank_filled(key, len);
+  std::string& k = e.key_buffer;
+  blank_fill_into(key, len, k);
   st = f->kf->find(mode, ix, len, k, rn);
   if (st == kOk || st == kNextKey) key.swap(k);
   if (st == kDamaged) e.message = f->kf->message();

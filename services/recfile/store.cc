@@ -136,9 +136,7 @@ char* Store::load(uint32_t page_no, int16_t* st) {
     *st = 114;
     return nullptr;
   }
-  char* p = page->data;
-  cache_[page_no] = std::move(page);
-  return p;
+  return cache_.put(page_no, std::move(page))->data;
 }
 
 void Store::break_after_commit() {
@@ -160,21 +158,18 @@ int16_t Store::heal() {
 char* Store::page(uint32_t page_no, int16_t* st) {
   if (broken_ && (*st = heal()) != 0) return nullptr;
   if (page_no == last_no_ && last_) return last_;
-  auto it = cache_.find(page_no);
-  char* p = it != cache_.end() ? it->second->data : load(page_no, st);
+  Page* hit = cache_.get(page_no);
+  char* p = hit ? hit->data : load(page_no, st);
   if (p) last_no_ = page_no, last_ = p;
   return p;
 }
 
 char* Store::page_for_write(uint32_t page_no, int16_t* st) {
   if (broken_ && (*st = heal()) != 0) return nullptr;
-  auto it = cache_.find(page_no);
-  Page* p;
-  if (it != cache_.end()) {
-    p = it->second.get();
-  } else {
+  Page* p = cache_.get(page_no);
+  if (!p) {
     if (!load(page_no, st)) return nullptr;
-    p = cache_[page_no].get();
+    p = cache_.get(page_no);
   }
   if (!p->dirty) {
     p->dirty = true;
@@ -184,8 +179,8 @@ char* Store::page_for_write(uint32_t page_no, int16_t* st) {
 }
 
 char* Store::fresh_page(uint32_t page_no) {
-  auto& slot = cache_[page_no];
-  if (!slot) slot = std::make_unique<Page>();
+  Page* slot = cache_.get(page_no);
+  if (!slot) slot = cache_.put(page_no, std::make_unique<Page>());
   std::memset(slot->data, 0, kPageSize);
   if (!slot->dirty) {
     slot->dirty = true;
@@ -218,14 +213,14 @@ int16_t Store::reserve() {
   }
   std::sort(dirty_.begin(), dirty_.end());
   if (keyed_)
-    for (uint32_t pno : dirty_) seal_page(cache_[pno]->data, pno);
+    for (uint32_t pno : dirty_) seal_page(cache_.get(pno)->data, pno);
   // Pages (or the part of a page) past the committed end: written now.
   for (uint32_t pno : dirty_) {
     uint64_t off = uint64_t{pno} * kPageSize;
     uint64_t end = std::min<uint64_t>(off + kPageSize, keyed_ ? off + kPageSize : size_);
     uint64_t from = std::max(off, physical_);
     if (end <= from) continue;
-    dos::IoStatus s = file_->write(from, cache_[pno]->data + (from - off), end - from);
+    dos::IoStatus s = file_->write(from, cache_.get(pno)->data + (from - off), end - from);
     if (!s.ok()) {
       file_->truncate(physical_);
       return fail(s);
@@ -259,7 +254,7 @@ int16_t Store::stage_pages() {
   }
   for (uint32_t pno : dirty_) {
     if (written_ahead(pno)) continue;
-    dos::IoStatus s = wal_.append_page(pno, cache_[pno]->data, kPageSize);
+    dos::IoStatus s = wal_.append_page(pno, cache_.get(pno)->data, kPageSize);
     if (!s.ok()) return fail(s);
   }
   return 0;
@@ -305,7 +300,7 @@ int16_t Store::write_group_commit(uint64_t group, const std::vector<std::string>
 int16_t Store::apply() {
   for (uint32_t pno : dirty_) {
     if (written_ahead(pno)) continue;
-    Page* p = cache_[pno].get();
+    Page* p = cache_.get(pno);
     uint64_t off = uint64_t{pno} * kPageSize;
     uint64_t len = keyed_ ? kPageSize : std::min<uint64_t>(kPageSize, size_ - std::min(size_, off));
     if (len > 0) {
@@ -314,7 +309,7 @@ int16_t Store::apply() {
     }
   }
   // Marked clean only when all are written: until then none may be evicted.
-  for (uint32_t pno : dirty_) cache_[pno]->dirty = false;
+  for (uint32_t pno : dirty_) cache_.get(pno)->dirty = false;
   dirty_.clear();
   new_synced_ = false;
   if (!keyed_ && size_ < physical_) file_->truncate(size_);
@@ -350,13 +345,7 @@ int16_t Store::close() {
 void Store::trim(size_t budget) {
   if (cache_.size() * kPageSize <= budget) return;
   last_ = nullptr;
-  size_t keep = budget / kPageSize * 3 / 4;
-  for (auto it = cache_.begin(); it != cache_.end() && cache_.size() > keep;) {
-    if (it->second->dirty)
-      ++it;
-    else
-      it = cache_.erase(it);
-  }
+  cache_.drop_clean(budget / kPageSize * 3 / 4);
 }
 
 }  // namespace desk::recfile

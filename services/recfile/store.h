@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,11 @@ class Store {
   // trim. page() reads through the cache; nullptr with *st = 114 when a
   // keyed page fails its hash, 122 on an I/O failure.
   char* page(uint32_t page_no, int16_t* st);
+  // The cached page, or nullptr when it is not in memory (never reads).
+  const char* peek(uint32_t page_no) const {
+    const Page* p = cache_.get(page_no);
+    return p ? p->data : nullptr;
+  }
   // The same page, counted as changed by the transaction in progress.
   char* page_for_write(uint32_t page_no, int16_t* st);
   // A zero-filled page counted as changed (for pages not yet in the file).
@@ -91,6 +97,51 @@ class Store {
     char data[kPageSize];
     bool dirty = false;
   };
+  // Cached pages by number: a plain array for the first 4M pages (16 GB),
+  // a hash map beyond (direct files written at huge record numbers).
+  class PageTable {
+   public:
+    Page* get(uint32_t pno) const {
+      if (pno < kDense) return pno < dense_.size() ? dense_[pno].get() : nullptr;
+      auto it = sparse_.find(pno);
+      return it == sparse_.end() ? nullptr : it->second.get();
+    }
+    Page* put(uint32_t pno, std::unique_ptr<Page> page) {
+      std::unique_ptr<Page>& slot = ref(pno);
+      if (!slot) ++count_;
+      slot = std::move(page);
+      return slot.get();
+    }
+    void erase(uint32_t pno) {
+      std::unique_ptr<Page>& slot = ref(pno);
+      if (slot) --count_;
+      slot.reset();
+    }
+    void clear() {
+      dense_.clear();
+      sparse_.clear();
+      count_ = 0;
+    }
+    size_t size() const { return count_; }
+    // Drops clean pages until at most keep remain.
+    void drop_clean(size_t keep) {
+      for (auto& p : dense_)
+        if (count_ > keep && p && !p->dirty) p.reset(), --count_;
+      for (auto& [n, p] : sparse_)
+        if (count_ > keep && p && !p->dirty) p.reset(), --count_;
+    }
+
+   private:
+    static constexpr uint32_t kDense = 1u << 22;
+    std::unique_ptr<Page>& ref(uint32_t pno) {
+      if (pno >= kDense) return sparse_[pno];
+      if (pno >= dense_.size()) dense_.resize(std::max<size_t>(pno + 1, dense_.size() * 2));
+      return dense_[pno];
+    }
+    std::vector<std::unique_ptr<Page>> dense_;
+    std::unordered_map<uint32_t, std::unique_ptr<Page>> sparse_;
+    size_t count_ = 0;
+  };
 
   dos::Env& env_;
   std::string path_;
@@ -101,7 +152,7 @@ class Store {
   uint64_t physical_ = 0;       // bytes in the data file
   uint64_t size_ = 0;           // logical size with the transaction's changes
   uint64_t committed_size_ = 0;
-  std::unordered_map<uint32_t, std::unique_ptr<Page>> cache_;
+  PageTable cache_;
   std::vector<uint32_t> dirty_;
   std::string error_;
   bool broken_ = false;

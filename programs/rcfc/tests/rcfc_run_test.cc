@@ -13,6 +13,7 @@
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "programs/kten/tests/kten_files.h"
+#include "programs/rcfc/auto_record.h"
 
 namespace desk::programs::rcfc {
 namespace {
@@ -39,12 +40,6 @@ std::vector<std::string> lines_of(const std::string& job) {
     out.push_back(l);
   }
   return out;
-}
-
-bool screen_has(const testkit::RunResult& r, const std::string& text) {
-  for (const std::string& s : r.snapshots)
-    if (s.find(text) != std::string::npos) return true;
-  return false;
 }
 
 // One report line laid out by hand from the record mask's columns: the
@@ -281,6 +276,68 @@ TEST(RcfcRun, PaymentIsExemptWithoutQuestionAndPeriodsZeroIsRefused) {
   EXPECT_EQ(t.comment, "X         ");
   EXPECT_EQ(t.frequency, "M");
   EXPECT_EQ(t.periods, 3);
+}
+
+TEST(RcfcRun, EscGoesBackOneField) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  const std::string keys =
+      to_form(false) +
+      // Exempt, then ESC at the terms code: the T/E flag is asked again;
+      // "T" proposes 6.25 % of 10.00 = 62.5 cents, stored as 63.
+      "ACME01{ENTER}08{ENTER}{ENTER}SA{ENTER}1{ENTER}{ENTER}10{ENTER}E{ENTER}{ESC}T{ENTER}{SNAP}"
+      "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}1{ENTER}{ENTER}{ENTER}"
+      // ESC at the type of a new record: back to the customer, nothing added.
+      "ACME01{ENTER}09{ENTER}{ENTER}{ESC}{SNAP}" +
+      kLeave;
+  testkit::RunResult r = testkit::run(root, keys, kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.row(0, 12), "STATE TAX.........:          0.63");
+  AutoTransaction t = stored(root, "ACME0108");
+  EXPECT_EQ(t.te_flag, "T");
+  EXPECT_EQ(t.tax_cents, (std::array<int64_t, 3>{63, 0, 0}));
+  EXPECT_EQ(r.row(1, 4), "CUSTOMER ID.......:");
+  EXPECT_EQ(DataFiles(root).find(kAutoFile, kAutoKey, "ACME0109"), "");
+}
+
+// A file whose index fills up during the run: the record that did not
+// fit is marked on the control report, the report is ended, and the
+// program leaves through the file-open failure exit.
+TEST(RcfcRun, FileFullWhileAdding) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  DataFiles files(root);
+  // How many records a small file takes, then the same file empty again.
+  const int kBlocks = 12;
+  files.recreate(kAutoFile, kBlocks, "AUTOMATIC TRANSACTION FILE FOR 01");
+  size_t room = 0;
+  try {
+    for (;; ++room)
+      files.add(kAutoFile, kAutoKey, "ZZZZZZ" + std::to_string(10 + room), std::string(60, '\0'));
+  } catch (const std::runtime_error&) {
+  }
+  ASSERT_GT(room, 0u);
+  ASSERT_LT(room, 80u);
+  files.recreate(kAutoFile, kBlocks, "AUTOMATIC TRANSACTION FILE FOR 01");
+
+  std::string keys = to_form(true);
+  for (size_t n = 10; n < 10 + room + 1; ++n)
+    keys += "ACME01{ENTER}" + std::to_string(n) +
+            "{ENTER}{ENTER}PA{ENTER}1{ENTER}{ENTER}1{ENTER}{ENTER}{ENTER}{ENTER}1{ENTER}{ENTER}{ENTER}";
+  testkit::RunResult r = testkit::run(root, keys + "{SNAP}{ENTER}{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_NE(r.snapshots[0].find("ARAUTO.D01"), std::string::npos) << r.snapshots[0];
+  EXPECT_EQ(files.all(kAutoFile, kAutoKey).size(), room);
+  std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u);
+  std::vector<std::string> lines = lines_of(jobs[0]);
+  // Heading, one line per record kept, the one refused and its mark, the end.
+  ASSERT_EQ(lines.size(), 11 + room + 2 + 4);
+  std::string refused = report_line("ACME01", std::to_string(10 + room), "PA", "1", "A",
+                                    "        1.00 ", "E", kZero + " ", kZero + " ", kZero + " ",
+                                    "2", "", "M", "   1", "03/15/86");
+  while (refused.back() == ' ') refused.pop_back();
+  EXPECT_EQ(lines[11 + room], refused);
+  EXPECT_EQ(lines[12 + room], "*** NOT ADDED - FILE IS FULL ***");
+  EXPECT_EQ(lines[14 + room], "*** END OF " + kControlTitle + " ***");
 }
 
 TEST(RcfcRun, EmptyFileHasNoListing) {

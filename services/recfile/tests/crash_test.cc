@@ -11,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -154,7 +153,8 @@ TEST(CrashTest, KilledChildrenLeaveWholeOperations) {
       char kind;
       long target;
     };
-    std::optional<Op> pending;
+    Op op_in_flight{};
+    bool pending = false;
     size_t pos = 0;
     while (true) {
       size_t nl = log.find('\n', pos);
@@ -166,9 +166,10 @@ TEST(CrashTest, KilledChildrenLeaveWholeOperations) {
         char kind;
         std::sscanf(line.c_str(), "B %ld %c %ld", &op.id, &kind, &op.target);
         op.kind = kind;
-        pending = op;
+        op_in_flight = op;
+        pending = true;
       } else if (line[0] == 'K' && pending) {
-        const Op& op = *pending;
+        const Op& op = op_in_flight;
         if (op.kind == 'S') want_a.insert(id_key('S', op.id));
         if (op.kind == 'D') want_a.erase(id_key('S', op.target));
         if (op.kind == 'W') want_c[1 + op.id % kSlots] = "W" + std::to_string(op.id);
@@ -178,7 +179,7 @@ TEST(CrashTest, KilledChildrenLeaveWholeOperations) {
           want_c[1 + op.id % kSlots] = "G" + std::to_string(op.id);
         }
         next_id = op.id + 1;
-        pending.reset();
+        pending = false;
       }
     }
 
@@ -200,7 +201,7 @@ TEST(CrashTest, KilledChildrenLeaveWholeOperations) {
     if (pending) {
       // The operation in flight: decide from file A whether it happened,
       // then everything it touched must agree.
-      const Op& op = *pending;
+      const Op& op = op_in_flight;
       bool happened = false;
       if (op.kind == 'S') happened = got_a.count(id_key('S', op.id)) > 0;
       if (op.kind == 'D') happened = want_a.count(id_key('S', op.target)) && !got_a.count(id_key('S', op.target));

@@ -3,6 +3,7 @@
 // added) -> record, the order a std::multimap keeps for equal keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -262,6 +263,57 @@ TEST_P(ModelTest, RandomSequencesMatchTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ModelTest, ::testing::Values(1u, 2u, 3u));
+
+// Deep trees: 30,000 keys (three levels), then nine in ten deleted in
+// random order, so nodes empty out at every level; the structure check and
+// a full scan in both directions must agree with the model throughout.
+TEST(ModelScaleTest, DeepTreesShrinkCleanly) {
+  dos::MemEnv env;
+  env.make_directory("/d");
+  RecordFileService rf(env);
+  int16_t st;
+  rf.rf_create("/d/S.D01", "SCALE", 128, 4000000, "SCALE", st);
+  int16_t h = open_one(rf, "/d/S.D01", 252, st);
+  ASSERT_EQ(st, 0);
+  std::mt19937 rng(7);
+  std::map<Composite, int32_t> model;
+  uint64_t seq = 1;
+  rf.group_begin(st);
+  for (int i = 0; i < 30000; ++i) {
+    std::string key = std::to_string(rng() % 20000);  // about one in three repeats
+    int32_t rn;
+    ASSERT_EQ(add(rf, h, 1, key, "R", &rn), 0);
+    model[{pad(key), seq++}] = rn;
+  }
+  rf.group_commit(st);
+  ASSERT_EQ(st, 0);
+  std::vector<Composite> order;
+  for (auto& [c, rn] : model) order.push_back(c);
+  std::shuffle(order.begin(), order.end(), rng);
+  auto scan_matches = [&] {
+    std::vector<int32_t> want, got, back;
+    for (auto& [c, rn] : model) want.push_back(rn);
+    Found f = find(rf, h, 1, 1, std::string(1, '\0'), 1);
+    while (f.st == 0 || f.st == kNextKey) got.push_back(f.rn), f = find(rf, h, 2, 1, "");
+    f = find(rf, h, 3, 1, std::string(26, '\xff'));
+    while (f.st == 0 || f.st == kNextKey) back.push_back(f.rn), f = find(rf, h, 4, 1, "");
+    std::reverse(back.begin(), back.end());
+    return got == want && back == want;
+  };
+  for (size_t i = 0; i < order.size() * 9 / 10; ++i) {
+    std::string k = order[i].first;
+    int32_t rn = model[order[i]];
+    rf.rf_delete_key(h, 1, 26, k, rn, st);
+    ASSERT_EQ(st, 0);
+    model.erase(order[i]);
+    if (i % 9000 == 0) ASSERT_TRUE(scan_matches()) << "after " << i << " deletes";
+  }
+  ASSERT_TRUE(scan_matches());
+  close_one(rf, h);
+  CheckReport r = rf.check_file("/d/S.D01");
+  EXPECT_EQ(r.status, 0) << (r.faults.empty() ? "" : r.faults[0]);
+  EXPECT_EQ(r.keys[0], static_cast<int64_t>(model.size()));
+}
 
 }  // namespace
 }  // namespace desk::recfile

@@ -63,6 +63,12 @@ TEST(PowerLossTest, EveryWriteAndSyncPoint) {
       ASSERT_TRUE(fe.drop_unsynced(mode, static_cast<uint32_t>(n)).ok());
       std::string where = "stop at call " + std::to_string(n) + " mode " + std::to_string(static_cast<int>(mode));
       std::string err;
+      if (n % 2 == 0) {
+        // A participant of a group recovered before its coordinator.
+        RecordFileService first(fe);
+        first.check_file(kWorkFiles[2]);
+        first.check_file(kWorkFiles[1]);
+      }
       std::string got = dump_work(fe, &err);
       std::string want = expected_dump(ok, cache);
       if (mode == FaultEnv::Lost::kDropAll) {
