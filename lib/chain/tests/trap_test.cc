@@ -90,6 +90,23 @@ TEST(TrapAroundProgram, Error72WhilePrintingGoesToEndOfProgram) {
   EXPECT_TRUE(run.shows(0, "MENU HERE"));
 }
 
+TEST(TrapAroundProgram, MalformedScreenStringIsShownWithTheString) {
+  // An unknown directive is a programming error: the trap shows its code
+  // and the offending string, and any key goes on to the menu.
+  TempDir root;
+  Registry r;
+  add_program(r, "TSTA", [](LambdaProgram& p) { p.ui().display_screen_string("[M0301Q]BAD<>"); });
+  add_program(r, "DESK", fake_menu);
+  SuiteRun run =
+      run_suite_with(root.path(), r, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"}, plain_hooks());
+  EXPECT_EQ(run.status, kExitNormal) << run.err;
+  EXPECT_TRUE(run.shows(0, "< SYSTEM ERROR >")) << run.screens[0];
+  EXPECT_TRUE(run.shows(0, "ERROR CODE: 5"));
+  EXPECT_TRUE(run.shows(0, "[M0301Q]BAD<>"));
+  EXPECT_FALSE(run.shows(0, "BAD  ")) << "nothing of the string is drawn";
+  EXPECT_TRUE(run.shows(1, "MENU HERE"));
+}
+
 TEST(TrapAroundProgram, ErrorInClosingStepsStillChains) {
   TempDir root;
   Registry r;

@@ -54,7 +54,8 @@ struct ReportSetup {
   int page_column = 0;
   RunDateLabel run_date_label = RunDateLabel::kPlain;
   std::string run_date_indent;  // blanks before "RUN DATE" (the payroll register has two)
-  format::CentreRule centre_rule = format::CentreRule::kWholePart;
+  // The suite's centring: 40 - whole part of (n x 0.5) on 80 columns.
+  format::CentreRule centre_rule = format::CentreRule::kHalfLength;
   NewPageRule new_page_rule = NewPageRule::kAlways;
   // Printed as a line at the top of every page before the heading when set
   // (the compressed-print or normal-print string); counts as a line.

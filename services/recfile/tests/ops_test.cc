@@ -330,6 +330,61 @@ TEST_F(OpsTest, OpenAllReportsMissingAndDamagedFiles) {
   }
 }
 
+TEST_F(OpsTest, HandleAndNameStatuses) {
+  ASSERT_EQ(create("/d/Q.D01", 100), 0);
+  int16_t st = -1;
+  int16_t h = open_one(*rf_, "/d/Q.D01", 252, st);
+  rf_->rf_check_read(h, st);
+  EXPECT_EQ(st, kNotOpen);  // keyed access not opened yet
+  keyed_open(*rf_, h);
+  rf_->rf_check_read(h, st);
+  EXPECT_EQ(st, 0);
+  rf_->rf_check_write(h, st);
+  EXPECT_EQ(st, 0);
+  rf_->rf_close(h, st);
+  rf_->rf_check_write(h, st);
+  EXPECT_EQ(st, kNotOpen);
+  EXPECT_EQ(find(*rf_, 42, 0, 1, "K").st, kNotOpen);  // no such handle
+  close_one(*rf_, h);
+  EXPECT_EQ(find(*rf_, h, 0, 1, "K").st, kNotOpen);  // closed
+  EXPECT_EQ(rf_->check_file("/d/NONE.D01").status, kFileNotFound);
+}
+
+TEST_F(OpsTest, DamagedPagesGive114NeverGarbage) {
+  ASSERT_EQ(create("/d/P.D01", 1000), 0);
+  int16_t h = open_keyed("/d/P.D01");
+  int32_t rn;
+  ASSERT_EQ(add(*rf_, h, 1, "KEY", "GOOD RECORD", &rn), 0);
+  close_one(*rf_, h);
+  std::string content;
+  ASSERT_TRUE(env_.read_all("/d/P.D01", &content));
+  ASSERT_GE(content.size(), 3 * 4096u);
+  // Page 1 holds the record (the first page allocated), page 2 the leaf.
+  for (int page : {1, 2}) {
+    std::string bad = content;
+    bad[page * 4096 + 40] ^= 0x20;
+    env_.write_all("/d/P.D01", bad);
+    int16_t st;
+    h = open_one(*rf_, "/d/P.D01", 252, st);
+    ASSERT_EQ(st, 0);  // the header is sound
+    Found f = find(*rf_, h, 0, 1, "KEY", 3);
+    std::string rec = "untouched";
+    int16_t rl;
+    rf_->rf_read(h, rn, rl, rec, st);
+    if (page == 2) EXPECT_EQ(f.st, kDamaged);  // the record itself is sound
+    if (page == 1) {
+      EXPECT_EQ(st, kDamaged);
+      EXPECT_EQ(rec, "untouched");
+    }
+    EXPECT_NE(rf_->last_message().find("damaged"), std::string::npos) << rf_->last_message();
+    close_one(*rf_, h);
+    CheckReport r = rf_->check_file("/d/P.D01");
+    EXPECT_EQ(r.status, kDamaged);
+    ASSERT_FALSE(r.faults.empty());
+    EXPECT_NE(r.faults[0].find("page " + std::to_string(page)), std::string::npos) << r.faults[0];
+  }
+}
+
 TEST_F(OpsTest, GroupsCommitRollBackAndEndWithClose) {
   ASSERT_EQ(create("/d/X.D01", 1000), 0);
   ASSERT_EQ(create("/d/Y.D01", 1000), 0);

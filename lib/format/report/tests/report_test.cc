@@ -191,9 +191,28 @@ TEST(Report, EndLineForms) {
   ReportSetup s;
   s.title = "PAYROLL REGISTER";
   s.width = 132;
+  s.centre_rule = format::CentreRule::kWholePart;
   Report report(out, s);
   report.end(EndLineStyle::kPlain, true);  // 31 characters: (132 - 31) / 2 = 50.5 -> column 50
   EXPECT_EQ(out.lines.back(), std::string(49, ' ') + "*** END OF PAYROLL REGISTER ***");
+}
+
+TEST(Report, DefaultHeadingCentresAsTheBanner) {
+  // Without a rule of its own a report centres as every 80-column line
+  // does: 40 - whole part of (n x 0.5). The 23-character company name
+  // starts at 40 - 11 = 29, the 17-character title at 40 - 8 = 32.
+  CapturedLines out;
+  ReportSetup s;
+  s.title = "CUSTOMER LISTING.";
+  s.company_name = "MAPLE RIDGE SERVICE CO.";
+  s.run_date = "03/15/86";
+  s.form_feed = "\f";
+  Report report(out, s);
+  report.begin_page();
+  const std::string run_line =
+      "RUN DATE 03/15/86" + std::string(11, ' ') + "MAPLE RIDGE SERVICE CO." + std::string(16, ' ') + "PAGE 1";
+  expect_lines(out.lines, {"\f", "", run_line, std::string(31, ' ') + "CUSTOMER LISTING."});
+  EXPECT_EQ(run_line.find("PAGE"), 67u);  // column 80 - 12 = 68
 }
 
 }  // namespace
