@@ -49,8 +49,10 @@ Outcome Program::run(Session& session) {
   // Step 1.
   ui_->key = 0;
   ui_->field_count = 0;
-  // Step 2: no file of the previous program stays open.
+  // Step 2: no file of the previous program stays open, and no window
+  // either (one left open by an error there would cover this program).
   close_all_files();
+  session.screen.close_all_windows();
   // Step 4 (step 3, the cents rounding, is cents()).
   next_file = std::string(kMenuProgram);
   pass_on.clear();

@@ -147,6 +147,16 @@ void set_packed(std::string& record, const FieldDef& field, double value) {
   put(record, field, {Encoding::kPacked}, pack_number(value));
 }
 
+namespace {
+// The kind_value test alone (true without a kind).
+bool holds_kind_value(const Layout& layout, const std::string& record) {
+  if (layout.kind_position <= 0) return true;
+  size_t at = static_cast<size_t>(layout.kind_position - 1);
+  return record.size() >= at + layout.kind_value.size() &&
+         std::string_view(record).substr(at, layout.kind_value.size()) == layout.kind_value;
+}
+}  // namespace
+
 std::string blank_record(const Layout& layout) {
   std::string record(static_cast<size_t>(layout.record_length), ' ');
   if (layout.kind_position > 0) {
@@ -154,6 +164,9 @@ std::string blank_record(const Layout& layout) {
     if (at + layout.kind_value.size() > record.size()) record.resize(at + layout.kind_value.size(), ' ');
     record.replace(at, layout.kind_value.size(), layout.kind_value);
   }
+  // A listed subkind takes its first letter; "any other" stays blank.
+  if (layout.subkind_position > 0 && !layout.subkind_others && !layout.subkind_letters.empty())
+    record[static_cast<size_t>(layout.subkind_position - 1)] = layout.subkind_letters[0];
   return record;
 }
 
@@ -170,15 +183,20 @@ std::string new_record(const Layout& layout, const MoneyForm& form) {
       case Encoding::kPacked: set_packed(record, f, 0); break;
     }
   }
-  // A number field over the kind's position must not hide the kind.
-  return is_kind(layout, record) ? record : blank_record(layout);
+  // A number field over the kind's position must not hide the kind (the
+  // line code of a subkind is the caller's to set).
+  return holds_kind_value(layout, record) ? record : blank_record(layout);
 }
 
 bool is_kind(const Layout& layout, const std::string& record) {
-  if (layout.kind_position <= 0) return true;
-  size_t at = static_cast<size_t>(layout.kind_position - 1);
-  return record.size() >= at + layout.kind_value.size() &&
-         std::string_view(record).substr(at, layout.kind_value.size()) == layout.kind_value;
+  if (!holds_kind_value(layout, record)) return false;
+  if (layout.subkind_position > 0) {
+    size_t at = static_cast<size_t>(layout.subkind_position - 1);
+    if (at >= record.size()) return false;
+    bool listed = layout.subkind_letters.find(record[at]) != std::string_view::npos;
+    if (listed == layout.subkind_others) return false;
+  }
+  return true;
 }
 
 std::string build_key(const Layout& layout, const std::string& record, int index) {

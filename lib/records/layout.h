@@ -44,6 +44,12 @@ struct Layout {
   // whose texts, in order, make the key.
   std::vector<std::vector<std::string_view>> keys;
   std::vector<FieldDef> fields;
+  // A second test for kinds that share kind_value (the invoice line forms):
+  // the character at subkind_position is one of subkind_letters, or, when
+  // subkind_others is true, none of them. subkind_position 0 = no test.
+  int subkind_position = 0;
+  std::string_view subkind_letters;
+  bool subkind_others = false;
 
   const FieldDef& field(std::string_view field_name) const;  // throws when unknown
   const FieldDef* find_field(std::string_view field_name) const;
@@ -125,7 +131,8 @@ inline void set_packed(std::string& r, const Layout& l, std::string_view f, doub
   set_packed(r, l.field(f), v);
 }
 
-// A record of the layout's length, all blanks, with the kind text in place.
+// A record of the layout's length, all blanks, with the kind text in place
+// (and the first subkind letter, when the layout lists them).
 std::string blank_record(const Layout& layout);
 // The same with every number field (byte, integer, date, money, packed) set
 // to zero, so that no field holds the value of four blanks.

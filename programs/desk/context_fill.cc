@@ -15,9 +15,10 @@ namespace desk::programs {
 
 void fill_chain_context(chain::ChainContext& c, const chain::Registry& registry,
                         const std::string& company_code, const std::string& run_date) {
-  // Messages the programs show.
-  c.msg_file_suffix = " CANNOT BE OPENED";
-  c.msg_file_line2 = "CHECK THE DATA PATH AND THAT THE FILE EXISTS";
+  // Messages the programs show. The file-error lines serve both exits that
+  // use them: a file that cannot be opened and a keyed file that is full.
+  c.msg_file_suffix = " CANNOT BE OPENED OR IS FULL";
+  c.msg_file_line2 = "CHECK THE DATA PATH, THAT THE FILE EXISTS AND THAT IT HAS ROOM";
   c.msg_prompt_line = std::string(ui::kPressEnterPrompt) + "<I002501>";
   c.msg_files_missing = "THE FILES OF COMPANY " + company_code + " CANNOT BE OPENED";
   c.msg_cannot_locate_program = std::string(chain::kCannotLocateProgram);

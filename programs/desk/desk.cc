@@ -93,7 +93,8 @@ class Desk : public chain::Program {
   }
 
   // The list of programs. A chosen line chains to its program; ESC ends
-  // the suite; the paging keys show the list again.
+  // the suite; the paging keys and the list's end key show the list again
+  // (only ESC leaves the suite).
   Step show_menu() {
     chain::ChainContext& c = context();
     std::string name = company_name(session());
@@ -107,8 +108,8 @@ class Desk : public chain::Program {
     }
     const int row = ui().pick_from_list(list);
     ui().pick_from_list_close(list);
-    if (row == screen::kPickPrevious || row == screen::kPickNext) return Step::kMenu;
-    if (ui().key > 1) stop_suite(chain::kExitNormal);
+    if (row == screen::kPickEscape) stop_suite(chain::kExitNormal);
+    if (ui().key > 1) return Step::kMenu;
     if (row < 1 || row >= static_cast<int>(list.size())) return Step::kMenu;
     prepare_program(session(), row);
     next_file = c.menu_files[row];

@@ -29,9 +29,10 @@ constexpr Message kKtenMessages[] = {
     {4, "[M1101ZL]TERMS CODE:[M1201]TAX CODE:<>"},
     // 5: terms code (0-4) on row 11 and tax code on row 12.
     {5, "[H]<N111301N121303>"},
-    // 7: headings over the line fields (type 1, service 6, product 21, unit
-    // 25, quantity 36-45, price 48-58, amount 62-73, T/E 77).
-    {7, "[M0601KL]TY[M0606]SERVICE CODE[M0621]P[M0625]UM[M0638]QUANTITY[M0649]UNIT PRICE"
+    // 7: clears the client block (rows 4 to the end) and puts headings over
+    // the line fields (type 2-3, service 6-18, product 24, unit 29-30,
+    // quantity 36-45, price 48-58, amount 62-73, T/E 77).
+    {7, "[M0401ZLM0602]TY[M0606]SERVICE CODE[M0624]P[M0629]UM[M0638]QUANTITY[M0649]UNIT PRICE"
         "[M0668]AMOUNT[M0677]T<>"},
     // 8: credit limit and excess, on row 21 so that the totals (row 19) leave it visible.
     {8, "[M2101KB]CREDIT LIMIT:[M2130]EXCESS:[H]<Q211512Q213812!"},

@@ -31,10 +31,15 @@ int terms_digit(const std::string& terms) {
   return terms[0] - '0';
 }
 
+// A day value of the A/R system record. Blanks are passed over, so that
+// a one-digit value written blank-padded ("5 " or " 5") reads as 5, as it
+// does for the invoice entry that posts the due dates; any other character
+// ends the number.
 int two_digits(const std::string& text) {
   int value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return 0;
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') break;
     value = value * 10 + (c - '0');
   }
   return value;

@@ -215,6 +215,8 @@ Kten::LineStep Kten::line_type() {
     ui().pick_from_list_close(list);
     if (ui().key != 0 || row < 1 || row >= static_cast<int>(list.size())) return LineStep::kType;
     typed = list[row].substr(1, 2);
+    // The chosen code is shown in the field, as if typed.
+    screen().screen_entry("[M" + row_text() + "01H]<C000202!", ui().key, typed);
   } else if (key > 1) {
     return LineStep::kType;
   }
@@ -354,6 +356,9 @@ Kten::LineStep Kten::line_te(LineStep back) {
   if (ui().key == context().selection_key + 8) return back;
   if (ui().key > 1) return back == LineStep::kUnitPrice ? LineStep::kItemTe : LineStep::kChargeTe;
   line_.te_flag = ui().entry_text.empty() ? 'E' : ui().entry_text[0];
+  // The answer must not stay in the shared entry text: the next message
+  // window's key prompt would show it as its default.
+  ui().entry_text.clear();
   return LineStep::kCheck;
 }
 

@@ -190,9 +190,10 @@ void Kten::post_invoice() {
   records().record_numbers[kCustomerSlot] = customer_record_number_;
   write_found(kCustomerSlot, cust);
 
-  // Receivables transactions. A credit (a negative invoice total, or a
-  // credit memo) has no discount, and its dates are the invoice date.
-  const bool credit = totals_.invoice_total < 0 || letter_ == 'C';
+  // Receivables transactions. A credit invoice (a negative invoice total)
+  // has no discount, and its dates are the invoice date; the document
+  // letter plays no part here (it only decides how the invoice prints).
+  const bool credit = totals_.invoice_total < 0;
   const TermsDates dates = terms_dates(invoice_day_, terms_code_, terms_[terms_code_], credit);
   struct Transaction {
     char letter;

@@ -2,6 +2,7 @@
 #include "programs/rcfc/proposed_tax.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
@@ -34,12 +35,23 @@ int bracket_cents(const BracketTable& table, int c) {
 }
 
 std::array<double, kTaxes> proposed_tax_cents(double amount, const TaxRates& rates) {
+  // Worked in whole numbers, the amount in cents and each rate in
+  // thousandths of a percent as the files hold them, with one division at
+  // the end: R x base in cents is thousandths x base cents / 100000. A tax
+  // of exactly half a cent then stays exactly half and rounds up when it
+  // is stored (2.32 at 6.25 % is 14.5 cents; 6.25 x 2.32 in binary
+  // floating point is 14.4999... and would round down).
+  const int64_t cents = static_cast<int64_t>(rl::round_half_away(amount * 100.0));
+  const int64_t dollar_cents = cents / 100 * 100;  // the whole dollars, truncated
+  const int c = static_cast<int>(cents - dollar_cents);
   std::array<double, kTaxes> tax{};
-  const double dollars = std::trunc(amount);
-  for (int j = 0; j < kTaxes; ++j) tax[j] = rates.rate[j] * (rates.bracket[j] ? dollars : amount);
+  for (int j = 0; j < kTaxes; ++j) {
+    const int64_t thousandths = static_cast<int64_t>(rl::round_half_away(rates.rate[j] * 1000.0));
+    const int64_t base = rates.bracket[j] ? dollar_cents : cents;
+    tax[j] = static_cast<double>(thousandths * base) / 100000.0;
+  }
   const bool any_bracket = rates.bracket[0] || rates.bracket[1] || rates.bracket[2];
   if (any_bracket) {
-    const int c = static_cast<int>(rl::round_half_away((amount - dollars) * 100.0));
     for (int j = 0; j < kTaxes; ++j)
       if (rates.bracket[j]) tax[j] += bracket_cents(rates.table[j], c);
   }

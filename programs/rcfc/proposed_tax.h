@@ -33,7 +33,9 @@ int bracket_cents(const BracketTable& table, int c);
 // The proposed taxes in cents, not rounded: rate x base, base being the
 // whole-dollar part of the amount (truncated) for a jurisdiction with the
 // bracket flag and the amount otherwise; a flagged jurisdiction adds the
-// bracket cents of the amount's cents (rounded to a whole number).
+// bracket cents of the amount's cents. The amount is taken in whole cents
+// and the rates in thousandths of a percent, so the result is exact: a
+// tax of half a cent comes back as exactly .5.
 std::array<double, kTaxes> proposed_tax_cents(double amount, const TaxRates& rates);
 
 // How a proposed tax is stored: packed fields hold whole cents, so a

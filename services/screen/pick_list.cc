@@ -95,11 +95,14 @@ int16_t ScreenService::pick(std::vector<std::string>& list, bool resume) {
       continue;
     }
     if (is_printable(key)) {
-      // A hot-key letter chooses its row at once.
+      // A hot-key letter chooses its row at once. The letters belong to the
+      // rows that show something, in order: a blank row (the skipped empty
+      // first entry of the next-program list) has no letter of its own.
       char c = static_cast<char>(std::toupper(key));
-      int limit = std::min<int>(n, static_cast<int>(p.hot_keys.size()));
-      for (int i = 0; i < limit; ++i) {
-        if (std::toupper(static_cast<unsigned char>(p.hot_keys[i])) == c) {
+      size_t letter = 0;
+      for (int i = 0; i < n && letter < p.hot_keys.size(); ++i) {
+        if (rows[i].text.find_first_not_of(' ') == std::string::npos) continue;
+        if (std::toupper(static_cast<unsigned char>(p.hot_keys[letter++])) == c) {
           last_pick_row_ = i + 1;
           return static_cast<int16_t>(i + 1);
         }

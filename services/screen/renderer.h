@@ -51,6 +51,8 @@ class Renderer {
   void open_window(const WindowDescriptor& w);
   bool clear_window(int number);
   bool close_window(int number);
+  // Closes every open window (what they covered shows again).
+  void close_all_windows() { windows_.clear(); }
   bool is_open(int number) const;
   // The geometry of an open window, or nullptr.
   const WindowDescriptor* window(int number) const;

@@ -117,6 +117,11 @@ void ScreenService::window_close(const std::string& descriptor, int16_t& rc) {
   refresh();
 }
 
+void ScreenService::close_all_windows() {
+  renderer_->close_all_windows();
+  refresh();
+}
+
 void ScreenService::status_show(int16_t status, int16_t& rc, const std::string& where) {
   int w = renderer_->top_window();
   Frame f = renderer_->frame(w, "");

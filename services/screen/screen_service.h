@@ -130,6 +130,11 @@ class ScreenService {
   // Closes it; what it covered shows again. rc = 0, 1 when not open.
   void window_close(const std::string& descriptor, int16_t& rc);
 
+  // Closes every open window, pick-list windows included: a program starts
+  // on a screen without the windows the previous one left open (after an
+  // error, say).
+  void close_all_windows();
+
   // Shows a status value (and, when where is not empty, where it happened)
   // in the most recently opened window and waits for a key: rc = the key's
   // character code (13 Enter, 27 ESC, 0 for keys without one).

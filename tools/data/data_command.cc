@@ -330,9 +330,14 @@ bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* row
       // Number fields not in the input hold zero, not blanks.
       row.record = records::new_record(layout, form);
       for (size_t i = 0; i < columns.size(); ++i) text_to_field(row.record, *columns[i], cells[i], form);
-      if (!records::is_kind(layout, row.record))
+      if (!records::is_kind(layout, row.record)) {
+        if (layout.subkind_position > 0)
+          return refuse("the character at position " + std::to_string(layout.subkind_position) +
+                        (layout.subkind_others ? " must not be one of \"" : " must be one of \"") +
+                        std::string(layout.subkind_letters) + "\" for " + std::string(layout.name));
         return refuse("record kind must be \"" + std::string(layout.kind_value) + "\" at position " +
                       std::to_string(layout.kind_position));
+      }
       for (size_t ix = 1; ix <= layout.keys.size(); ++ix)
         row.keys.push_back(records::build_key(layout, row.record, static_cast<int>(ix)));
     } catch (const records::FieldError& e) {

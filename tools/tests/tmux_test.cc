@@ -1,6 +1,8 @@
 // The suite in a real 80x25 terminal: tmux runs `desk`, the test types keys
-// with send-keys and reads the screen with capture-pane. Skipped when tmux
-// is not installed.
+// with send-keys and reads the screen with capture-pane: the menu, a field
+// edited with the terminal's editing keys, a bordered message window, a
+// resize below 80x25 and back, a program and its next-program list, and
+// quitting. Skipped when tmux is not installed.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -48,6 +50,29 @@ class TmuxSession {
     return false;
   }
 
+  // Waits up to 15 s for a screen line that is exactly `line` once its
+  // trailing blanks are cut (a field's whole contents, not a prefix).
+  bool wait_for_line(const std::string& line, std::string* seen) {
+    for (int i = 0; i < 150; ++i) {
+      *seen = screen();
+      size_t start = 0;
+      while (start < seen->size()) {
+        size_t end = seen->find('\n', start);
+        if (end == std::string::npos) end = seen->size();
+        std::string l = seen->substr(start, end - start);
+        l.erase(l.find_last_not_of(' ') + 1);
+        if (l == line) return true;
+        start = end + 1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  void resize(int columns, int rows) {
+    run("resize-window -t desk -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+  }
+
  private:
   std::string tmux(const std::string& args) { return "tmux -L " + socket_ + " " + args + " 2>/dev/null"; }
   void run(const std::string& args) {
@@ -82,18 +107,46 @@ TEST(Terminal, MenuProgramMessageAndFieldInARealTerminal) {
   EXPECT_NE(seen.find("\u250C"), std::string::npos) << seen;  // a box corner
   EXPECT_NE(seen.find("PRESS \u25C4\u2500\u2500\u2518 TO CONTINUE"), std::string::npos) << seen;
   tmux.keys("Enter");
+  // The code edited in place with the terminal's editing keys: the field
+  // holds "7 " with the cursor on its first character.
+  const std::string code = "  COMPANY CODE:    ";
+  ASSERT_TRUE(tmux.wait_for_line(code + "7", &seen)) << seen;
+  tmux.keys("Right 1");  // overwrite the second character
+  ASSERT_TRUE(tmux.wait_for_line(code + "71", &seen)) << seen;
+  tmux.keys("Home DC");  // delete the first
+  ASSERT_TRUE(tmux.wait_for_line(code + "1", &seen)) << seen;
+  tmux.keys("IC 0");  // insert in front
+  ASSERT_TRUE(tmux.wait_for_line(code + "01", &seen)) << seen;
+  tmux.keys("End BSpace");
+  ASSERT_TRUE(tmux.wait_for_line(code + "0", &seen)) << seen;
+  tmux.keys("Left 9");  // still inserting
+  ASSERT_TRUE(tmux.wait_for_line(code + "90", &seen)) << seen;
+  tmux.keys("End BSpace BSpace 0 1");
+  ASSERT_TRUE(tmux.wait_for_line(code + "01", &seen)) << seen;
   // The right code, the date, the menu.
-  ASSERT_TRUE(tmux.wait_for("COMPANY CODE:    7", &seen)) << seen;
-  tmux.keys("0 1 Enter");
+  tmux.keys("Enter");
   ASSERT_TRUE(tmux.wait_for("RUN DATE:", &seen)) << seen;
   tmux.keys("Enter");
   ASSERT_TRUE(tmux.wait_for("SELECT PROGRAM", &seen)) << seen;
   EXPECT_NE(seen.find("A - SERVICE INVOICE ENTRY"), std::string::npos) << seen;
 
-  // Pick invoice entry, then leave it with ESC back to the menu.
+  // Too small a terminal says so; the menu comes back at 80x25.
+  tmux.resize(70, 20);
+  ASSERT_TRUE(tmux.wait_for("THE SCREEN MUST BE AT LEAST 80 COLUMNS BY 25 ROWS.", &seen)) << seen;
+  tmux.resize(80, 25);
+  ASSERT_TRUE(tmux.wait_for("SELECT PROGRAM", &seen)) << seen;
+  EXPECT_NE(seen.find("A - SERVICE INVOICE ENTRY"), std::string::npos) << seen;
+
+  // Pick invoice entry; the next-program key shows the list over it, ESC
+  // there stays in the program, ESC in the program leaves to the menu.
   tmux.keys("A");
   ASSERT_TRUE(tmux.wait_for("KTEN", &seen)) << seen;
   EXPECT_NE(seen.find("SERVICE INVOICE ENTRY"), std::string::npos) << seen;
+  tmux.keys("F12");
+  ASSERT_TRUE(tmux.wait_for("< SELECT NEXT PROGRAM >", &seen)) << seen;
+  tmux.keys("Escape");
+  ASSERT_TRUE(tmux.wait_for("KTEN V4.22", &seen)) << seen;  // the banner, under the list before
+  EXPECT_EQ(seen.find("SELECT NEXT PROGRAM"), std::string::npos) << seen;
   tmux.keys("Escape");
   ASSERT_TRUE(tmux.wait_for("SELECT PROGRAM", &seen)) << seen;
 

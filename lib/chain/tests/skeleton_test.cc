@@ -170,6 +170,23 @@ TEST(NextProgramList, ChosenRowChainsToItsProgram) {
   EXPECT_TRUE(run.shows(1, "TSTB RUNS AS PROGRAM TSTB8.OVL")) << run.screens[1];
 }
 
+TEST(NextProgramList, HotKeyAfterAnEmptyFirstEntryChoosesItsOwnLine) {
+  // Entry 1 empty: the list counts three rows, shows two, and "B" is the
+  // letter of the line "B - PROGRAM TSTB8.OVL" (row 2), not of the blank row.
+  TempDir root;
+  Registry r;
+  add_program(r, "TSTA", prompt_loop);
+  add_program(r, "TSTB", [](LambdaProgram& p) {
+    p.ui().enter_any_key("[M0301L]TSTB RUNS AS " + p.title + "<I035001>");
+    throw StopSuite{kExitNormal};
+  });
+  add_program(r, "DESK", fake_menu);
+  SuiteRun run = run_suite_with(root.path(), r, "{NEXT}B{SNAP}x", {"--start", "TSTA"},
+                                hooks_for({"", "TSTB8.OVL", "TSTA8.OVL"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.shows(0, "TSTB RUNS AS PROGRAM TSTB8.OVL")) << run.screens[0];
+}
+
 TEST(NextProgramList, EscapeStaysInTheProgram) {
   TempDir root;
   Registry r;

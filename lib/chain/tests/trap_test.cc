@@ -11,6 +11,7 @@
 #include "lib/screen/errors.h"
 #include "services/dos/env.h"
 #include "services/recfile/recfile.h"
+#include "services/screen/screen_service.h"
 
 namespace desk::chain {
 namespace {
@@ -105,6 +106,26 @@ TEST(TrapAroundProgram, MalformedScreenStringIsShownWithTheString) {
   EXPECT_TRUE(run.shows(0, "[M0301Q]BAD<>"));
   EXPECT_FALSE(run.shows(0, "BAD  ")) << "nothing of the string is drawn";
   EXPECT_TRUE(run.shows(1, "MENU HERE"));
+}
+
+TEST(TrapAroundProgram, WindowLeftOpenByAnErrorIsGoneInTheNextProgram) {
+  // An error while a window is open (a pick list, a description window)
+  // ends the program without closing it; the next program starts on a
+  // screen without it.
+  TempDir root;
+  Registry r;
+  add_program(r, "TSTA", [](LambdaProgram& p) {
+    int16_t rc = 0;
+    p.screen().window_open("070208361372< INVOICE DESCRIPTION >", rc);
+    throw ui::RuntimeError(ui::kInternalError, "TEST");
+  });
+  add_program(r, "DESK", fake_menu);
+  SuiteRun run = run_suite_with(root.path(), r, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"},
+                                plain_hooks());
+  EXPECT_EQ(run.status, kExitNormal) << run.err;
+  EXPECT_TRUE(run.shows(0, "< SYSTEM ERROR >")) << run.screens[0];
+  EXPECT_TRUE(run.shows(1, "MENU HERE")) << run.screens[1];
+  EXPECT_FALSE(run.shows(1, "< INVOICE DESCRIPTION >")) << run.screens[1];
 }
 
 TEST(TrapAroundProgram, ErrorInClosingStepsStillChains) {

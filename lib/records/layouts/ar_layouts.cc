@@ -74,13 +74,19 @@ const Layout& invoice_header_b_layout() {
   return layout;
 }
 
+// The line code at position 9 tells the three line forms apart.
+constexpr int kLineCodePosition = 9;
+constexpr std::string_view kItemLineCodes = "SNRQ";
+constexpr std::string_view kCommentLineCodes = "M";
+constexpr std::string_view kItemOrCommentLineCodes = "SNRQM";
+
 const Layout& invoice_item_line_layout() {
   static const Layout layout{
       "invoice_item_line", "SITSF", kInvoiceRecordLength, 8, "L",
       {{"invoice_number", "document_letter", "record_kind"}},
       {
       DESK_INVOICE_KEY_FIELDS,
-      {"line_code", 9, 1, Encoding::kText},
+      {"line_code", kLineCodePosition, 1, Encoding::kText},
       {"service_code", 10, 13, Encoding::kText},
       {"description", 23, 160, Encoding::kText},
       {"product_code", 183, 1, Encoding::kText},
@@ -92,7 +98,8 @@ const Layout& invoice_item_line_layout() {
       {"first_gl_account", 206, 4, Encoding::kText},
       {"second_gl_account", 210, 4, Encoding::kText},
       {"te_flag", 214, 1, Encoding::kText},
-      }};
+      },
+      kLineCodePosition, kItemLineCodes};
   return layout;
 }
 
@@ -102,14 +109,15 @@ const Layout& invoice_charge_line_layout() {
       {{"invoice_number", "document_letter", "record_kind"}},
       {
       DESK_INVOICE_KEY_FIELDS,
-      {"line_code", 9, 1, Encoding::kText},
+      {"line_code", kLineCodePosition, 1, Encoding::kText},
       {"product_code", 10, 1, Encoding::kText},
       {"amount", 11, 5, Encoding::kPacked, 2},
       {"first_gl_account", 16, 4, Encoding::kText},
       {"second_gl_account", 20, 4, Encoding::kText},
       {"comment", 24, 40, Encoding::kText},
       {"te_flag", 64, 1, Encoding::kText},
-      }};
+      },
+      kLineCodePosition, kItemOrCommentLineCodes, true};
   return layout;
 }
 
@@ -119,9 +127,10 @@ const Layout& invoice_comment_line_layout() {
       {{"invoice_number", "document_letter", "record_kind"}},
       {
       DESK_INVOICE_KEY_FIELDS,
-      {"line_code", 9, 1, Encoding::kText},
+      {"line_code", kLineCodePosition, 1, Encoding::kText},
       {"comment", 10, 78, Encoding::kText},
-      }};
+      },
+      kLineCodePosition, kCommentLineCodes};
   return layout;
 }
 
@@ -320,14 +329,9 @@ const std::vector<const Layout*>& ar_layouts() {
 }
 
 const Layout& invoice_line_layout_for(char line_code) {
-  switch (line_code) {
-    case 'S': case 'N': case 'R': case 'Q':
-      return invoice_item_line_layout();
-    case 'M':
-      return invoice_comment_line_layout();
-    default:
-      return invoice_charge_line_layout();
-  }
+  if (kItemLineCodes.find(line_code) != std::string_view::npos) return invoice_item_line_layout();
+  if (kCommentLineCodes.find(line_code) != std::string_view::npos) return invoice_comment_line_layout();
+  return invoice_charge_line_layout();
 }
 
 std::string ar_data_path(std::string_view path_field) {

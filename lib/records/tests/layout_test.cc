@@ -6,6 +6,7 @@
 
 #include "lib/records/errors.h"
 #include "lib/records/layout.h"
+#include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "services/recfile/recfile.h"
 
@@ -91,6 +92,28 @@ TEST(FieldAccess, TextKeysAndKinds) {
   EXPECT_FALSE(is_kind(company_header, rec));
   EXPECT_THROW(get_text(std::string("CO"), company_header, "company_name"), FieldError)
       << "short record";
+}
+
+// The three invoice line forms share "L" at position 8; the line code at
+// position 9 tells them apart, so each record is of exactly one form.
+TEST(FieldAccess, InvoiceLineFormsByLineCode) {
+  const Layout* forms[] = {&invoice_item_line_layout(), &invoice_charge_line_layout(),
+                           &invoice_comment_line_layout()};
+  struct Case { char code; int form; } cases[] = {
+      {'S', 0}, {'N', 0}, {'R', 0}, {'Q', 0},             // item lines
+      {'F', 1}, {'C', 1}, {'A', 1}, {'P', 1}, {'X', 1},  // charge and tax lines
+      {'M', 2},                                           // comment line
+  };
+  for (const Case& c : cases) {
+    std::string rec = blank_record(*forms[0]);
+    rec[8] = c.code;
+    for (int f = 0; f < 3; ++f)
+      EXPECT_EQ(is_kind(*forms[f], rec), f == c.form) << c.code << " as " << forms[f]->name;
+    EXPECT_EQ(&invoice_line_layout_for(c.code), forms[c.form]) << c.code;
+  }
+  // A record of the invoice header kind is none of the line forms.
+  std::string header = blank_record(invoice_header_layout());
+  for (const Layout* f : forms) EXPECT_FALSE(is_kind(*f, header));
 }
 
 TEST(FieldAccess, NumberFieldsInARecord) {

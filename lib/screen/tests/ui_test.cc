@@ -158,7 +158,9 @@ TEST(Messages, ThreeLinePromptPlacementAndFieldKind) {
     int first = Rig::row_of(rig.snaps[0], "FIRST LINE");
     ASSERT_GT(first, 0);
     EXPECT_EQ(Rig::row_of(rig.snaps[0], prompt_text), first + c.prompt_offset) << rig.snaps[0];
-    if (!c.line2.empty()) EXPECT_EQ(Rig::row_of(rig.snaps[0], c.line2), first + 2);
+    if (!c.line2.empty()) {
+      EXPECT_EQ(Rig::row_of(rig.snaps[0], c.line2), first + 2);
+    }
     EXPECT_EQ(rig.ui.entry_yes, c.yes_no ? -1 : 0);
     EXPECT_EQ(rig.now().find("FIRST LINE"), std::string::npos);  // window closed
   }

@@ -130,6 +130,9 @@ TEST(Menu, FillsTheChainContextOnce) {
   EXPECT_EQ(seen.form_feed, "\f");
   EXPECT_EQ(seen.msg_cannot_locate_program, std::string(chain::kCannotLocateProgram));
   EXPECT_FALSE(seen.msg_prompt_line.empty());
+  // The file-error lines also serve the exit for a full keyed file.
+  EXPECT_EQ(seen.msg_file_suffix, " CANNOT BE OPENED OR IS FULL");
+  EXPECT_EQ(seen.msg_file_line2, "CHECK THE DATA PATH, THAT THE FILE EXISTS AND THAT IT HAS ROOM");
   EXPECT_TRUE(seen.handoff_1.empty());  // no hand-off for a program without one
 }
 
@@ -153,6 +156,18 @@ TEST(Menu, EscAtTheListEndsTheSuite) {
   write_company_file(root, "01");
   testkit::RunResult run = testkit::run(root, "{ENTER}{ENTER}{ESC}", {"--date", "03/15/86"});
   EXPECT_EQ(run.exit_status, 0) << run.err;
+}
+
+TEST(Menu, OnlyEscAtTheListEndsTheSuite) {
+  // END and the paging keys leave the list with 204, 203 and 202: the menu
+  // is shown again, and only ESC then ends the run.
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  write_company_file(root, "01");
+  testkit::RunResult run =
+      testkit::run(root, "{ENTER}{ENTER}{END}{PGDN}{PGUP}{SNAP}{ESC}", {"--date", "03/15/86"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  ASSERT_EQ(run.snapshots.size(), 2u);  // the {SNAP}, then the final screen
+  EXPECT_NE(run.snapshots[0].find("< SELECT PROGRAM >"), std::string::npos) << run.snapshots[0];
 }
 
 TEST(Menu, KtenHandOffAndMessageFile) {

@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "lib/records/layout.h"
+#include "lib/records/layouts/ar_layouts.h"
 #include "programs/ktdc/due_date.h"
+#include "programs/ktdc/invoice_records.h"
 #include "services/screen/dates.h"
 
 namespace desk::ktdc {
@@ -51,6 +54,33 @@ TEST(DueDate, NoDueDateOutsideTermsOrWindow) {
   EXPECT_FALSE(due_date(100, -1, days).has_value());
   EXPECT_FALSE(due_date(screen::kLastDay - 5, 0, days).has_value());
   EXPECT_EQ(due("12/30/49", 4, 25), "none");  // would fall in January 2050
+}
+
+// The day values as the A/R system record holds them: two digits, or one
+// digit blank-padded on either side; a blank field is 0.
+TEST(DueDate, TermsTableReadsBlankPaddedDayValues) {
+  const records::Layout& ar = records::ar_system_layout();
+  std::string rec = records::blank_record(ar);
+  records::set_text(rec, ar, "terms_description_1", "NET 5");
+  records::set_text(rec, ar, "second_day_0", "30");
+  records::set_text(rec, ar, "second_day_1", "5");  // stored "5 "
+  records::set_text(rec, ar, "second_day_2", " 7");
+  records::set_text(rec, ar, "second_day_4", "25");
+  TermsTable t = read_terms_table(rec);
+  EXPECT_EQ(t.descriptions[1], "NET 5");
+  EXPECT_EQ(t.second_days[0], 30);
+  EXPECT_EQ(t.second_days[1], 5);
+  EXPECT_EQ(t.second_days[2], 7);
+  EXPECT_EQ(t.second_days[3], 0);
+  EXPECT_EQ(t.second_days[4], 25);
+
+  // 03/15/86 + 5 days is 03/20/86: what the form prints as the due date.
+  InvoiceHeader h;
+  h.invoice_day = screen::date_text_to_days("03/15/86").value();
+  h.terms_code = 1;
+  complete_dates_and_terms(h, t);
+  EXPECT_EQ(h.texts.terms, "NET 5");
+  EXPECT_EQ(h.texts.due_date, "03/20/86");
 }
 
 }  // namespace

@@ -289,6 +289,28 @@ TEST(KtdcRun, PrintsAllServiceInvoicesAndMarksTheFile) {
   EXPECT_EQ(testkit::print_jobs(root.print_dir()).size(), 2u);
 }
 
+// Titles "N", then ESC at the range choice back to the kind and on to
+// printing: the operator's "N" still holds (only the way back to the titles
+// question brings the titles back), so no field title prints but the
+// customer ID's.
+TEST(KtdcRun, TitlesOffSurviveEscapeFromTheRangeChoice) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  {
+    Fixture f(root);
+    standard_files(f);
+  }
+  testkit::RunResult r =
+      testkit::run(root, std::string("{ENTER}N{ENTER}S{ESC}SAN{ENTER}") + kLeave, kArgs);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u) << r.err << r.final_screen();
+  EXPECT_EQ(jobs[0].find("INVOICE NO.:"), std::string::npos) << jobs[0];
+  EXPECT_EQ(jobs[0].find("TERMS.....:"), std::string::npos) << jobs[0];
+  EXPECT_NE(jobs[0].find("\nCUST. ID..: C00010\n            NET 30\n            04/14/86\n"),
+            std::string::npos)
+      << jobs[0];
+}
+
 TEST(KtdcRun, ProductInvoiceFromFileWithTermsFourDueDate) {
   testkit::DataRoot root = testkit::DataRoot::empty();
   {

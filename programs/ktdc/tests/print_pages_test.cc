@@ -12,6 +12,7 @@
 #include "programs/ktdc/alignment_guide.h"
 #include "programs/ktdc/invoice_printer.h"
 #include "programs/ktdc/print_format.h"
+#include "programs/ktdc/print_job.h"
 #include "programs/ktdc/tests/expected_pages.h"
 
 namespace desk::ktdc {
@@ -145,6 +146,30 @@ TEST(InvoicePages, FortyLinesContinueOnPageTwoWithNetAmountCarried) {
   ASSERT_EQ(out.pages.size(), 2u);
   EXPECT_EQ(out.pages[0], page(kFortyLinesPage1));
   EXPECT_EQ(out.pages[1], page(kFortyLinesPage2));
+}
+
+// With a form-feed string of one zero byte, each page is filled with blank
+// lines to the 66 lines of the form: page 1 of the 40-line invoice holds 60
+// lines (27 header, 31 items, blank, NET AMOUNT) and gets 6 blank lines;
+// page 2 holds 40 (27, 9 items, blank and three total lines) and gets 26.
+TEST(InvoicePages, ZeroByteFormFeedFillsEachPageToSixtySixLines) {
+  report::CapturedLines target;
+  report::Report report(target, invoice_report_setup(std::string(1, '\0'), nullptr));
+  ReportOutput out(report);
+  InvoicePrinter printer(service_form(), out);
+  HeaderTexts h = baker("000126", "03/15/86", "04/14/86");
+  h.description = "MONTHLY PARTS";
+  printer.start_invoice(h);
+  for (int n = 1; n <= 40; ++n) {
+    printer.add_line(item((n < 10 ? "PART 0" : "PART ") + std::to_string(n), 10.00, false));
+  }
+  printer.close_invoice();
+  std::string expected = page(kFortyLinesPage1) + std::string(6, '\n') + page(kFortyLinesPage2) +
+                         std::string(26, '\n');
+  std::string printed;
+  for (const std::string& line : target.lines) printed += line + "\n";
+  EXPECT_EQ(target.lines.size(), 132u);
+  EXPECT_EQ(printed, expected);
 }
 
 TEST(InvoicePages, DescriptionPrintsUpToItsLastUsedFortyCharacterPart) {

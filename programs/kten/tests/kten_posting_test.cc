@@ -200,6 +200,27 @@ TEST(KtenPosting, CreditMemoFromTheMenu) {
   EXPECT_EQ(rl::get_date(credit, t, "due_date"), day("03/15/87"));
 }
 
+// The document letter only decides how the invoice prints: a credit memo
+// whose total is not negative is a sale with the terms' discount and dates.
+TEST(KtenPosting, CreditMemoWithAPositiveTotalKeepsItsTerms) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  // ABBOT1: terms 1 (2/10 NET 30). One exempt 20.00 line, so no tax.
+  testkit::RunResult r = testkit::run(
+      root, "{ENTER}{ENTER}B" + header("ABBOT1") + sn("1", "20", "E") + finish_invoice() + leave(),
+      {"--date", "03/15/87"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  DataFiles files(root);
+  ASSERT_EQ(lines_of(files, "001001C").size(), 2u);
+  const rl::Layout& t = rl::ar_transaction_layout();
+  std::vector<KeyedRecord> trans = files.all(kTransactionFile, 13);
+  ASSERT_EQ(trans.size(), 1u);
+  EXPECT_EQ(trans[0].key, "ABBOT1001001S");
+  EXPECT_EQ(packed(trans[0].record, t, "amount"), 2000);
+  EXPECT_EQ(rl::get_int(trans[0].record, t, "discount_percent"), 200);
+  EXPECT_EQ(rl::get_date(trans[0].record, t, "discount_date"), day("03/25/87"));
+  EXPECT_EQ(rl::get_date(trans[0].record, t, "due_date"), day("04/14/87"));
+}
+
 TEST(KtenPosting, AutomaticNumberingRestartsAfterTheHighest) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   DataFiles files(root);

@@ -173,6 +173,49 @@ TEST(KtenScreens, TheEleventhLineIsKeyedOnRowSeven) {
   EXPECT_EQ(files.with_prefix(kInvoiceFile, 8, "001001IL").size(), 11u);
 }
 
+// The line screen: the client block is gone, each heading stands over its
+// field (type column 2, product code column 24, unit column 29), and a type
+// chosen from the list shows in the type field.
+TEST(KtenScreens, LineHeadingsStandOverTheirFields) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(
+      root, header("ALLEN1") + "{ENTER}{ENTER}" +  // type from the list: SA
+                "LABOR-HR{ENTER}{ENTER}{ENTER}{ENTER}1{ENTER}{ENTER}{ENTER}{SNAP}{ENTER}" +
+                finish_invoice() + leave(),
+      kten_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  // Work-window rows are screen rows less one.
+  std::string headings = r.row(0, 7), line = r.row(0, 8);
+  headings.resize(80, ' ');
+  line.resize(80, ' ');
+  EXPECT_FALSE(has(r.row(0, 6), "CLIENT:")) << r.row(0, 6);
+  EXPECT_EQ(headings.substr(1, 2), "TY");
+  EXPECT_EQ(line.substr(1, 2), "SA");
+  EXPECT_EQ(headings.substr(23, 1), "P");
+  EXPECT_EQ(line.substr(23, 1), "1");  // LABOR-HR's product code
+  EXPECT_EQ(headings.substr(28, 2), "UM");
+  EXPECT_EQ(line.substr(28, 2), "HR");
+  EXPECT_EQ(headings.substr(76, 1), "T");
+  EXPECT_EQ(line.substr(76, 1), "E");
+}
+
+// A message window after a line's T/E answer has an empty key prompt (the
+// answer "E" is not offered as its default).
+TEST(KtenScreens, MessageAfterATeAnswerHasAnEmptyKeyPrompt) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(
+      root, header("ALLEN1") + stocked("SA", "LABOR-HR", "1") +
+                "SA{ENTER}NOSUCH{ENTER}{SNAP}{ENTER}{ESC}" + finish_invoice() + leave(),
+      kten_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  ASSERT_TRUE(has(r.snapshots[0], "SERVICE ITEM NOT ON FILE")) << r.snapshots[0];
+  const std::string& screen = r.snapshots[0];
+  const size_t at = screen.find("TO CONTINUE");
+  ASSERT_NE(at, std::string::npos);
+  std::string rest = screen.substr(at + 11, screen.find('\n', at) - at - 11);
+  EXPECT_EQ(rest.find_first_not_of(" \u2502"), std::string::npos) << rest;
+}
+
 TEST(KtenScreens, CreditLimitWarningOnlyWithALimit) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   // ACME01 owes 950.00 of a 1000.00 limit; ALLEN1 has no limit.

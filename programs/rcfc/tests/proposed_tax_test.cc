@@ -61,6 +61,29 @@ TEST(ProposedTax, EachJurisdictionByItsOwnFlag) {
   EXPECT_DOUBLE_EQ(tax[2], 112.5);
 }
 
+// Amounts whose tax is exactly half a cent: 6.25 % of 2.32 is 14.5 cents
+// (232 x 6.25 = 1450 hundredths of a cent), of 4.56 is 28.5, of 16.08 is
+// 100.5; with the bracket flag 6.25 % of 10 whole dollars is 62.5. Each is
+// stored as the next cent up.
+TEST(ProposedTax, HalfACentIsExactlyHalfAndStoredAsTheNextCent) {
+  struct Case {
+    double amount;
+    bool bracket;
+    double proposed;
+    int64_t stored;
+  } cases[] = {
+      {2.32, false, 14.5, 15},
+      {4.56, false, 28.5, 29},
+      {16.08, false, 100.5, 101},
+      {10.05, true, 62.5, 63},  // bracket table 7, 21, 35: 5 cents give 0
+  };
+  for (const Case& c : cases) {
+    auto tax = proposed_tax_cents(c.amount, state_only(6.25, c.bracket, {7, 21, 35}));
+    EXPECT_EQ(tax[0], c.proposed) << c.amount;
+    EXPECT_EQ(stored_tax_cents(tax[0]), c.stored) << c.amount;
+  }
+}
+
 TEST(StoredTax, FractionsOfACentRoundHalfAwayFromZero) {
   EXPECT_EQ(stored_tax_cents(468.75), 469);
   EXPECT_EQ(stored_tax_cents(112.5), 113);

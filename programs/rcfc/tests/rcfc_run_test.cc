@@ -232,6 +232,8 @@ TEST(RcfcRun, ProposedTaxes) {
       // Tax code 002 without brackets: 6.25 % 468.75, 1 % 75, 1.5 % 112.5
       // cents, rounded half away from zero.
       {"fractions of a cent", "BAKER1", {}, "75", {469, 75, 113}},
+      // Tax code 001, 6.25 %: 2.32 gives exactly 14.5 cents, stored as 15.
+      {"exactly half a cent", "ACME01", {}, "2.32", {15, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

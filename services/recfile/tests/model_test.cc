@@ -306,7 +306,9 @@ TEST(ModelScaleTest, DeepTreesShrinkCleanly) {
     rf.rf_delete_key(h, 1, 26, k, rn, st);
     ASSERT_EQ(st, 0);
     model.erase(order[i]);
-    if (i % 9000 == 0) ASSERT_TRUE(scan_matches()) << "after " << i << " deletes";
+    if (i % 9000 == 0) {
+      ASSERT_TRUE(scan_matches()) << "after " << i << " deletes";
+    }
   }
   ASSERT_TRUE(scan_matches());
   close_one(rf, h);

@@ -51,6 +51,20 @@ TEST(PickList, KeysAndReturnCodes) {
   EXPECT_EQ(kPickEnd, 204);
 }
 
+TEST(PickList, HotKeysSkipBlankRows) {
+  // The next-program list with an empty first menu entry: three rows
+  // counted, the first blank, the letters "BC" for the two rows shown.
+  for (const auto& [keys, want] : {std::pair<const char*, int16_t>{"B", 2}, {"c", 3}, {"A{ENTER}", 1}}) {
+    Rig r;
+    std::vector<std::string> list = {"01Y00021010104800203BC<< SELECT NEXT PROGRAM >", "",
+                                     " B - SECOND <000>", " C - THIRD <000>"};
+    int16_t rc = 0;
+    r.keys(keys);
+    r.svc.pick_list(list, rc);
+    EXPECT_EQ(rc, want) << keys;
+  }
+}
+
 TEST(PickList, ResumeStartsFromThePreviousChoice) {
   Rig r;
   auto list = print_list();

@@ -123,6 +123,21 @@ TEST(Render, WindowsClosedOutOfOrder) {
   EXPECT_EQ(r.row(10), std::string(80, 'B'));
 }
 
+TEST(Render, CloseAllWindowsUncoversTheScreen) {
+  Rig r;
+  int16_t rc, key;
+  r.svc.screen_entry("[M0901]" + std::string(80, 'B') + "<>", key);  // screen row 10
+  r.svc.window_open("070208361372< A >", rc);
+  std::vector<std::string> list = {"01Y00021050510300102AB<< PICK >", " A - ONE <000>", " B - TWO <000>"};
+  r.keys("A");
+  r.svc.pick_list(list, rc);  // window 21 stays open until closed
+  r.svc.close_all_windows();
+  EXPECT_EQ(r.row(10), std::string(80, 'B'));
+  EXPECT_EQ(r.row(5), "") << "the pick list's window is gone too";
+  r.svc.window_close("070208361372<>", rc);
+  EXPECT_EQ(rc, 1) << "not open any more";
+}
+
 TEST(Render, WindowClearAndReopen) {
   Rig r;
   int16_t rc, key;
