@@ -181,6 +181,72 @@ bool Program::program_file_exists(std::string_view file) const {
   return session_->registry.exists(file);
 }
 
+bool Program::find_exact(int slot, const std::string& key, int key_length) {
+  records::RecordLayer& layer = records();
+  layer.file_slot = slot;
+  layer.find_mode = 0;
+  layer.key_length = key_length;
+  layer.key_text() = key;
+  layer.find();
+  return layer.status == 0;
+}
+
+int Program::find_at_or_after(int slot, const std::string& key, int key_length) {
+  records::RecordLayer& layer = records();
+  layer.file_slot = slot;
+  layer.find_mode = 1;
+  layer.key_length = key_length;
+  layer.key_text() = key;
+  layer.find();
+  return layer.status;
+}
+
+int Program::find_next(int slot, int key_length) {
+  records::RecordLayer& layer = records();
+  layer.file_slot = slot;
+  layer.find_mode = 2;
+  layer.key_length = key_length;
+  layer.find();
+  return layer.status;
+}
+
+std::string Program::read_found(int slot) {
+  records::RecordLayer& layer = records();
+  layer.file_slot = slot;
+  layer.read_record();
+  ui().check_status(layer.status);
+  return layer.record_text();
+}
+
+void Program::write_found(int slot, const std::string& record) {
+  records::RecordLayer& layer = records();
+  layer.file_slot = slot;
+  layer.record_text() = record;
+  layer.write_record();
+  ui().check_status(layer.status);
+}
+
+bool Program::add_record(int slot, const std::string& key, int key_length, const std::string& record) {
+  records::RecordLayer& layer = records();
+  layer.file_slot = slot;
+  layer.key_length = key_length;
+  layer.key_text() = key;
+  layer.record_text() = record;
+  layer.add_record();
+  ui().check_status(layer.status);
+  // The layer leaves status 0 on a full file; no record number = not stored.
+  return layer.record_number() != 0;
+}
+
+void Program::delete_found(int slot, const std::string& key, int key_length) {
+  records::RecordLayer& layer = records();
+  layer.file_slot = slot;
+  layer.key_length = key_length;
+  layer.key_text() = key;
+  layer.delete_key();
+  ui().check_status(layer.status);
+}
+
 // ---- select next program -------------------------------------------------------
 
 bool Program::select_next_program() {

@@ -142,6 +142,24 @@ class Program {
   // True when the program file is registered.
   bool program_file_exists(std::string_view file) const;
 
+  // --- record access on one file slot (the record layer's routines with the
+  // slot variables filled in). Statuses other than the ordinary outcomes go
+  // to the error trap.
+  // Find mode 0; true when the key is on file.
+  bool find_exact(int slot, const std::string& key, int key_length);
+  // Find mode 1; returns the status (0, 105 positioned on the next key, 103).
+  int find_at_or_after(int slot, const std::string& key, int key_length);
+  // Find mode 2 from the slot's position; returns the status.
+  int find_next(int slot, int key_length);
+  // Reads / rewrites the record found last in the slot.
+  std::string read_found(int slot);
+  void write_found(int slot, const std::string& record);
+  // Adds a record under key; false when the file was full and nothing was
+  // stored (file_full is then set).
+  bool add_record(int slot, const std::string& key, int key_length, const std::string& record);
+  // Deletes the key (and so the record it leads to).
+  void delete_found(int slot, const std::string& key, int key_length);
+
   // --- program-local variables of the skeleton ---
   std::string next_file;   // where end of program chains ("" = the menu)
   std::string title;       // local copy of program_title (start step 6)

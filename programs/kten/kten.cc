@@ -211,53 +211,6 @@ void Kten::closing_steps() {
 
 // --- record access -----------------------------------------------------------
 
-bool Kten::find_exact(int slot, const std::string& key, int key_length) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.find_mode = 0;
-  layer.key_length = key_length;
-  layer.key_text() = key;
-  layer.find();
-  return layer.status == 0;
-}
-
-int Kten::find_at_or_after(int slot, const std::string& key, int key_length) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.find_mode = 1;
-  layer.key_length = key_length;
-  layer.key_text() = key;
-  layer.find();
-  return layer.status;
-}
-
-std::string Kten::read_found(int slot) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.read_record();
-  ui().check_status(layer.status);
-  return layer.record_text();
-}
-
-void Kten::write_found(int slot, const std::string& record) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.record_text() = record;
-  layer.write_record();
-  ui().check_status(layer.status);
-}
-
-bool Kten::add_record(int slot, const std::string& key, int key_length, const std::string& record) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.key_length = key_length;
-  layer.key_text() = key;
-  layer.record_text() = record;
-  layer.add_record();
-  ui().check_status(layer.status);
-  return layer.record_number() != 0;
-}
-
 bool Kten::pick_record(int slot, int key_length, const std::string& title,
                        const std::string& placement, int key_pos, int key_len, int rec_pos,
                        int rec_len, const std::string& key_start, std::string* chosen) {

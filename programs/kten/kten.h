@@ -134,11 +134,6 @@ class Kten : public chain::Program {
   void check_transaction_file_room();
 
   // --- record access helpers ---
-  bool find_exact(int slot, const std::string& key, int key_length);
-  int find_at_or_after(int slot, const std::string& key, int key_length);
-  std::string read_found(int slot);
-  void write_found(int slot, const std::string& record);
-  bool add_record(int slot, const std::string& key, int key_length, const std::string& record);
   // Pick list on a slot; the chosen key slice, or "" with ui().key = 2.
   bool pick_record(int slot, int key_length, const std::string& title,
                    const std::string& placement, int key_pos, int key_len, int rec_pos,

@@ -1,5 +1,5 @@
 // RCFC start-up (the company and A/R records, the four data files in their
-// order), its closing steps, record access, screen helpers and the
+// order), its closing steps, screen helpers and the
 // program's registration.
 #include "programs/rcfc/rcfc.h"
 
@@ -161,73 +161,6 @@ void Rcfc::PrinterOutput::print_line(std::string_view line) {
 }
 
 void Rcfc::end_print_job() { session().printer.end_job(); }
-
-// --- record access --------------------------------------------------------------
-
-bool Rcfc::find_exact(int slot, const std::string& key, int key_length) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.find_mode = 0;
-  layer.key_length = key_length;
-  layer.key_text() = key;
-  layer.find();
-  return layer.status == 0;
-}
-
-int Rcfc::find_at_or_after(int slot, const std::string& key, int key_length) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.find_mode = 1;
-  layer.key_length = key_length;
-  layer.key_text() = key;
-  layer.find();
-  return layer.status;
-}
-
-int Rcfc::find_next(int slot, int key_length) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.find_mode = 2;
-  layer.key_length = key_length;
-  layer.find();
-  return layer.status;
-}
-
-std::string Rcfc::read_found(int slot) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.read_record();
-  ui().check_status(layer.status);
-  return layer.record_text();
-}
-
-void Rcfc::write_found(int slot, const std::string& record) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.record_text() = record;
-  layer.write_record();
-  ui().check_status(layer.status);
-}
-
-bool Rcfc::add_record(int slot, const std::string& key, int key_length, const std::string& record) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.key_length = key_length;
-  layer.key_text() = key;
-  layer.record_text() = record;
-  layer.add_record();
-  ui().check_status(layer.status);
-  return layer.record_number() != 0 && context().file_full[slot] == 0;
-}
-
-void Rcfc::delete_found(int slot, const std::string& key, int key_length) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  layer.key_length = key_length;
-  layer.key_text() = key;
-  layer.delete_key();
-  ui().check_status(layer.status);
-}
 
 // --- screen helpers ---------------------------------------------------------------
 

@@ -79,16 +79,6 @@ class Rcfc : public chain::Program {
   void end_control_report();
   bool file_is_empty();
 
-  // --- record access (rcfc.cc) ---
-  bool find_exact(int slot, const std::string& key, int key_length);
-  int find_at_or_after(int slot, const std::string& key, int key_length);
-  int find_next(int slot, int key_length);
-  std::string read_found(int slot);
-  void write_found(int slot, const std::string& record);
-  // A new record under key; false when the file could not take it (full).
-  bool add_record(int slot, const std::string& key, int key_length, const std::string& record);
-  void delete_found(int slot, const std::string& key, int key_length);
-
   // --- screen helpers ---
   void show(const std::string& text);
   // A display-only string ("...!") with one text value.

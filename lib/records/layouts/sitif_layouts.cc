@@ -42,13 +42,19 @@ const Layout& product_invoice_header_b_layout() {
   return layout;
 }
 
+// The line code at position 9 tells the three line forms apart.
+constexpr int kLineCodePosition = 9;
+constexpr std::string_view kItemLineCodes = "SNRQ";
+constexpr std::string_view kCommentLineCodes = "M";
+constexpr std::string_view kItemOrCommentLineCodes = "SNRQM";
+
 const Layout& product_item_line_layout() {
   static const Layout layout{
       "product_item_line", "SITIF", kProductInvoiceRecordLength, 8, "L",
       {{"invoice_number", "document_letter", "record_kind"}},
       {
       DESK_PRODUCT_INVOICE_KEY_FIELDS,
-      {"line_code", 9, 1, Encoding::kText},
+      {"line_code", kLineCodePosition, 1, Encoding::kText},
       {"product_id", 10, 13, Encoding::kText},
       {"product_code", 23, 1, Encoding::kText},
       {"description", 24, 20, Encoding::kText},
@@ -63,7 +69,8 @@ const Layout& product_item_line_layout() {
       {"first_gl_account", 81, 4, Encoding::kText},
       {"second_gl_account", 85, 4, Encoding::kText},
       {"te_flag", 89, 1, Encoding::kText},
-      }};
+      },
+      kLineCodePosition, kItemLineCodes};
   return layout;
 }
 
@@ -73,14 +80,15 @@ const Layout& product_charge_line_layout() {
       {{"invoice_number", "document_letter", "record_kind"}},
       {
       DESK_PRODUCT_INVOICE_KEY_FIELDS,
-      {"line_code", 9, 1, Encoding::kText},
+      {"line_code", kLineCodePosition, 1, Encoding::kText},
       {"product_code", 10, 1, Encoding::kText},
       {"amount", 11, 5, Encoding::kPacked, 2},
       {"first_gl_account", 16, 4, Encoding::kText},
       {"second_gl_account", 20, 4, Encoding::kText},
       {"comment", 24, 10, Encoding::kText},
       {"te_flag", 34, 1, Encoding::kText},
-      }};
+      },
+      kLineCodePosition, kItemOrCommentLineCodes, true};
   return layout;
 }
 
@@ -90,23 +98,19 @@ const Layout& product_comment_line_layout() {
       {{"invoice_number", "document_letter", "record_kind"}},
       {
       DESK_PRODUCT_INVOICE_KEY_FIELDS,
-      {"line_code", 9, 1, Encoding::kText},
+      {"line_code", kLineCodePosition, 1, Encoding::kText},
       {"comment", 10, 24, Encoding::kText},
-      }};
+      },
+      kLineCodePosition, kCommentLineCodes};
   return layout;
 }
 
 #undef DESK_PRODUCT_INVOICE_KEY_FIELDS
 
 const Layout& product_line_layout_for(char line_code) {
-  switch (line_code) {
-    case 'S': case 'N': case 'R': case 'Q':
-      return product_item_line_layout();
-    case 'M':
-      return product_comment_line_layout();
-    default:
-      return product_charge_line_layout();
-  }
+  if (kItemLineCodes.find(line_code) != std::string_view::npos) return product_item_line_layout();
+  if (kCommentLineCodes.find(line_code) != std::string_view::npos) return product_comment_line_layout();
+  return product_charge_line_layout();
 }
 
 const std::vector<const Layout*>& sitif_layouts() {
