@@ -140,6 +140,9 @@ void Ui::show_message_and_wait() {
   display_screen_string();
   text_at(screen_texts, 0) =
       "[W10M0402KH]" + std::string(kPressEnterPrompt) + "<I043601" + message_extra + ">";
+  // The key prompt starts blank: a one-character answer left in entry_text
+  // by an earlier field would otherwise show as its default.
+  entry_text.clear();
   enter_any_key();
   rc = 0;
   screen_.window_close(std::string(kMessageWindow), rc);
@@ -170,6 +173,7 @@ void Ui::show_three_line_message() {
   display_screen_string("[W10M0302KH]" + message_line2 + "<>");
   std::string head = message_line2.empty() ? "[W10M0302KBH]" : "[W10M0502KBH]";
   if (any_key) {
+    entry_text.clear();  // blank key prompt, as in show_message_and_wait
     enter_any_key(head + prompt);
   } else {
     enter_yes_no_field(head + prompt);

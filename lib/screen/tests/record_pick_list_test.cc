@@ -57,9 +57,8 @@ class MemorySource : public PickSource {
 };
 
 std::string customer_id(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "C%05d", n);
-  return buf;
+  std::string digits = std::to_string(n);
+  return "C" + std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
 }
 
 MemorySource customers(int count) {

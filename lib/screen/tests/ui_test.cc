@@ -136,6 +136,28 @@ TEST(Messages, ShowMessageAndWait) {
   EXPECT_EQ(rig.ui.message_extra, "");
 }
 
+// A one-character answer of an earlier field is not shown as the key
+// prompt's default.
+TEST(Messages, KeyPromptStartsBlank) {
+  Rig rig("{SNAP}{ENTER}{SNAP}{ENTER}");
+  rig.ui.entry_text = "T";
+  rig.ui.show_message_and_wait("PRODUCT CODE NOT ON FILE");
+  rig.ui.entry_text = "E";
+  rig.ui.show_three_line_message("LINE 1", "", "PRESS ANY KEY<I002001>");
+  ASSERT_EQ(rig.snaps.size(), 2u);
+  const std::string prompt = "PRESS \u25C4\u2500\u2500\u2518 TO CONTINUE";
+  const std::string& first = rig.snaps[0];
+  size_t at = first.find(prompt);
+  ASSERT_NE(at, std::string::npos) << first;
+  std::string rest = first.substr(at + prompt.size(), first.find('\n', at) - at - prompt.size());
+  EXPECT_EQ(rest.find('T'), std::string::npos) << rest;
+  const std::string& second = rig.snaps[1];
+  at = second.find("PRESS ANY KEY");
+  ASSERT_NE(at, std::string::npos) << second;
+  rest = second.substr(at + 13, second.find('\n', at) - at - 13);
+  EXPECT_EQ(rest.find('E'), std::string::npos) << rest;
+}
+
 TEST(Messages, ThreeLinePromptPlacementAndFieldKind) {
   struct Case {
     std::string line2;

@@ -371,7 +371,9 @@ TEST_F(OpsTest, DamagedPagesGive114NeverGarbage) {
     std::string rec = "untouched";
     int16_t rl;
     rf_->rf_read(h, rn, rl, rec, st);
-    if (page == 2) EXPECT_EQ(f.st, kDamaged);  // the record itself is sound
+    if (page == 2) {
+      EXPECT_EQ(f.st, kDamaged);  // the record itself is sound
+    }
     if (page == 1) {
       EXPECT_EQ(st, kDamaged);
       EXPECT_EQ(rec, "untouched");
