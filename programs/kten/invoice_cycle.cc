@@ -71,6 +71,7 @@ Kten::Step Kten::step_reset() {
   customer_name_ = address_1_ = address_2_ = city_line_ = "";
   credit_limit_ = balance_ = second_balance_ = 0;
   description_ = std::string(140, ' ');
+  description_customer_.clear();
   row_ = 7;
   return Step::kCustomer;
 }
@@ -97,8 +98,13 @@ Kten::Step Kten::step_customer() {
   customer_record_ = read_found(kCustomerSlot);
   customer_record_.resize(rl::kCustomerRecordLength, ' ');
   last_customer_ = customer_id_;
-  // A new customer starts with a blank description.
-  description_ = std::string(140, ' ');
+  // A new customer starts with a blank description; the same customer
+  // taken again (ESC back from the number or the description) keeps what
+  // was typed for this invoice.
+  if (customer_id_ != description_customer_) {
+    description_ = std::string(140, ' ');
+    description_customer_ = customer_id_;
+  }
   return Step::kClientBlock;
 }
 

@@ -49,6 +49,7 @@ struct Line {
   char code = 0;               // line code
   std::string service_code;    // 13
   std::string description;     // 160 (item), comment 40 (charge) or 78 (comment)
+  std::string description_service;  // stocked: the service code the description came from
   std::string product_code = " ";
   std::string unit;            // 2
   double quantity = 0;
@@ -169,7 +170,7 @@ class Kten : public chain::Program {
   std::string customer_name_, address_1_, address_2_, city_line_;
   double credit_limit_ = 0, balance_ = 0, second_balance_ = 0;
   std::string description_;    // 140
-  bool description_kept_ = false;
+  std::string description_customer_;  // the customer the description belongs to
   int16_t terms_code_ = 0, tax_code_ = 0;
   std::string tax_key_;
   TaxCode tax_;

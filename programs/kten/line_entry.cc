@@ -258,7 +258,12 @@ Kten::LineStep Kten::line_service_code() {
   line_.unit_cost = rl::get_packed(s, v, "unit_cost") / 100.0;
   line_.unit_price = rl::get_packed(s, v, "unit_price") / 100.0;
   line_.te_flag = rl::get_text(s, v, "te_flag")[0];
-  line_.description = rl::get_text(s, v, "description");
+  // The same service taken again (ESC back from its description, unit or
+  // product code) keeps the description as the operator edited it.
+  if (line_.description_service != line_.service_code) {
+    line_.description = rl::get_text(s, v, "description");
+    line_.description_service = line_.service_code;
+  }
   return LineStep::kItemDescription;
 }
 

@@ -210,9 +210,21 @@ void ScreenService::screen_entry(const std::string& text, int16_t& key, std::spa
         continue;
       case keys::kUp:
       case keys::kDown: {
+        const bool up = k == keys::kUp;
+        // Inside a field that runs over several rows, Up/Down move the
+        // cursor one row within it, editing in place.
+        const bool multi_row = f.place.cells.front().first != f.place.cells.back().first;
+        const int row_len = renderer_->frame(f.place.frame, text).width;
+        const int target = ed.cursor + (up ? -row_len : row_len);
+        if (multi_row && target >= 0 && target <= w) {
+          ed.touched = true;
+          ed.cursor = target;
+          continue;
+        }
+        const int next = i + (up ? -1 : 1);
+        if (next < 0 || next >= n) continue;  // no neighbour: the edit stays as it is
         if (!commit()) continue;
-        int next = i + (k == keys::kUp ? -1 : 1);
-        if (next >= 0 && next < n) i = next;
+        i = next;
         begin_field();
         continue;
       }

@@ -294,6 +294,19 @@ TEST(Entry, FieldsWrapInsideTheirWindow) {
   r.svc.screen_entry("[W07]<A010100158>", key, d);
   EXPECT_EQ(d, std::string(36, 'D') + std::string(104, ' '));
   EXPECT_EQ(r.at(10, 37, 2), "D ") << "the 36th character is on the second row";
+  // In a field over several rows, Down and Up move one row within it and
+  // keep the text: "AB", Down, "C" overwrites the 38th character (row 2,
+  // column 3), Up, "X" overwrites the 4th.
+  std::string e(140, ' ');
+  e.replace(0, 2, "AB");
+  r.keys("{END}{DOWN}C{UP}X{ENTER}");
+  r.svc.entry_keep_value();
+  r.svc.screen_entry("[W07]<A010100158>", key, e);
+  std::string want(140, ' ');
+  want.replace(0, 2, "AB");
+  want[37] = 'C';
+  want[3] = 'X';
+  EXPECT_EQ(e, want);
   std::string longer(141, ' ');
   EXPECT_THROW(r.svc.screen_entry("[W07]<A010100!", key, longer), ScreenStringError) << "width 00 = 141";
 }
