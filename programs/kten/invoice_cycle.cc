@@ -2,6 +2,7 @@
 // and tax code, the header record, the line screen, totals and completion.
 #include <cstdio>
 
+#include "lib/format/date_text.h"
 #include "lib/format/text.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
@@ -9,6 +10,7 @@
 #include "lib/screen/record_pick_list.h"
 #include "lib/screen/ui.h"
 #include "programs/kten/kten.h"
+#include "services/screen/language.h"
 #include "services/screen/screen_service.h"
 
 namespace desk::programs::kten {
@@ -16,12 +18,6 @@ namespace desk::programs::kten {
 namespace rl = desk::records;
 
 namespace {
-
-std::string two(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n % 100);
-  return buf;
-}
 
 // Text from the files shown inside a screen string: the characters that
 // open a directive group or a field list are shown as "(".
@@ -211,12 +207,24 @@ Kten::Step Kten::step_terms_and_tax() {
     error_message(message(16));
     return Step::kTermsAndTax;
   }
+  show_tax_code_digits();
   for (int j = 0; j < kJurisdictions; ++j) {
     double rate = tax_.rate[j];
-    screen().screen_entry("[M" + two(11 + j) + "49]" + plain(tax_.description[j]) + "<R007006!",
+    screen().screen_entry("[M" + format::two_digits(11 + j) + "49]" + plain(tax_.description[j]) + "<R007006!",
                           ui().key, rate);
   }
   return Step::kAccept;
+}
+
+// The tax code is shown as its three digits ("002"), over the number the
+// operator typed, in the place message 5 gives its field.
+void Kten::show_tax_code_digits() {
+  const screen::ScreenString entry = screen::parse_screen_string(message(5));
+  if (entry.fields.size() < 2) return;
+  const screen::FieldSpec& f = entry.fields[1];
+  std::string digits = tax_key_;
+  screen().screen_entry("[H]<A" + format::two_digits(f.row) + format::two_digits(f.column) + format::two_digits(f.width) + "!", ui().key,
+                        digits);
 }
 
 // The tax record of tax_code_ ("007" for 7); false when missing or marked "D".

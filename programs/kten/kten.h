@@ -142,6 +142,7 @@ class Kten : public chain::Program {
 
   // --- screen helpers ---
   void show(const std::string& text);
+  void show_tax_code_digits();
   void error_message(const std::string& text);
   double money(double dollars) const { return cents_round(dollars) / 100.0; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "lib/format/date_text.h"
 #include "lib/format/text.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
@@ -17,12 +18,6 @@ namespace desk::programs::kten {
 namespace rl = desk::records;
 
 namespace {
-
-std::string two(int n) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d", n % 100);
-  return buf;
-}
 
 bool is_code_of(char code, std::string_view codes) {
   return codes.find(code) != std::string_view::npos;
@@ -64,7 +59,7 @@ std::vector<std::string> transaction_type_list() {
   };
 }
 
-std::string Kten::row_text() const { return two(row_); }
+std::string Kten::row_text() const { return format::two_digits(row_); }
 
 void Kten::line_loop() {
   LineStep step = LineStep::kStart;
@@ -78,7 +73,7 @@ void Kten::line_loop() {
           row_ = 7;
           show("[M0701K]<>");
         }
-        show("[M" + two(row_ + 1) + "01Z]<>");
+        show("[M" + format::two_digits(row_ + 1) + "01Z]<>");
         step = LineStep::kType;
         break;
       case LineStep::kType:  // 2

@@ -87,6 +87,18 @@ TEST(KtenScreens, NextProgramKeyAtTheCustomerPromptOffersTheList) {
   EXPECT_TRUE(has(r.snapshots[2], "CUSTOMER NOT ON FILE"));
 }
 
+// BAKER1's tax code 2 is shown as "002" once it has been looked up; typing
+// 5 (after N at ACCEPT) shows "005".
+TEST(KtenScreens, TaxCodeShownAsThreeDigits) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(
+      root, "BAKER1{ENTER}{ENTER}{ENTER}{ENTER}{SNAP}N{ENTER}{ENTER}5{ENTER}{SNAP}{ESC}" + leave(),
+      kten_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(has(r.row(0, 13), "TAX CODE:   002")) << r.row(0, 13);
+  EXPECT_TRUE(has(r.row(1, 13), "TAX CODE:   005")) << r.row(1, 13);
+}
+
 TEST(KtenScreens, DuplicateInvoiceNumberUnderBothNumberingModes) {
   {
     testkit::DataRoot root = testkit::DataRoot::demo();
