@@ -10,8 +10,9 @@
 namespace desk::recfile {
 
 // A keyed file is an array of 4096-byte pages. Page 0 holds block 1 (the
-// header, bytes 0-127), block 2 (the control block, 128-255); the rest of
-// page 0 is unused. Every keyed page ends in an 8-byte hash of its first
+// header, bytes 0-127), block 2 (the control block, 128-255) and, at
+// 256-263, the file id (below); the rest of page 0 is unused (zero). Every
+// keyed page ends in an 8-byte hash of its first
 // 4088 bytes seeded with its page number, so a torn, stale or misplaced page
 // is recognised when read.
 inline constexpr uint32_t kPageSize = 4096;
@@ -73,6 +74,14 @@ inline constexpr int kTextWidth = 22;
 inline constexpr int kChecksum = 124;    // 125-128 of bytes 1-124
 }  // namespace hdr
 inline constexpr uint16_t kFormatVersion = 1;
+
+// File id: a random nonzero 64-bit number written into page 0 when the file
+// is made and never changed; the write-ahead file carries it in its head so
+// that a side file is only ever replayed into the file it was written for.
+// Block 1 has no room left, so it lies past the control block, still under
+// page 0's hash. A file made before ids existed reads 0 there (the room was
+// always zero), so the format version stays 1.
+inline constexpr uint32_t kFileIdOffset = 2 * kBlock;  // page 0, bytes 256-263
 inline constexpr char kSignatureText[] = "IDXFIL";
 
 inline uint16_t get16(const char* p) {

@@ -4,18 +4,25 @@
 //  1. Every changed file writes the pages past its committed end
 //     (Store::reserve), so a full disk is found before anything counts.
 //  2. Every changed file but the first appends its pages and a prepare
-//     marker naming the group and the first file (the coordinator) to its
-//     write-ahead file and syncs it. A prepared part counts only if the
-//     coordinator's write-ahead file holds the group's commit.
+//     marker naming the group and the first file (the coordinator: its path
+//     and file id) to its write-ahead file and syncs it. A prepared part
+//     counts only if the write-ahead file at the coordinator's path carries
+//     the coordinator's id and holds the group's commit naming the
+//     participant's own id.
 //  3. The coordinator appends its pages and the group-commit marker, which
-//     lists the other files, and syncs: the commit point.
+//     lists the other files (path and file id), and syncs: the commit point.
 //  4. Each other file writes its pages in place, syncs the data file and
 //     starts a new write-ahead generation (synced), so its part no longer
 //     depends on the coordinator; then the coordinator writes its pages.
 // Recovery (store.cc) applies a prepared part only when the coordinator's
 // commit is there, and a coordinator recovers the files it lists before
-// removing its write-ahead file. A crash before step 3 completes leaves no
-// file with any of the group; after it, every file gets all of its part.
+// removing its write-ahead file (or setting it aside when the coordinator
+// itself was replaced from outside). A crash before step 3 completes leaves
+// no file with any of the group; after it, every file gets all of its part.
+// The ids mean a file put at a coordinator's path from outside cannot
+// confirm a group (its write-ahead files carry another id), and a group
+// commit cannot confirm a part for a file that replaced a participant
+// (whose own side file is then set aside unread anyway).
 #include <random>
 
 #include "services/recfile/engine.h"
@@ -146,10 +153,11 @@ int16_t Engine::commit_group() {
     for (OpenFile* p : parts)
       if ((st = p->store->reserve()) != 0) return undo(st, p);
     uint64_t id = fresh_group_id();
-    std::vector<std::string> others;
+    std::vector<GroupMember> others;
+    const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
     for (size_t i = 1; i < parts.size(); ++i) {
-      if ((st = parts[i]->store->write_prepare(id, parts[0]->path)) != 0) return undo(st, parts[i]);
-      others.push_back(parts[i]->path);
+      if ((st = parts[i]->store->write_prepare(id, coordinator)) != 0) return undo(st, parts[i]);
+      others.push_back({parts[i]->path, parts[i]->store->file_id()});
     }
     if ((st = parts[0]->store->write_group_commit(id, others)) != 0) return undo(st, parts[0]);
     // Committed. A failure from here on leaves the rest to recovery: the

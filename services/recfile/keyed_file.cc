@@ -9,6 +9,8 @@
 #include "services/recfile/keyed_file.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 namespace desk::recfile {
 namespace {
@@ -46,6 +48,19 @@ int child_slot(const char* node, const char* comp) {
   int n = count_of(node);
   int i = bound(node, 1, n, comp, true);
   return i - 1;
+}
+
+// Random and nonzero (0 means "no id"). Seeded from the device and the
+// clock so files made in the same second by different processes differ.
+uint64_t fresh_file_id() {
+  static std::mt19937_64 rng(std::random_device{}() ^
+                             (uint64_t{std::random_device{}()} << 32) ^
+                             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  uint64_t id;
+  do {
+    id = rng();
+  } while (id == 0);
+  return id;
 }
 
 uint16_t clip16(uint64_t v, uint64_t limit) { return static_cast<uint16_t>(std::min(v, limit)); }
@@ -134,6 +149,7 @@ std::string new_keyed_file_page(const std::string& text, uint32_t capacity_block
   std::string control = title.substr(0, kBlock);
   control.resize(kBlock, ' ');
   std::memcpy(page.data() + kBlock, control.data(), kBlock);
+  put64(page.data() + kFileIdOffset, fresh_file_id());
   seal_page(page.data(), 0);
   return page;
 }

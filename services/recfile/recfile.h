@@ -108,7 +108,10 @@
 // the service drop an open group. Reads inside a group see its changes.
 // While a file is open a write-ahead side file "<host path>-wal" exists;
 // it is removed by a clean close, and a leftover one is recovered when the
-// file is opened (or checked) next.
+// file is opened (or checked) next. A side file carries the id of its data
+// file: a leftover one found beside a file replaced from outside (another
+// file, or an older copy) is not replayed but renamed "<host path>-wal-stale",
+// and the file opens as it is.
 //
 // Damaged files. A keyed file whose header, checksums or pointers are wrong
 // opens with 114 (113 when block 1 lacks the signature); last_message()

@@ -19,6 +19,18 @@
 //  6. The write-ahead file is created and its directory synced before its
 //     first commit; a clean close checkpoints, removes it and syncs the
 //     directory.
+// Identity: the head of each write-ahead generation carries the data file's
+// id (page 0 of a keyed file) and the hash trailer of its page 0 as durable
+// when the head was written (step 5, or the open that began the session).
+// From then until the next head, page 0 in the data file can only hold that
+// image, one of the page-0 images in the generation's frames (written in
+// place in step 4) or, after a crash, a torn mix of those, which fails its
+// hash. So recovery replays a side file only into a file whose sealed page
+// 0 has the same id and one of those images, or whose page 0 fails its
+// hash when the side file carries page 0 to mend it. Anything else is a
+// file put there from outside (another file, or this one restored from a
+// copy): its side file is set aside, not replayed. A direct file has no
+// id; its side file (id 0) is tied only to "not a keyed file".
 // A replayed transaction only rewrites pages with the images they had right
 // after it, so replaying a transaction that had already reached the data
 // file is harmless. A direct file is cut back to the size recorded with the
@@ -47,6 +59,34 @@ dos::IoStatus apply_txn(dos::File& f, const WalTxn& t) {
   return dos::IoStatus::Ok();
 }
 
+// Whether the write-ahead file c was written for the data file whose first
+// bytes are page0 (see "Identity" above).
+bool written_for(const WalContents& c, const char* page0, size_t got) {
+  bool keyed_page = got == kPageSize && std::memcmp(page0, kSignatureText, 6) == 0 && page_sealed(page0, 0);
+  if (!keyed_page) {
+    if (c.file_id == 0) return true;  // a direct file's: nothing to compare
+    for (const WalTxn& t : c.txns)
+      for (const auto& [pno, data] : t.pages)
+        if (pno == 0) return true;  // a torn in-place write that replay mends
+    return false;
+  }
+  if (get64(page0 + kFileIdOffset) != c.file_id) return false;
+  uint64_t seal = get64(page0 + kPageBody);
+  if (seal == c.base_seal) return true;
+  for (const WalTxn& t : c.txns)
+    for (const auto& [pno, data] : t.pages)
+      if (pno == 0 && data.size() == kPageSize && get64(data.data() + kPageBody) == seal) return true;
+  return false;
+}
+
+// Keeps a side file that must not be replayed under "<wal>-stale" (it may
+// hold the only copy of committed work of the file that was replaced).
+dos::IoStatus set_aside(dos::Env& env, const std::string& wal) {
+  dos::IoStatus s = env.rename(wal, wal + "-stale");
+  if (s.ok()) s = env.sync_directory(parent_directory(wal));
+  return s;
+}
+
 dos::IoStatus recover(dos::Env& env, const std::string& path, std::set<std::string>& busy) {
   if (busy.count(path)) return dos::IoStatus::Ok();
   busy.insert(path);
@@ -60,16 +100,35 @@ dos::IoStatus recover(dos::Env& env, const std::string& path, std::set<std::stri
     if (s.ok()) s = env.sync_directory(parent_directory(wal));
     return s;
   }
+  // An older layout names no data file, so nothing ties it to this one.
+  if (c.older_layout) return set_aside(env, wal);
   if (c.valid_head) {
     std::unique_ptr<dos::File> f;
     s = env.open(path, dos::OpenMode::kReadWrite, &f);
     if (!s.ok()) return s;
+    std::string page0(kPageSize, '\0');
+    size_t got = 0;
+    s = f->read(0, kPageSize, page0.data(), &got);
+    if (!s.ok()) return s;
+    if (!written_for(c, page0.data(), got)) {
+      // Its own pages stay out. Its group commits are still the true record
+      // that those groups committed, so the participants it names (each
+      // checked against its own id) are recovered before it is set aside.
+      f.reset();
+      for (const WalTxn& t : c.txns)
+        for (const std::string& p : t.participants) {
+          s = recover(env, p, busy);
+          if (!s.ok()) return s;
+        }
+      return set_aside(env, wal);
+    }
     uint64_t size = c.base_size;
     std::vector<std::string> participants;
     for (const WalTxn& t : c.txns) {
       bool committed = t.type == FrameType::kCommit || t.type == FrameType::kGroupCommit ||
                        (t.type == FrameType::kPrepare &&
-                        wal_has_group_commit(env, wal_path_for(t.coordinator), t.group));
+                        wal_has_group_commit(env, wal_path_for(t.coordinator), t.group, t.coordinator_id,
+                                             c.file_id));
       if (!committed) continue;
       s = apply_txn(*f, t);
       if (!s.ok()) return s;
@@ -116,6 +175,17 @@ dos::IoStatus Store::open(bool writable) {
   s = file_->size(&physical_);
   if (!s.ok()) return s;
   size_ = committed_size_ = physical_;
+  if (keyed_) {
+    // The identity the write-ahead file will carry (see "Identity").
+    char page0[kPageSize] = {};
+    size_t got = 0;
+    s = file_->read(0, kPageSize, page0, &got);
+    if (!s.ok()) return s;
+    if (got == kPageSize) {
+      file_id_ = get64(page0 + kFileIdOffset);
+      page0_seal_ = get64(page0 + kPageBody);
+    }
+  }
   return s;
 }
 
@@ -208,7 +278,7 @@ int16_t Store::reserve() {
   // The write-ahead file exists (synced) before anything is written past
   // the end, so recovery cuts a direct file back to its committed size.
   if (!wal_.is_open()) {
-    dos::IoStatus s = wal_.open_new(committed_size_);
+    dos::IoStatus s = wal_.open_new(committed_size_, file_id_, page0_seal_);
     if (!s.ok()) return fail(s);
   }
   std::sort(dirty_.begin(), dirty_.end());
@@ -249,7 +319,7 @@ bool Store::written_ahead(uint32_t page_no) const {
 
 int16_t Store::stage_pages() {
   if (!wal_.is_open()) {
-    dos::IoStatus s = wal_.open_new(committed_size_);
+    dos::IoStatus s = wal_.open_new(committed_size_, file_id_, page0_seal_);
     if (!s.ok()) return fail(s);
   }
   for (uint32_t pno : dirty_) {
@@ -281,7 +351,7 @@ int16_t Store::commit() {
   return 0;
 }
 
-int16_t Store::write_prepare(uint64_t group, const std::string& coordinator) {
+int16_t Store::write_prepare(uint64_t group, const GroupMember& coordinator) {
   int16_t st = stage_pages();
   if (st != 0) return st;
   dos::IoStatus s = wal_.append_prepare(group, size_, coordinator);
@@ -289,7 +359,7 @@ int16_t Store::write_prepare(uint64_t group, const std::string& coordinator) {
   return s.ok() ? int16_t{0} : fail(s);
 }
 
-int16_t Store::write_group_commit(uint64_t group, const std::vector<std::string>& participants) {
+int16_t Store::write_group_commit(uint64_t group, const std::vector<GroupMember>& participants) {
   int16_t st = stage_pages();
   if (st != 0) return st;
   dos::IoStatus s = wal_.append_group_commit(group, size_, participants);
@@ -310,6 +380,8 @@ int16_t Store::apply() {
   }
   // Marked clean only when all are written: until then none may be evicted.
   for (uint32_t pno : dirty_) cache_.get(pno)->dirty = false;
+  if (keyed_)
+    if (const Page* p0 = cache_.get(0)) page0_seal_ = get64(p0->data + kPageBody);
   dirty_.clear();
   new_synced_ = false;
   if (!keyed_ && size_ < physical_) file_->truncate(size_);
@@ -322,7 +394,7 @@ int16_t Store::apply() {
 int16_t Store::checkpoint() {
   if (!wal_.is_open()) return 0;
   dos::IoStatus s = file_->sync();
-  if (s.ok()) s = wal_.reset(committed_size_);
+  if (s.ok()) s = wal_.reset(committed_size_, file_id_, page0_seal_);
   return s.ok() ? int16_t{0} : fail(s);
 }
 

@@ -19,10 +19,14 @@ namespace desk::recfile {
 
 // Replays a leftover write-ahead file into its data file and removes it.
 // Committed transactions are applied in order; a prepared group part is
-// applied only when its coordinator's write-ahead file holds the group's
-// commit; a coordinator's recovery recovers its participants first so their
-// parts never depend on a removed file. A write-ahead file whose data file
-// is gone is removed. Returns the first I/O failure.
+// applied only when its coordinator's write-ahead file (the one carrying the
+// coordinator's file id) holds the group's commit naming this file's id; a
+// coordinator's recovery recovers its participants first so their parts
+// never depend on a removed file. A write-ahead file whose data file is gone
+// is removed. One that was not written for the data file now at the path
+// (another file id, or a page 0 it never saw: the file was replaced from
+// outside) is not replayed: it is renamed "<path>-wal-stale" and the file
+// stays as it is. Returns the first I/O failure.
 dos::IoStatus recover_file(dos::Env& env, const std::string& path);
 
 class Store {
@@ -66,8 +70,10 @@ class Store {
 
   // Pieces of a group commit (the engine drives the order, see engine.cc).
   int16_t reserve();  // writes the pages beyond the committed end now
-  int16_t write_prepare(uint64_t group, const std::string& coordinator);
-  int16_t write_group_commit(uint64_t group, const std::vector<std::string>& participants);
+  int16_t write_prepare(uint64_t group, const GroupMember& coordinator);
+  int16_t write_group_commit(uint64_t group, const std::vector<GroupMember>& participants);
+  // The id in page 0 of a keyed file (0 for a direct file).
+  uint64_t file_id() const { return file_id_; }
   void discard_unsynced() { wal_.discard_unsynced(); }
   int16_t apply();       // writes the committed pages in place (no sync)
   int16_t checkpoint();  // syncs the data file, then empties the write-ahead file
@@ -152,6 +158,8 @@ class Store {
   uint64_t physical_ = 0;       // bytes in the data file
   uint64_t size_ = 0;           // logical size with the transaction's changes
   uint64_t committed_size_ = 0;
+  uint64_t file_id_ = 0;
+  uint64_t page0_seal_ = 0;  // hash trailer of the committed page 0 (keyed)
   PageTable cache_;
   std::vector<uint32_t> dirty_;
   std::string error_;

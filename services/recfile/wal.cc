@@ -9,9 +9,11 @@
 namespace desk::recfile {
 namespace {
 
-constexpr char kHeadMagic[8] = {'D', 'K', 'W', 'A', 'L', '0', '0', '1'};
+constexpr char kHeadMagic[8] = {'D', 'K', 'W', 'A', 'L', '0', '0', '2'};
+constexpr char kOlderMagic[8] = {'D', 'K', 'W', 'A', 'L', '0', '0', '1'};
 constexpr uint32_t kFrameMagic = 0x4c41574b;  // "KWAL"
-constexpr uint32_t kHeadBytes = 32;
+constexpr uint32_t kHeadBytes = 48;
+constexpr uint32_t kHeadHashed = 40;  // the head's hash covers bytes 0-39
 constexpr uint32_t kFrameHead = 32;
 constexpr uint32_t kMaxPayload = 1u << 20;
 constexpr size_t kFlushBytes = 8u << 20;
@@ -58,13 +60,16 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
   s = f->read(0, size, data.data(), &got);
   if (!s.ok()) return s;
   data.resize(got);
+  if (data.size() >= 8 && std::memcmp(data.data(), kOlderMagic, 8) == 0) out->older_layout = true;
   if (data.size() < kHeadBytes || std::memcmp(data.data(), kHeadMagic, 8) != 0) return dos::IoStatus::Ok();
   const char* p = data.data();
-  if (get64(p + 24) != hash64(p, 24, 0x77616cULL)) return dos::IoStatus::Ok();
+  if (get64(p + kHeadHashed) != hash64(p, kHeadHashed, 0x77616cULL)) return dos::IoStatus::Ok();
   out->valid_head = true;
   uint32_t salt = get32(p + 8);
   out->base_size = get64(p + 16);
-  uint64_t chain = get64(p + 24);
+  out->file_id = get64(p + 24);
+  out->base_seal = get64(p + 32);
+  uint64_t chain = get64(p + kHeadHashed);
   size_t pos = kHeadBytes;
   WalTxn cur;
   while (pos + kFrameHead <= data.size()) {
@@ -88,10 +93,11 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
         cur.size = get64(payload);
         break;
       case FrameType::kPrepare:
-        if (len < 16) break;
+        if (len < 24) break;
         cur.group = get64(payload);
         cur.size = get64(payload + 8);
-        cur.coordinator.assign(payload + 16, len - 16);
+        cur.coordinator_id = get64(payload + 16);
+        cur.coordinator.assign(payload + 24, len - 24);
         break;
       case FrameType::kGroupCommit: {
         if (len < 20) break;
@@ -99,11 +105,13 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
         cur.size = get64(payload + 8);
         uint32_t n = get32(payload + 16);
         uint32_t q = 20;
-        for (uint32_t i = 0; i < n && q + 4 <= len; ++i) {
-          uint32_t l = get32(payload + q);
-          q += 4;
+        for (uint32_t i = 0; i < n && q + 12 <= len; ++i) {
+          uint64_t id = get64(payload + q);
+          uint32_t l = get32(payload + q + 8);
+          q += 12;
           if (q + l > len) break;
           cur.participants.emplace_back(payload + q, l);
+          cur.participant_ids.push_back(id);
           q += l;
         }
         break;
@@ -118,11 +126,15 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
   return dos::IoStatus::Ok();
 }
 
-bool wal_has_group_commit(dos::Env& env, const std::string& wal_path, uint64_t group) {
+bool wal_has_group_commit(dos::Env& env, const std::string& wal_path, uint64_t group, uint64_t coordinator_id,
+                          uint64_t participant_id) {
   WalContents c;
-  if (!read_wal(env, wal_path, &c).ok()) return false;
-  for (const WalTxn& t : c.txns)
-    if (t.type == FrameType::kGroupCommit && t.group == group) return true;
+  if (!read_wal(env, wal_path, &c).ok() || !c.valid_head || c.file_id != coordinator_id) return false;
+  for (const WalTxn& t : c.txns) {
+    if (t.type != FrameType::kGroupCommit || t.group != group) continue;
+    for (uint64_t id : t.participant_ids)
+      if (id == participant_id) return true;
+  }
   return false;
 }
 
@@ -130,15 +142,17 @@ WalWriter::WalWriter(dos::Env& env, std::string data_path) : env_(env), path_(wa
 
 WalWriter::~WalWriter() = default;
 
-dos::IoStatus WalWriter::write_head(uint64_t base_size) {
+dos::IoStatus WalWriter::write_head(uint64_t base_size, uint64_t file_id, uint64_t base_seal) {
   salt_ = fresh_salt();
   char head[kHeadBytes] = {};
   std::memcpy(head, kHeadMagic, 8);
   put32(head + 8, salt_);
   put32(head + 12, kPageSize);
   put64(head + 16, base_size);
-  put64(head + 24, hash64(head, 24, 0x77616cULL));
-  chain_ = get64(head + 24);
+  put64(head + 24, file_id);
+  put64(head + 32, base_seal);
+  put64(head + kHeadHashed, hash64(head, kHeadHashed, 0x77616cULL));
+  chain_ = get64(head + kHeadHashed);
   buffer_.clear();
   // The new head is synced before the old frames are cut off: until then
   // a crash finds either the old head with all its frames or the new head,
@@ -155,7 +169,7 @@ dos::IoStatus WalWriter::write_head(uint64_t base_size) {
   return s;
 }
 
-dos::IoStatus WalWriter::open_new(uint64_t base_size) {
+dos::IoStatus WalWriter::open_new(uint64_t base_size, uint64_t file_id, uint64_t base_seal) {
   file_.reset();
   dos::IoStatus s = env_.open(path_, dos::OpenMode::kCreate, &file_);
   if (!s.ok()) {
@@ -168,7 +182,7 @@ dos::IoStatus WalWriter::open_new(uint64_t base_size) {
     std::string zeros(kPreallocBytes, '\0');
     s = file_->write(kHeadBytes, zeros.data(), zeros.size());
   }
-  if (s.ok()) s = write_head(base_size);
+  if (s.ok()) s = write_head(base_size, file_id, base_seal);
   if (s.ok()) s = env_.sync_directory(parent_directory(path_));
   if (!s.ok()) {
     file_.reset();
@@ -177,9 +191,9 @@ dos::IoStatus WalWriter::open_new(uint64_t base_size) {
   return s;
 }
 
-dos::IoStatus WalWriter::reset(uint64_t base_size) {
-  if (!file_) return open_new(base_size);
-  return write_head(base_size);
+dos::IoStatus WalWriter::reset(uint64_t base_size, uint64_t file_id, uint64_t base_seal) {
+  if (!file_) return open_new(base_size, file_id, base_seal);
+  return write_head(base_size, file_id, base_seal);
 }
 
 dos::IoStatus WalWriter::remove() {
@@ -225,25 +239,27 @@ dos::IoStatus WalWriter::append_commit(uint64_t size) {
   return append(FrameType::kCommit, 0, p, 8);
 }
 
-dos::IoStatus WalWriter::append_prepare(uint64_t group, uint64_t size, const std::string& coordinator) {
-  std::string p(16, '\0');
+dos::IoStatus WalWriter::append_prepare(uint64_t group, uint64_t size, const GroupMember& coordinator) {
+  std::string p(24, '\0');
   put64(p.data(), group);
   put64(p.data() + 8, size);
-  p += coordinator;
+  put64(p.data() + 16, coordinator.file_id);
+  p += coordinator.path;
   return append(FrameType::kPrepare, 0, p.data(), static_cast<uint32_t>(p.size()));
 }
 
 dos::IoStatus WalWriter::append_group_commit(uint64_t group, uint64_t size,
-                                             const std::vector<std::string>& participants) {
+                                             const std::vector<GroupMember>& participants) {
   std::string p(20, '\0');
   put64(p.data(), group);
   put64(p.data() + 8, size);
   put32(p.data() + 16, static_cast<uint32_t>(participants.size()));
-  for (const std::string& q : participants) {
-    char l[4];
-    put32(l, static_cast<uint32_t>(q.size()));
-    p.append(l, 4);
-    p += q;
+  for (const GroupMember& q : participants) {
+    char l[12];
+    put64(l, q.file_id);
+    put32(l + 8, static_cast<uint32_t>(q.path.size()));
+    p.append(l, 12);
+    p += q.path;
   }
   return append(FrameType::kGroupCommit, 0, p.data(), static_cast<uint32_t>(p.size()));
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "lib/records/layouts/company_layouts.h"
+#include "services/recfile/disk_format.h"
 #include "tools/data/data_command.h"
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
@@ -117,7 +118,16 @@ TEST_F(DataCommandTest, DumpLoadRoundTripOfTheCompanyFileGivesIdenticalBytes) {
                 csv),
             0)
       << err_;
-  EXPECT_EQ(read_bytes(original), before);
+  // A made file gets its own file id (page 0, under the page's hash): the
+  // rest must match byte for byte.
+  auto without_id = [](std::string b) {
+    if (b.size() >= recfile::kPageSize) {
+      b.replace(recfile::kFileIdOffset, 8, 8, '\0');
+      b.replace(recfile::kPageBody, 8, 8, '\0');
+    }
+    return b;
+  };
+  EXPECT_EQ(without_id(read_bytes(original)), without_id(before));
   EXPECT_EQ(dump("COMPANY.D01"), csv);
 }
 

@@ -38,6 +38,29 @@ TEST(Mbf, KnownForms) {
   }
 }
 
+// Decimal values as the 56-bit MBF significand holds them, worked from the
+// exact binary fractions: 1/10 = 0.1100 1100 ... x 2^-3 (exponent byte
+// 128 - 3 = 0x7D), 1/3 = 0.1010 1010 ... x 2^-1 (0x7F). Rounded at the 56th
+// bit they end in 0xCD and 0xAB, cut off there in 0xCC and 0xAA; all four
+// come back as the nearest double (0x3FB999999999999A, 0x3FD5555555555555):
+// the three dropped bits are 101 / 100 (a tie, rounded to the even 0x...A)
+// for 1/10 and 011 / 010 for 1/3.
+TEST(Mbf, DecimalFractionsRoundedOrCutGiveTheNearestDouble) {
+  struct Case { std::string form; double expect; const char* why; };
+  const Case cases[] = {
+      {bytes({0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C, 0x7D}), 0.1, "1/10 rounded"},
+      {bytes({0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C, 0x7D}), 0.1, "1/10 cut: tie to even"},
+      {bytes({0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0x7D}), -0.1, "-1/10: sign bit only"},
+      {bytes({0xAB, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0x2A, 0x7F}), 1.0 / 3.0, "1/3 rounded"},
+      {bytes({0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0x2A, 0x7F}), 1.0 / 3.0, "1/3 cut"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mbf_to_double(mbf_from_text(c.form)), c.expect) << c.why;
+  // The double 1/3 itself (fraction 0x5555555555555) goes in exactly: its
+  // 52 bits and three zero bits, so the last byte is 1010 1000.
+  EXPECT_EQ(mbf_text(double_to_mbf(1.0 / 3.0)),
+            bytes({0xA8, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0x2A, 0x7F}));
+}
+
 TEST(Mbf, RoundsFiftyFiveBitsToFiftyTwoHalfToEven) {
   const double ulp = std::ldexp(1.0, -52);
   struct Case { int low_byte; double expect; const char* why; };
