@@ -32,6 +32,18 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
   error->clear();
   record_line_ = line_;
   int c = get();
+  // A UTF-8 byte-order mark (as some spreadsheets write) before the first
+  // record is not part of it.
+  if (line_ == 1 && !bom_checked_) {
+    bom_checked_ = true;
+    if (c == 0xEF && in_.peek() == 0xBB) {
+      get();
+      if (in_.peek() == 0xBF) {
+        get();
+        c = get();
+      }
+    }
+  }
   if (c == EOF) return false;
   std::string field;
   auto skip_line = [&] {

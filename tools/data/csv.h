@@ -31,6 +31,7 @@ class CsvReader {
   std::istream& in_;
   int line_ = 1;
   int record_line_ = 0;
+  bool bom_checked_ = false;
 };
 
 }  // namespace desk::tools

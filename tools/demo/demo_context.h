@@ -95,14 +95,18 @@ struct DemoContext {
                         std::string_view flag_field) {
     open_company_file();
     add_record(layout, record);
-    if (!flag_field.empty()) {
-      records::CompanyRecord header = records::read_company_header(layer);
-      if (!header.found) throw DemoError(header.message);
-      std::string rec = header.record;
-      records::set_text(rec, records::company_header, flag_field, "Y");
-      ctx.record_texts[1] = rec;
-      layer.write_record();
-    }
+    close_files();
+    if (!flag_field.empty()) set_module_flag(flag_field);
+  }
+  // Sets a module's installation flag in the company header to "Y".
+  void set_module_flag(std::string_view flag_field) {
+    open_company_file();
+    records::CompanyRecord header = records::read_company_header(layer);
+    if (!header.found) throw DemoError(header.message);
+    std::string rec = header.record;
+    records::set_text(rec, records::company_header, flag_field, "Y");
+    ctx.record_texts[1] = rec;
+    layer.write_record();
     close_files();
   }
   void open_company_file() {

@@ -211,6 +211,9 @@ void si_demo(DemoContext& demo) {
     inv.charge('X', state_tax(taxable), "", " ");
   }
   demo.close_files();
+  // The invoicing files (service and product invoices, service items) are
+  // in place: the module counts as installed.
+  demo.set_module_flag("invoicing_installed");
 }
 
 }  // namespace desk::demo

@@ -90,6 +90,16 @@ TEST_F(DataCommandTest, LoadThenDumpGivesTheSameCsv) {
   EXPECT_EQ(dump("COMPANY.D07"), csv) << "duplicate keys come back in the order added";
 }
 
+// A byte-order mark before the header row (as spreadsheets write) is not
+// part of the first field name.
+TEST_F(DataCommandTest, LoadSkipsAByteOrderMark) {
+  std::string csv = "\xEF\xBB\xBF" + std::string(kHeaderRow) +
+                    "CO,HILL & SONS,,,,,N,N,N,N,N,N,N,N,F,5,\r\n";
+  ASSERT_EQ(run({"load", "COMPANY.D08", "--layout", "company_header", "--create", "64"}, csv), 0)
+      << err_;
+  EXPECT_EQ(dump("COMPANY.D08"), csv.substr(3));
+}
+
 // The demo company file, dumped and loaded into a fresh file of the same
 // name and size, gives back the file byte for byte.
 TEST_F(DataCommandTest, DumpLoadRoundTripOfTheCompanyFileGivesIdenticalBytes) {
