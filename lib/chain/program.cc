@@ -60,13 +60,21 @@ Outcome Program::run(Session& session) {
   // The trap is armed around everything the program does until end of
   // program; an error goes to the SYSTEM ERROR window, then either to end
   // of program or to a stop of the suite.
+  if (std::optional<Outcome> stop = trapped([this] {
+        set_up();                         // step 5
+        title = context().program_title;  // step 6
+        records().initialise();           // step 7
+        open_files();
+        show_title_banner();
+        dialogue();
+      }))
+    return *stop;
+  return end_of_program();
+}
+
+std::optional<Outcome> Program::trapped(const std::function<void()>& stretch) {
   try {
-    set_up();                         // step 5
-    title = context().program_title;  // step 6
-    records().initialise();           // step 7
-    open_files();
-    show_title_banner();
-    dialogue();
+    stretch();
   } catch (const EndOfProgram&) {
   } catch (const StopSuite& stop) {
     close_all_files();
@@ -81,29 +89,14 @@ Outcome Program::run(Session& session) {
       return Outcome::stop(kExitTrapStop);
     }
   }
-  return end_of_program();
+  return std::nullopt;
 }
 
 Outcome Program::end_of_program() {
   // The trap is re-armed for the closing steps. After an error there the
   // rest of them is skipped (they would fail the same way) and the program
   // goes straight on to closing the files and chaining.
-  try {
-    closing_steps();
-  } catch (const EndOfProgram&) {
-  } catch (const StopSuite& stop) {
-    close_all_files();
-    return Outcome::stop(stop.exit_status);
-  } catch (const screen::KeyScriptExhausted&) {
-    throw;
-  } catch (...) {
-    const ui::TrapError error = ui::Ui::capture(std::current_exception());
-    drop_open_group();
-    if (ui_->error_trap(error) == ui::TrapOutcome::kStop) {
-      close_all_files();
-      return Outcome::stop(kExitTrapStop);
-    }
-  }
+  if (std::optional<Outcome> stop = trapped([this] { closing_steps(); })) return *stop;
   close_all_files();
   // The trap is off from here on.
   const std::string head = closing_line_head();

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -167,6 +168,9 @@ class Program {
 
  private:
   Outcome end_of_program();
+  // Runs one stretch of the program inside the error trap: an outcome when
+  // the suite must stop, nothing when the program goes on to end of program.
+  std::optional<Outcome> trapped(const std::function<void()>& stretch);
   Outcome chain_attempt();
   void close_all_files() noexcept;
   void drop_open_group() noexcept;
