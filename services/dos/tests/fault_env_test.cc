@@ -2,6 +2,7 @@
 // model (what survives drop_unsynced()).
 #include "services/dos/fault_env.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "services/dos/mem_env.h"
@@ -115,6 +116,8 @@ struct LossCase {
   void (*steps)(FaultEnv& env);
   std::vector<std::pair<const char*, const char*>> expect;  // path, content or "<none>"
 };
+// Test listings name a case by its name, not by its bytes.
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
 
 std::unique_ptr<File> must_open(Env& env, const char* path, OpenMode mode = OpenMode::kCreate) {
   std::unique_ptr<File> f;
