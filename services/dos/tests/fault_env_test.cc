@@ -2,8 +2,9 @@
 // model (what survives drop_unsynced()).
 #include "services/dos/fault_env.h"
 
-#include <ostream>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "services/dos/mem_env.h"
 #include "services/dos/tests/temp_dir.h"
