@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <set>
 
 #include "services/dos/host_path.h"
 #include "services/dos/wildcard.h"
@@ -127,6 +128,11 @@ IoStatus Drives::parse(const std::string& path, bool allow_wild_last, char* out_
 IoStatus Drives::ready(char d) {
   Drive& dr = drive(d);
   if (dr.root.empty()) return fail(IoStatus::kBadDrive, std::string(1, d) + ":", "no such drive");
+  // A diskette folder (DRIVES, DRIVES\A) lies below the data root, so like
+  // any entry there it must not be a link: the operator chose the data root,
+  // not where a link inside it points. Checked before anything is made.
+  if (dr.on_demand && (env_.is_symlink(parent_path(dr.root)) || env_.is_symlink(dr.root)))
+    return fail(IoStatus::kOutside, std::string(1, d) + ":", "drive folder is a link");
   if (env_.is_directory(dr.root)) return IoStatus::Ok();
   if (dr.on_demand) {
     IoStatus st = env_.make_directory(parent_path(dr.root));
@@ -337,14 +343,21 @@ IoStatus Drives::list(const std::string& pattern_path, std::vector<DirEntry>* ou
   std::vector<std::string> names;
   st = env_.list_directory(dir.host, &names);
   if (!st.ok()) return st;
+  // Host entries differing only in case show as one DOS name: the one a
+  // lookup of that name uses (the first in byte order, see to_host), or
+  // none when that one is hidden, so the listing never shows a file that
+  // opening its name would not reach.
+  std::sort(names.begin(), names.end());
+  std::set<std::string> seen;
   for (const std::string& n : names) {
+    std::string dos_name = upper(n);
+    if (!seen.insert(dos_name).second) continue;
     if (n.empty() || n[0] == '.' || !valid_component(n, false)) continue;
     std::string host = join_path(dir.host, n);
     if (env_.is_symlink(host)) continue;
-    std::string name = upper(n);
-    if (!dos_match(pattern, name)) continue;
+    if (!dos_match(pattern, dos_name)) continue;
     DirEntry e;
-    e.name = name;
+    e.name = dos_name;
     e.is_directory = env_.is_directory(host);
     if (!e.is_directory) {
       std::unique_ptr<File> f;
@@ -354,9 +367,6 @@ IoStatus Drives::list(const std::string& pattern_path, std::vector<DirEntry>* ou
   }
   std::sort(out->begin(), out->end(),
             [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
-  out->erase(std::unique(out->begin(), out->end(),
-                         [](const DirEntry& a, const DirEntry& b) { return a.name == b.name; }),
-             out->end());
   return IoStatus::Ok();
 }
 

@@ -17,7 +17,8 @@
 // root. ".." above the root, a path starting with '/' (an absolute host
 // path) and any symbolic link below the root are refused with kOutside; the
 // drive root itself may lie anywhere, links included, since the operator
-// chose it. Every outcome the operator can cause (bad name, unknown drive,
+// chose it; the diskette folders DRIVES, DRIVES/A and DRIVES/B lie below the
+// data root, so they must not be links. Every outcome the operator can cause (bad name, unknown drive,
 // missing file, escape) is an IoStatus, never an exception.
 //
 // Everything goes through the Env given at construction, which must outlive
@@ -104,6 +105,7 @@ class Drives {
   // of it. Wildcards are allowed only in the last component (else kBadName).
   // Host entries that DOS cannot show (names starting with '.', with
   // characters not allowed in DOS names, or symbolic links) are left out.
+  // Entries differing only in case show once, as the one a lookup uses.
   IoStatus list(const std::string& pattern, std::vector<DirEntry>* out);
 
   Env& env() { return env_; }

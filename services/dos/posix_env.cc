@@ -127,15 +127,24 @@ class PosixEnv : public Env {
         flags |= O_RDWR | O_CREAT | O_EXCL;
         break;
     }
+    // O_NONBLOCK so that opening a FIFO (which would wait for a writer)
+    // returns at once and is refused below as not a regular file; it is
+    // cleared again for the regular file.
     int fd;
     do {
-      fd = ::open(path.c_str(), flags, 0644);
+      fd = ::open(path.c_str(), flags | O_NONBLOCK, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno_status(path, errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
       return IoStatus::Error(IoStatus::kInvalid, path + ": not a regular file");
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+      int err = errno;
+      ::close(fd);
+      return errno_status(path, err);
     }
     *out = std::make_unique<PosixFile>(fd, path);
     return IoStatus::Ok();

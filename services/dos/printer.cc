@@ -144,6 +144,7 @@ JobResult Printer::run_command(const std::string& path) {
       ::dup2(null_fd, 0);
       ::dup2(null_fd, 1);
       ::dup2(null_fd, 2);
+      if (null_fd > 2) ::close(null_fd);  // the command gets 0-2 only
     }
     ::execvp(argv[0], argv.data());
     int err = errno;

@@ -263,6 +263,49 @@ TEST_F(DrivesTest, ListWithPatterns) {
   EXPECT_EQ(drives_.list("..\\..\\*.*", &entries).code, IoStatus::kOutside);
 }
 
+// DRIVES and DRIVES\A lie below the data root: a link there is refused like
+// any other, before anything is made through it, whether the diskette drive
+// is named as a drive or reached from C:.
+TEST_F(DrivesTest, DisketteFolderThatIsALinkIsRefused) {
+  ASSERT_TRUE(mem_.add_link("/data/DRIVES", "/etc").ok());
+  DosPath p;
+  EXPECT_EQ(drives_.resolve("A:PASSWD", &p).code, IoStatus::kOutside);
+  EXPECT_EQ(drives_.directory_change("A:").code, IoStatus::kOutside);
+  EXPECT_EQ(drives_.file_copy("COMPANY.D01", "A:").code, IoStatus::kOutside);
+  EXPECT_EQ(drives_.current_directory(), "C:\\");
+
+  MemEnv mem;
+  ASSERT_TRUE(mem.make_directory("/data").ok());
+  ASSERT_TRUE(mem.make_directory("/data/DRIVES").ok());
+  ASSERT_TRUE(mem.make_directory("/etc").ok());
+  ASSERT_TRUE(mem.add_link("/data/DRIVES/B", "/etc").ok());
+  Drives drives(mem, "/data");
+  EXPECT_EQ(drives.resolve("B:\\X.D", &p).code, IoStatus::kOutside);
+  EXPECT_TRUE(drives.resolve("A:\\X.D", &p).ok());  // A: is a real folder
+}
+
+// Two host entries that differ only in case: lookups use the first in byte
+// order, and the listing shows that one (its size) and nothing else; when
+// that one is a link, the name is neither listed nor reachable.
+TEST_F(DrivesTest, EntriesDifferingOnlyInCaseListAsTheOneALookupUses) {
+  ASSERT_TRUE(mem_.write_all("/data/GL/Glbgt.d01", "first").ok());
+  ASSERT_TRUE(mem_.write_all("/data/GL/glbgt.d01", "second entry").ok());
+  ASSERT_TRUE(mem_.add_link("/data/GL/Gltrn.d01", "/etc/passwd").ok());
+  ASSERT_TRUE(mem_.write_all("/data/GL/gltrn.d01", "hidden behind the link").ok());
+  for (int round = 0; round < 2; ++round) {  // the same answer every time
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(drives_.list("C:\\GL\\GL*.D01", &entries).ok());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "GLBGT.D01");
+    EXPECT_EQ(entries[0].size, 5u);
+    EXPECT_EQ(entries[1].name, "GLMST001.D01");
+  }
+  DosPath p;
+  ASSERT_TRUE(drives_.resolve("GL\\GLBGT.D01", &p).ok());
+  EXPECT_EQ(p.host, "/data/GL/Glbgt.d01");
+  EXPECT_EQ(drives_.resolve("GL\\GLTRN.D01", &p).code, IoStatus::kOutside);
+}
+
 // Real symbolic links on the host: inside or outside, any link below a
 // drive root is refused; the root itself may be reached through one.
 TEST(DrivesPosix, LinksAndCaseOnARealDirectory) {
@@ -295,6 +338,22 @@ TEST(DrivesPosix, LinksAndCaseOnARealDirectory) {
   Drives via_link(*posix_env(), tmp.path() + "/rootlink");
   EXPECT_TRUE(via_link.exists("COMPANY.D01"));
   EXPECT_EQ(via_link.resolve("OUT\\SECRET", &p).code, IoStatus::kOutside);
+}
+
+// On the host a link at DRIVES would otherwise carry A: (and the folders
+// made for it) outside the data root.
+TEST(DrivesPosix, DisketteFolderLinkLeadsNowhere) {
+  testing::TempDir tmp;
+  namespace fs = std::filesystem;
+  std::string root = tmp.path() + "/data";
+  fs::create_directory(root);
+  fs::create_directory(tmp.path() + "/outside");
+  fs::create_directory_symlink(tmp.path() + "/outside", root + "/DRIVES");
+  Drives drives(*posix_env(), root);
+  std::unique_ptr<File> f;
+  EXPECT_EQ(drives.open("A:X.D01", OpenMode::kCreate, &f).code, IoStatus::kOutside);
+  EXPECT_EQ(drives.directory_change("B:").code, IoStatus::kOutside);
+  EXPECT_TRUE(fs::is_empty(tmp.path() + "/outside"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the in-memory implementation alike.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -195,6 +196,31 @@ TEST(PosixEnv, FileDescriptorsAreCloseOnExec) {
     }
   }
   EXPECT_EQ(leaked, 0);
+}
+
+// Opening a FIFO would wait for a writer for ever (a listing opens every
+// entry for its size); it is refused at once as not a regular file, and a
+// regular file opened after it reads and writes normally (no O_NONBLOCK).
+TEST(PosixEnv, FifoIsRefusedWithoutWaiting) {
+  testing::TempDir tmp;
+  std::string fifo = tmp.path() + "/PIPE";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::unique_ptr<File> f;
+  for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreate})
+    EXPECT_EQ(posix_env()->open(fifo, mode, &f).code, IoStatus::kInvalid);
+  EXPECT_FALSE(f);
+  ASSERT_TRUE(posix_env()->open(tmp.path() + "/F", OpenMode::kCreate, &f).ok());
+  ASSERT_TRUE(f->write(0, "abc", 3).ok());
+  int leaked_flags = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    auto target = std::filesystem::read_symlink(e.path(), ec);
+    if (!ec && target.string() == tmp.path() + "/F") {
+      int fd = std::stoi(e.path().filename().string());
+      if (fcntl(fd, F_GETFL) & O_NONBLOCK) ++leaked_flags;
+    }
+  }
+  EXPECT_EQ(leaked_flags, 0);
 }
 
 TEST(PosixEnv, FullWriteIsNoSpaceAndKeepsWhatFitted) {

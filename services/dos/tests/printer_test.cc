@@ -127,6 +127,36 @@ TEST(PrinterCommand, ReceivesTheJobPathAsLastArgument) {
   EXPECT_EQ(got.str(), "LINE; rm -rf / $(echo no)\n");
 }
 
+// The command gets stdin and stderr on /dev/null and no other descriptor
+// the printer opened: above 2, no read-write /dev/null (the shell may keep
+// its own read-only copy) and nothing in the printer folder.
+TEST(PrinterCommand, InheritsNoExtraDescriptors) {
+  testing::TempDir tmp;
+  Printer printer(*posix_env(), tmp.path() + "/PRINT", "KTDC", fixed_clock(kMorning));
+  std::string out = tmp.path() + "/fds";
+  printer.set_command({"/bin/sh", "-c", "exec ls -l /proc/self/fd/ > \"$0\"", out});
+  printer.print_line("x");
+  JobResult r = printer.end_job();
+  ASSERT_TRUE(r.command_ok) << r.message;
+  std::ifstream in(out);
+  std::string line;
+  std::vector<std::string> leaked;
+  int std_null = 0;
+  while (std::getline(in, line)) {
+    size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    size_t space = line.rfind(' ', arrow - 1);
+    int fd = std::stoi(line.substr(space + 1, arrow - space - 1));
+    std::string target = line.substr(arrow + 4);
+    if (fd == 0 || fd == 2) std_null += target == "/dev/null";
+    bool rw_null = line.compare(0, 4, "lrwx") == 0 && target == "/dev/null";
+    bool job = target.find(tmp.path() + "/PRINT") != std::string::npos;
+    if (fd > 2 && (rw_null || job)) leaked.push_back(line);
+  }
+  EXPECT_EQ(std_null, 2);
+  for (const std::string& l : leaked) ADD_FAILURE() << "leaked: " << l;
+}
+
 TEST(PrinterCommand, FailuresAreReportedNotFatal) {
   testing::TempDir tmp;
   Printer printer(*posix_env(), tmp.path() + "/PRINT", "KTDC", fixed_clock(kMorning));
