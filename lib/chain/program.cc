@@ -49,10 +49,12 @@ Outcome Program::run(Session& session) {
   // Step 1.
   ui_->key = 0;
   ui_->field_count = 0;
-  // Step 2: no file of the previous program stays open, and no window
-  // either (one left open by an error there would cover this program).
+  // Step 2: no file of the previous program stays open, and no window or
+  // pending entry option either (left by an error there, they would reach
+  // this program).
   close_all_files();
   session.screen.close_all_windows();
+  session.screen.reset_entry_options();
   // Step 4 (step 3, the cents rounding, is cents()).
   next_file = std::string(kMenuProgram);
   pass_on.clear();

@@ -163,6 +163,11 @@ void ScreenService::keyboard_flush() { terminal_->flush_input(); }
 
 void ScreenService::entry_keep_value() { keep_value_ = true; }
 
+void ScreenService::reset_entry_options() {
+  keep_value_ = false;
+  start_field_ = 0;
+}
+
 void ScreenService::entry_start_field(int16_t n) { start_field_ = n; }
 
 }  // namespace desk::screen

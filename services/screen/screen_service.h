@@ -134,6 +134,9 @@ class ScreenService {
   // on a screen without the windows the previous one left open (after an
   // error, say).
   void close_all_windows();
+  // Forgets a pending entry_keep_value / entry_start_field, so that one set
+  // just before a program ended does not reach the next program's first entry.
+  void reset_entry_options();
 
   // Shows a status value (and, when where is not empty, where it happened)
   // in the most recently opened window and waits for a key: rc = the key's

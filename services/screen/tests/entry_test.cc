@@ -94,6 +94,13 @@ TEST(Entry, KeepValueLastsOneEntry) {
   EXPECT_EQ(v, "ZBCD");
   r.svc.screen_entry("<A010104>", key, v);
   EXPECT_EQ(v, "Z   ");
+  // Reset (at a program's start): the pending option is forgotten.
+  v = "ABCD";
+  r.svc.entry_keep_value();
+  r.svc.reset_entry_options();
+  r.keys("Z{ENTER}");
+  r.svc.screen_entry("<A010104>", key, v);
+  EXPECT_EQ(v, "Z   ");
 }
 
 // Each case: type, keys, start value, expected value and beeps. A refused
