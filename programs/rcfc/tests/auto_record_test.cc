@@ -5,6 +5,7 @@
 
 #include "lib/records/number_fields.h"
 #include "programs/rcfc/auto_record.h"
+#include "programs/rcfc/tests/sample_transaction.h"
 
 namespace desk::programs::rcfc {
 namespace {
@@ -44,24 +45,7 @@ TEST(PickLists, RowsAndDescriptors) {
   EXPECT_EQ(terms[2], " 1 - 2/10 NET 30 <000>");
 }
 
-AutoTransaction sample() {
-  AutoTransaction t;
-  t.customer_id = "BELL01";
-  t.number = "07";
-  t.line_code = 'S';
-  t.product_code = "2";
-  t.status = "I";
-  t.amount_cents = 1234;
-  t.te_flag = "T";
-  t.tax_cents = {62, 5, -3};
-  t.terms_code = "3";
-  t.comment = "RETAINER  ";
-  t.frequency = "Q";
-  t.periods = 4;
-  t.beginning_day = 13222;  // 03/15/86
-  t.tax_code = "003";
-  return t;
-}
+AutoTransaction sample() { return testing::sample_transaction(); }
 
 TEST(AutoRecord, NewRecordIsSixtyZeroBytesWithEveryFieldInPlace) {
   const std::string r = new_transaction_record(sample());

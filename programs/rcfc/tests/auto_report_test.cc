@@ -5,27 +5,12 @@
 
 #include "lib/format/report/print_target.h"
 #include "programs/rcfc/auto_report.h"
+#include "programs/rcfc/tests/sample_transaction.h"
 
 namespace desk::programs::rcfc {
 namespace {
 
-AutoTransaction sample() {
-  AutoTransaction t;
-  t.customer_id = "BELL01";
-  t.number = "07";
-  t.line_code = 'S';
-  t.product_code = "2";
-  t.status = "I";
-  t.amount_cents = 1234;
-  t.te_flag = "T";
-  t.tax_cents = {62, 5, -3};
-  t.terms_code = "3";
-  t.comment = "RETAINER  ";
-  t.frequency = "Q";
-  t.periods = 4;
-  t.beginning_day = 13222;  // 03/15/86
-  return t;
-}
+AutoTransaction sample() { return testing::sample_transaction(); }
 
 TEST(RecordLine, EveryColumnByTheMask) {
   const std::string expected = std::string("BELL01") + "   " + "07" + "    " + "SA" + "    " +
