@@ -223,7 +223,7 @@ int16_t Engine::commit_group() {
         return fail(kBadArgument, p->name + ": outside the data root, cannot join a group");
       }
     for (OpenFile* p : parts)
-      if ((st = p->store->reserve()) != 0) return undo(st, p);
+      if ((st = p->store->reserve()) != 0 || (st = p->store->hold_readers()) != 0) return undo(st, p);
     uint64_t id = fresh_group_id();
     std::vector<GroupMember> others;
     const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};

@@ -512,6 +512,7 @@ char* Store::fresh_page(uint32_t page_no) {
 
 void Store::abort() {
   if (broken_) return;  // the changed pages are committed ones waiting to be written
+  release_readers();
   last_ = nullptr;
   for (uint32_t pno : dirty_) cache_.erase(pno);
   dirty_.clear();
@@ -599,6 +600,10 @@ int16_t Store::commit() {
   if (int16_t h = heal()) return h;
   if (!changed()) return 0;
   int16_t st = reserve();
+  // Readers are held off from before the commit point to the end of the
+  // writes in place; one that keeps its lock past the wait fails the
+  // commit before anything counts.
+  if (st == 0) st = hold_readers();
   if (st == 0) st = stage_pages();
   if (st == 0) {
     dos::IoStatus s = wal_.append_commit(new_lsn_, size_);
@@ -609,6 +614,7 @@ int16_t Store::commit() {
     if (st == 121) error_ = path_ + ": no room on the disk to grow the file; nothing was written";
     wal_.discard_unsynced();
     if (!keyed_) file_->truncate(committed_size_);
+    release_readers();
     abort();
     return st;
   }
@@ -639,8 +645,22 @@ int16_t Store::write_group_commit(uint64_t group, const std::vector<GroupMember>
   return 0;
 }
 
-int16_t Store::apply() {
+int16_t Store::hold_readers() {
+  if (readers_held_) return 0;
   int16_t st = take(kReadLock, dos::LockMode::kExclusive, true);
+  if (st == 0) readers_held_ = true;
+  return st;
+}
+
+void Store::release_readers() {
+  if (!readers_held_) return;
+  readers_held_ = false;
+  drop(kReadLock);
+  if (read_locked_) file_->lock(kReadLock, dos::LockMode::kShared);
+}
+
+int16_t Store::apply() {
+  int16_t st = hold_readers();
   if (st != 0) return st;
   dos::IoStatus s;
   Page* p0 = keyed_ ? cache_.get(0) : nullptr;
@@ -664,8 +684,7 @@ int16_t Store::apply() {
   }
   if (s.ok() && p0_dirty) s = file_->write(0, p0->data, kPageSize);
   if (s.ok() && !keyed_ && size_ < physical_) s = file_->truncate(size_);
-  drop(kReadLock);
-  if (read_locked_) file_->lock(kReadLock, dos::LockMode::kShared);
+  release_readers();
   if (!s.ok()) return fail(s);
   // Marked clean only when all are written: until then none may be evicted.
   for (uint32_t pno : dirty_) {

@@ -113,6 +113,10 @@ class Store {
   // The id in page 0 of a keyed file (0 for a direct file).
   uint64_t file_id() const { return file_id_; }
   void discard_unsynced() { wal_.discard_unsynced(); }
+  // Holds readers of other processes off (the read lock exclusively) until
+  // apply() or abort(); taken before a commit point.
+  int16_t hold_readers();
+  void release_readers();
   int16_t apply();       // writes the committed pages in place (no sync)
   int16_t checkpoint();  // syncs the data file, then starts a new write-ahead generation
   // Checkpoints when the write-ahead file has grown past its budget.
@@ -219,6 +223,7 @@ class Store {
   uint64_t generation_ = 0;
   bool read_locked_ = false;
   bool write_locked_ = false;
+  bool readers_held_ = false;
   int read_depth_ = 0;
   // Group commits of this write-ahead generation: participant path and group.
   std::vector<std::pair<std::string, uint64_t>> named_;
