@@ -229,7 +229,7 @@ int16_t Engine::commit_group() {
     const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
     for (size_t i = 1; i < parts.size(); ++i) {
       if ((st = parts[i]->store->write_prepare(id, coordinator)) != 0) return undo(st, parts[i]);
-      others.push_back({parts[i]->path, parts[i]->store->file_id()});
+      others.push_back({parts[i]->path, parts[i]->store->file_id(), parts[i]->store->pending_lsn()});
     }
     if ((st = parts[0]->store->write_group_commit(id, others)) != 0) return undo(st, parts[0]);
     // Committed. A failure from here on leaves the rest to recovery: the

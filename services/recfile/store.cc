@@ -93,6 +93,26 @@ bool written_for(const WalContents& c, const char* page0, size_t got) {
   return get64(page0 + kFileIdOffset) == c.file_id && get64(page0 + kFileLsnOffset) >= c.base_lsn;
 }
 
+// Whether the part of a committed group that participant `path` (id, part
+// number lsn) had to keep is gone: neither prepared in its side file nor in
+// place (a keyed file's page 0 carries the number; for a direct file, a
+// side file with a damaged end is the sign).
+bool part_lost(dos::Env& env, const std::string& path, uint64_t id, uint64_t group, uint64_t lsn) {
+  if (!env.exists(path)) return false;
+  WalContents c;
+  if (read_wal(env, wal_path_for(path), &c).ok() && c.valid_head && c.file_id == id)
+    for (const WalTxn& t : c.txns)
+      if (t.type == FrameType::kPrepare && t.group == group) return false;
+  if (id == 0) return c.torn_tail || c.damaged;
+  std::unique_ptr<dos::File> f;
+  char page0[kPageSize];
+  size_t got = 0;
+  if (!env.open(path, dos::OpenMode::kRead, &f).ok() || !f->read(0, kPageSize, page0, &got).ok() ||
+      got != kPageSize || !page_sealed(page0, 0) || get64(page0 + kFileIdOffset) != id)
+    return false;  // another file now: not this group's business
+  return get64(page0 + kFileLsnOffset) < lsn;
+}
+
 // Whether a participant's side file still holds a prepared part of group.
 bool prepare_pending(dos::Env& env, const std::string& participant, uint64_t group) {
   WalContents c;
@@ -321,6 +341,10 @@ int16_t Store::catch_up(bool at_open) {
   if (!c.exists) return 0;
   bool last = file_->lock(kOpenLock, dos::LockMode::kExclusive).ok();
   if (last) file_->lock(kOpenLock, dos::LockMode::kShared);
+  if (c.damaged) {
+    error_ = path_ + ": file is damaged: " + c.fault;
+    return 114;
+  }
   if (!c.valid_head && !c.older_layout) {
     // Never got a head: nothing in it counts.
     if (!last) return 0;
@@ -351,6 +375,16 @@ int16_t Store::catch_up(bool at_open) {
     error_ = path_ + ": file is damaged: " + c.fault;
     return 114;
   }
+  // Every part of each group it committed must still be there (prepared
+  // or in place), else replaying its own part would leave half a group.
+  for (const WalTxn& t : c.txns)
+    for (size_t i = 0; i < t.participants.size() && i < t.participant_lsns.size(); ++i)
+      if (under_root(root_, t.participants[i]) &&
+          part_lost(env_, t.participants[i], t.participant_ids[i], t.group, t.participant_lsns[i])) {
+        error_ = path_ + ": file is damaged: the part of " + t.participants[i] + " in commit " +
+                 std::to_string(t.lsn) + " is lost";
+        return 114;
+      }
   bool wrote = false;
   int16_t st = replay(c, &wrote);
   if (st != 0) return st;

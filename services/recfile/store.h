@@ -112,6 +112,8 @@ class Store {
   int16_t write_group_commit(uint64_t group, const std::vector<GroupMember>& participants);
   // The id in page 0 of a keyed file (0 for a direct file).
   uint64_t file_id() const { return file_id_; }
+  // The number of the commit being written (after reserve()).
+  uint64_t pending_lsn() const { return new_lsn_; }
   void discard_unsynced() { wal_.discard_unsynced(); }
   // Holds readers of other processes off (the read lock exclusively) until
   // apply() or abort(); taken before a commit point.

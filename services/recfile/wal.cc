@@ -103,6 +103,8 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
   *out = WalContents{};
   if (!env.exists(wal_path) && !env.is_symlink(wal_path)) return dos::IoStatus::Ok();
   out->exists = true;
+  // A link at the name is nobody's side file (and is never followed).
+  if (env.is_symlink(wal_path)) return dos::IoStatus::Ok();
   std::unique_ptr<dos::File> f;
   dos::IoStatus s = env.open(wal_path, dos::OpenMode::kRead, &f);
   if (!s.ok()) return s;
@@ -115,12 +117,23 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
   if (!s.ok()) return s;
   data.resize(got);
   out->file_bytes = got;
-  if (data.size() >= 6 && std::memcmp(data.data(), kOlderMagic, 6) == 0 &&
-      (data.size() < 8 || std::memcmp(data.data(), kHeadMagic, 8) != 0))
+  if (data.size() >= 8 && std::memcmp(data.data(), kOlderMagic, 6) == 0 && data[6] == '0' &&
+      (data[7] == '1' || data[7] == '2'))
     out->older_layout = true;
-  if (data.size() < kHeadBytes || std::memcmp(data.data(), kHeadMagic, 8) != 0) return dos::IoStatus::Ok();
   const char* p = data.data();
-  if (get64(p + kHeadHashed) != hash64(p, kHeadHashed, 0x77616cULL)) return dos::IoStatus::Ok();
+  if (out->older_layout) return dos::IoStatus::Ok();
+  if (data.size() < kHeadBytes || std::memcmp(data.data(), kHeadMagic, 8) != 0 ||
+      get64(p + kHeadHashed) != hash64(p, kHeadHashed, 0x77616cULL)) {
+    // The head is synced before any frame is written: with frames after
+    // it, a bad head is damage, not a crash while it was being made.
+    for (size_t q = kHeadBytes; q + 4 <= data.size(); ++q)
+      if (get32(p + q) == kFrameMagic) {
+        out->damaged = true;
+        out->fault = wal_path + ": the head is damaged";
+        break;
+      }
+    return dos::IoStatus::Ok();
+  }
   out->valid_head = true;
   uint32_t salt = get32(p + 8);
   out->salt = salt;
@@ -188,13 +201,15 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
         cur.size = get64(payload + 8);
         uint32_t n = get32(payload + 16);
         uint32_t q = 20;
-        for (uint32_t i = 0; i < n && q + 12 <= len; ++i) {
+        for (uint32_t i = 0; i < n && q + 20 <= len; ++i) {
           uint64_t id = get64(payload + q);
-          uint32_t l = get32(payload + q + 8);
-          q += 12;
+          uint64_t part_lsn = get64(payload + q + 8);
+          uint32_t l = get32(payload + q + 16);
+          q += 20;
           if (q + l > len) break;
           cur.participants.push_back(join_name(dir, std::string(payload + q, l)));
           cur.participant_ids.push_back(id);
+          cur.participant_lsns.push_back(part_lsn);
           q += l;
         }
         break;
@@ -388,10 +403,11 @@ dos::IoStatus WalWriter::append_group_commit(uint64_t lsn, uint64_t group, uint6
   std::string dir = parent_directory(path_);
   for (const GroupMember& q : participants) {
     std::string name = relative_name(dir, q.path);
-    char l[12];
+    char l[20];
     put64(l, q.file_id);
-    put32(l + 8, static_cast<uint32_t>(name.size()));
-    p.append(l, 12);
+    put64(l + 8, q.lsn);
+    put32(l + 16, static_cast<uint32_t>(name.size()));
+    p.append(l, 20);
     p += name;
   }
   return append(FrameType::kGroupCommit, lsn, 0, p.data(), static_cast<uint32_t>(p.size()));

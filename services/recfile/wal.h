@@ -30,8 +30,8 @@ namespace desk::recfile {
 //             the coordinator's write-ahead file carries that file id and
 //             holds kGroupCommit for the same group naming this file's id
 //   kGroupCommit payload: group id (8), new size (8), participant count
-//             (4), then per participant its file id (8) and name (4-byte
-//             length, bytes)
+//             (4), then per participant its file id (8), the LSN of its
+//             part (8) and name (4-byte length, bytes)
 // Member names are relative to the directory of the write-ahead file that
 // holds them ("ARMST001.D01", "SUB/X.D01", "../COMPANY.D01"), so a data root
 // copied or moved whole, or opened from another working directory, finds
@@ -54,6 +54,7 @@ struct WalTxn {
   uint64_t coordinator_id = 0;            // kPrepare
   std::vector<std::string> participants;  // kGroupCommit: host paths, resolved
   std::vector<uint64_t> participant_ids;  // kGroupCommit, same order
+  std::vector<uint64_t> participant_lsns;  // kGroupCommit: LSN of each part
   std::vector<std::pair<uint32_t, std::string>> pages;
 };
 
@@ -94,6 +95,7 @@ bool wal_has_group_commit(dos::Env& env, const std::string& wal_path, uint64_t g
 struct GroupMember {
   std::string path;
   uint64_t file_id = 0;
+  uint64_t lsn = 0;  // the number of its part
 };
 
 class WalWriter {
