@@ -95,15 +95,15 @@ bool written_for(const WalContents& c, const char* page0, size_t got) {
 
 // Whether the part of a committed group that participant `path` (id, part
 // number lsn) had to keep is gone: neither prepared in its side file nor in
-// place (a keyed file's page 0 carries the number; for a direct file, a
-// side file with a damaged end is the sign).
+// place (a keyed file's page 0 carries the number; a direct file keeps
+// none, so its part is taken as there).
 bool part_lost(dos::Env& env, const std::string& path, uint64_t id, uint64_t group, uint64_t lsn) {
   if (!env.exists(path)) return false;
   WalContents c;
   if (read_wal(env, wal_path_for(path), &c).ok() && c.valid_head && c.file_id == id)
     for (const WalTxn& t : c.txns)
       if (t.type == FrameType::kPrepare && t.group == group) return false;
-  if (id == 0) return c.torn_tail || c.damaged;
+  if (id == 0) return false;  // a direct file keeps no number to tell by
   std::unique_ptr<dos::File> f;
   char page0[kPageSize];
   size_t got = 0;
