@@ -134,8 +134,8 @@ TEST(HxnwFiscalYear, ChecksInTheirOrder) {
   testkit::RunResult r = testkit::run(root,
                                       kIn + kAccept + edit_fiscal({"13", "", "", "", "4", "", "", "", ""}) +
                                           "{SNAP}{ENTER}"      // INVALID LAST MONTH
-                                          "6{ENTER}{SNAP}{ENTER}"  // cursor on field 1, then convention
-                                          "{ESC}" + kOut,
+                                          "6" + enters(9) +  // cursor on field 1, then on to the end
+                                          "{SNAP}{ENTER}{ESC}" + kOut,
                                       args("08/15/86"));
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(shows(r, 0, "INVALID LAST MONTH OF FISCAL YEAR")) << r.snapshots[0];
@@ -197,11 +197,14 @@ TEST(HxnwGlInterface, FiveDigitAccounts) {
   const std::string row1 = "{ENTER}615{ENTER}{ENTER}616{ENTER}{ENTER}617{ENTER}151{ENTER}720{ENTER}480{ENTER}";
   testkit::RunResult r = testkit::run(root, kToGl + row1 + "{SNAP}{ESC}" + kOut, args("08/15/86"));
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_EQ(r.row(0, 9).substr(0, 44), "AUTO      50    61500    30    61600    20  ") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 9).substr(0, 44), "AUTO      50   61500     30   61600     20  ") << r.snapshots[0];
   EXPECT_TRUE(r.row(0, 9).find("15100    72000    48000") != std::string::npos) << r.snapshots[0];
 
-  testkit::RunResult four =
-      testkit::run(root, kToGl + "{ENTER}6150{ENTER}" + enters(7) + "{SNAP}{ENTER}{ESC}" + kOut, args("08/15/86"));
+  // Every account typed (the six-digit ones of the demo do not fit the
+  // five-wide fields); account 1 of four digits is refused.
+  const std::string four_digits =
+      "{ENTER}6150{ENTER}{ENTER}616{ENTER}{ENTER}617{ENTER}151{ENTER}720{ENTER}480{ENTER}";
+  testkit::RunResult four = testkit::run(root, kToGl + four_digits + "{SNAP}{ENTER}{ESC}" + kOut, args("08/15/86"));
   EXPECT_TRUE(shows(four, 0, "INVALID GL ACCOUNT")) << four.snapshots[0];
 }
 
