@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "lib/chain/keys.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "lib/records/record_layer.h"
 #include "services/recfile/recfile.h"
@@ -166,10 +167,7 @@ void Program::end_program() { throw EndOfProgram{}; }
 void Program::stop_suite(int exit_status) { throw StopSuite{exit_status}; }
 
 void Program::file_open_failure_exit(int slot) {
-  ChainContext& c = context();
-  const std::string name = slot >= 1 && slot < kFileSlots ? c.file_names[slot] : std::string();
-  ui().show_three_line_message(name + c.msg_file_suffix, c.msg_file_line2, c.msg_prompt_line);
-  end_program();
+  chain::file_open_failure_exit(context(), ui(), slot);
 }
 
 bool Program::program_file_exists(std::string_view file) const {
