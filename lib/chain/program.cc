@@ -7,6 +7,7 @@
 #include "lib/chain/keys.h"
 #include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
+#include "lib/format/rounding.h"
 #include "lib/records/record_layer.h"
 #include "services/recfile/recfile.h"
 #include "services/screen/screen_service.h"
@@ -19,10 +20,7 @@ Program::Program(std::string code, std::string version)
 
 Program::~Program() = default;
 
-double Program::cents(double amount) {
-  double whole = std::floor(std::fabs(amount) * 100 + 0.5);
-  return amount < 0 ? -whole : whole;
-}
+double Program::cents(double amount) { return static_cast<double>(format::round_cents(amount)); }
 
 std::string title_banner(std::string_view head, std::string_view code, std::string_view version,
                          std::string_view title) {
