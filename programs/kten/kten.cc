@@ -95,7 +95,6 @@ std::string Kten::message(int n) const {
 void Kten::closing_steps() {
   rl::RecordLayer& layer = records();
   chain::ChainContext& c = context();
-  if (layer.service().in_group()) layer.rollback_group();
   rl::FileHandle& company = files_.company();
   const bool company_open = company.is_open() && !ar_record_.empty();
   if (automatic_ && company_open) {

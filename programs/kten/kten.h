@@ -13,6 +13,7 @@
 #include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "lib/records/file_handle.h"
+#include "lib/records/posting_group.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "programs/kten/invoice_math.h"
 
@@ -123,7 +124,7 @@ class Kten : public chain::Program {
   void post_invoice();
   void advance_invoice_number();
   std::string advance_invoice_number_text() const;
-  [[noreturn]] void invoice_file_full();
+  [[noreturn]] void invoice_file_full(records::PostingGroup* posting = nullptr);
   void check_transaction_file_room();
 
   // --- record access helpers ---

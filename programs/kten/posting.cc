@@ -100,11 +100,11 @@ void Kten::cancel_invoice() {
 // The invoice file cannot take a record: every record of the invoice
 // number goes (in one group), the label slot is set to "I" and the program
 // exits, which starts it again.
-void Kten::invoice_file_full() {
-  rl::RecordLayer& layer = records();
-  if (layer.service().in_group()) layer.rollback_group();
+void Kten::invoice_file_full(rl::PostingGroup* posting) {
+  // The posting under way (if any) goes first: none of it is kept.
+  if (posting != nullptr) posting->rollback();
   {
-    rl::PostingGroup group(layer, {&invoices_});
+    rl::PostingGroup group(records(), {&invoices_});
     while (invoice_on_file(invoice_number_)) invoices_.delete_current();
     group.commit();
   }
@@ -160,7 +160,7 @@ void Kten::post_invoice() {
     rl::set_text(r, layout, "first_gl_account", t.account_1);
     rl::set_text(r, layout, "second_gl_account", t.account_2);
     if (invoices_.add(invoice_number_ + letter_ + "L", r) == rl::Found::kFileFull)
-      invoice_file_full();
+      invoice_file_full(&group);
   }
 
   // The customer record read when the customer was chosen.

@@ -27,14 +27,10 @@ ReportSetup report_setup(const chain::ChainContext& c, std::string company_name,
   return setup;
 }
 
-void PrintJob::DeviceTarget::print_line(std::string_view line) {
-  printer_.print_line(std::string(line));
-}
-
 PrintJob::PrintJob(dos::Printer& printer, ui::Ui& ui, ReportSetup setup)
     : printer_(&printer),
       ui_(&ui),
-      device_(std::make_unique<DeviceTarget>(printer)),
+      device_(std::make_unique<PrinterTarget>(printer)),
       report_(*device_, with_flag(std::move(setup), &ui)) {
   begin_printing(ui);
 }

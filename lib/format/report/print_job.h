@@ -26,9 +26,9 @@
 #include "lib/chain/context/chain_context.h"
 #include "lib/format/report/paper_prompt.h"
 #include "lib/format/report/print_target.h"
+#include "lib/format/report/printer_target.h"
 #include "lib/format/report/report.h"
 
-namespace desk::dos { class Printer; }
 namespace desk::ui { class Ui; }
 
 namespace desk::report {
@@ -73,18 +73,9 @@ class PrintJob {
   bool finished() const { return finished_; }
 
  private:
-  class DeviceTarget : public PrintTarget {
-   public:
-    explicit DeviceTarget(dos::Printer& printer) : printer_(printer) {}
-    void print_line(std::string_view line) override;
-
-   private:
-    dos::Printer& printer_;
-  };
-
   dos::Printer* printer_ = nullptr;
   ui::Ui* ui_ = nullptr;
-  std::unique_ptr<DeviceTarget> device_;
+  std::unique_ptr<PrinterTarget> device_;  // the lines to the printer device
   Report report_;
   bool finished_ = false;
 };
