@@ -64,6 +64,9 @@ Outcome Program::run(Session& session) {
   if (std::optional<Outcome> stop = trapped([this] {
         set_up();                         // step 5
         title = context().program_title;  // step 6
+        // A clean screen: the program's messages, even one that ends its
+        // start, never show over what the program before it left.
+        ui().display_screen_string("[W06M0101K][W00C]<>");
         records().initialise();           // step 7
         open_files();
         show_title_banner();

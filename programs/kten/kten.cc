@@ -6,12 +6,14 @@
 
 #include "lib/format/calendar.h"
 #include "lib/format/text.h"
+#include "lib/records/kten_message_file.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/number_fields.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/record_pick_list.h"
+#include "lib/screen/errors.h"
 #include "lib/screen/ui.h"
 #include "services/screen/screen_service.h"
 
@@ -37,6 +39,7 @@ Kten::Kten() : Program("KTEN", "V4.22") {}
 void Kten::take_hand_off() {
   chain::ChainContext& c = context();
   label_ = c.handoff_1;
+  if (label_.empty()) label_ = label_of_menu_entry();
   if (label_.empty()) label_ = "INVOICE";
   letter_ = label_[0];
   invoice_number_ = c.handoff_2;
@@ -47,9 +50,33 @@ void Kten::take_hand_off() {
   c.handoff_3.clear();
 }
 
+// Started by the next-program list or a function key, KTEN finds no
+// label in the hand-off slot: the menu entry it was started as (its title,
+// which the skeleton set) names its document label.
+std::string Kten::label_of_menu_entry() {
+  const chain::ChainContext& c = context();
+  for (int i = 1; i < chain::kMenuEntries && !c.menu_files[i].empty(); ++i) {
+    if (c.menu_files[i] != "KTEN8.OVL" || c.menu_titles[i].size() <= 4) continue;
+    if (c.menu_titles[i].substr(4) == c.program_title) return c.menu_variants[i];
+  }
+  return "";
+}
+
+// The message file is written by whoever starts KTEN; started any other
+// way (the next-program list, a function key) KTEN writes it itself.
+void Kten::ensure_message_file() {
+  const std::string name(rl::kKtenMessageFileName);
+  int16_t rc = 0;
+  screen().file_exists(name, rc);
+  if (rc == 0) return;
+  const int st = rl::write_kten_message_file(session().files, name);
+  if (st != 0) throw ui::RuntimeError(st, "WRITE " + name);
+}
+
 void Kten::open_files() {
   company_ = context().company_code;
   take_hand_off();
+  ensure_message_file();
   // The company file first: its "AR" record names the data path and infix
   // of every other file.
   files_.open(session(), ui());

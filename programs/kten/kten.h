@@ -75,6 +75,8 @@ class Kten : public chain::Program {
   void read_ar_record();
   void read_messages();
   void take_hand_off();
+  std::string label_of_menu_entry();
+  void ensure_message_file();
   std::string message(int n) const;
 
   // --- the invoice cycle (invoice_cycle.cc) ---
