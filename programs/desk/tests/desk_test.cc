@@ -7,7 +7,7 @@
 
 #include "lib/chain/keys.h"
 #include "lib/chain/program.h"
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
