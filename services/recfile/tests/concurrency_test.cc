@@ -62,13 +62,19 @@ long read_number(RecordFileService& rf, int16_t h, int32_t rn) {
   std::vector<int16_t> hs(5, 0);
   int16_t failed = 0, st = 0;
   rf.rf_open_all(kNames, lens, hs, failed, st);
-  if (st != 0) _exit(21);
+  if (st != 0) {
+    std::fprintf(stderr, "poster %d: open: %d %s\n", who, st, rf.last_message().c_str());
+    _exit(21);
+  }
   std::mt19937 rng(static_cast<uint32_t>(who * 7919 + 17));
   for (int i = 0; i < count; ++i) {
     int customer = static_cast<int>(rng() % kCustomers);
     long amount = 1 + static_cast<long>(rng() % 5000);
     rf.group_begin(st);
-    if (st != 0) _exit(22);
+    if (st != 0) {
+      std::fprintf(stderr, "poster %d: group: %d %s\n", who, st, rf.last_message().c_str());
+      _exit(22);
+    }
     // The next number, read inside the group and reserved by writing it.
     int32_t ctl = rn_of(rf, hs[0], "NEXT");
     long number = read_number(rf, hs[0], ctl);
