@@ -35,10 +35,7 @@ namespace {
 
 constexpr size_t kMaxHandles = 64;
 
-uint64_t fresh_group_id() {
-  static std::mt19937_64 rng(std::random_device{}());
-  return rng() | 1;
-}
+uint64_t fresh_group_id() { return fresh_random() | 1; }
 
 }  // namespace
 

@@ -50,18 +50,8 @@ int child_slot(const char* node, const char* comp) {
   return i - 1;
 }
 
-// Random and nonzero (0 means "no id"). Seeded from the device and the
-// clock so files made in the same second by different processes differ.
-uint64_t fresh_file_id() {
-  static std::mt19937_64 rng(std::random_device{}() ^
-                             (uint64_t{std::random_device{}()} << 32) ^
-                             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  uint64_t id;
-  do {
-    id = rng();
-  } while (id == 0);
-  return id;
-}
+// Random and nonzero (0 means "no id").
+uint64_t fresh_file_id() { return fresh_random(); }
 
 uint16_t clip16(uint64_t v, uint64_t limit) { return static_cast<uint16_t>(std::min(v, limit)); }
 

@@ -24,13 +24,10 @@ constexpr size_t kFlushBytes = 8u << 20;
 constexpr uint64_t kGrowBytes = 64u << 10;  // the file grows in steps of this
 
 uint32_t fresh_salt() {
-  static std::mt19937_64 rng(std::random_device{}() ^
-                             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  uint32_t s;
-  do {
-    s = static_cast<uint32_t>(rng());
-  } while (s == 0);
-  return s;
+  for (;;) {
+    uint64_t v = fresh_random();
+    if (static_cast<uint32_t>(v) != 0) return static_cast<uint32_t>(v);
+  }
 }
 
 uint64_t frame_hash(uint32_t salt, const char* head, const char* payload, uint32_t len) {
