@@ -438,9 +438,11 @@ dos::IoStatus WalWriter::sync() {
 void WalWriter::discard_unsynced() {
   buffer_.clear();
   if (!file_) return;
-  // Frames past the synced end could read as the next frames: wipe their
-  // place (the blocks stay allocated).
-  if (allocated_ > synced_end_) {
+  // A failed write may have landed in part (a full disk takes what fits):
+  // everything past the synced end goes, so no frame of it can be read.
+  if (file_->truncate(synced_end_).ok()) {
+    allocated_ = synced_end_;
+  } else if (allocated_ > synced_end_) {
     std::string zeros(allocated_ - synced_end_, '\0');
     file_->write(synced_end_, zeros.data(), zeros.size());
   }
