@@ -177,14 +177,14 @@ int16_t Store::take(uint64_t offset, dos::LockMode mode, bool wait) {
   if (budget <= 0) return busy();
   bool told = false;
   auto start = std::chrono::steady_clock::now();
-  int sleep_us = 200;
+  int sleep_us = 20;
   for (;;) {
     if (!told && wait_ && wait_->notify) {
       wait_->notify(true);
       told = true;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(sleep_us));
-    sleep_us = std::min(sleep_us * 2, 20000);
+    sleep_us = std::min(sleep_us * 2, 5000);
     s = file_->lock(offset, mode);
     if (s.ok() || s.code != dos::IoStatus::kBusy) break;
     auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);

@@ -148,10 +148,15 @@ std::string status_text(int st, recfile::RecordFileService& rf) {
 constexpr const char* kRecordNumberColumn = "record_number";
 bool has_record_number_column(const Layout& l) { return l.last_record > l.first_record; }
 
+constexpr size_t kToolCacheBytes = 16u << 20;
+
 // An open data file in slot 1 of a private chain context.
 class OpenFile {
  public:
   OpenFile(DataRoot& root) : rf_(root.env(), root.resolver()), layer_(ctx_, rf_) {
+    // The tool streams through files: a small page cache keeps its memory
+    // the same whatever the file's size.
+    rf_.set_cache_bytes(kToolCacheBytes);
     layer_.trap_errors = false;
     records::set_standard_money_form(ctx_);
   }
@@ -239,7 +244,21 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
   std::vector<std::string> row;
   if (numbered) row.emplace_back(kRecordNumberColumn);
   for (const records::FieldDef& fd : layout->fields) row.emplace_back(fd.name);
-  write_csv_row(out, row);
+  // Rows are collected and written a megabyte at a time.
+  std::string pending;
+  auto put_row = [&] {
+    append_csv_row(pending, row);
+    if (pending.size() >= (1u << 20)) {
+      out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+      pending.clear();
+    }
+  };
+  struct Flush {
+    std::ostream& out;
+    std::string& pending;
+    ~Flush() { out.write(pending.data(), static_cast<std::streamsize>(pending.size())); }
+  } flush_at_end{out, pending};
+  put_row();
 
   auto emit = [&](std::string rec, int32_t rn) {
     if (!records::is_kind(*layout, rec)) return;
@@ -250,7 +269,7 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
     row.clear();
     if (numbered) row.push_back(std::to_string(rn));
     for (const records::FieldDef& fd : layout->fields) row.push_back(field_to_text(rec, fd, form));
-    write_csv_row(out, row);
+    put_row();
   };
 
   if (f.keyed() && layout->first_record == 0) {
