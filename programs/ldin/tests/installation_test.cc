@@ -171,8 +171,12 @@ bool expect_whole_or_nothing(dos::Env& env, const std::string& where) {
   } else {
     EXPECT_TRUE(gl.empty()) << where;
     EXPECT_TRUE(g2.empty()) << where;
-    if (rig.drives.exists("GLMST000.D02")) EXPECT_EQ(chart.size(), kStandardAccounts) << where;
-    if (rig.drives.exists("GLDPT.D02")) EXPECT_EQ(departments.size(), kStandardDepartments) << where;
+    if (rig.drives.exists("GLMST000.D02")) {
+      EXPECT_EQ(chart.size(), kStandardAccounts) << where;
+    }
+    if (rig.drives.exists("GLDPT.D02")) {
+      EXPECT_EQ(departments.size(), kStandardDepartments) << where;
+    }
   }
   for (const char* f : {"COMPANY.D02", "GLMST000.D02", "GLDPT.D02", "GLTRN000.D02", "GLBGT.D02"}) {
     if (!rig.drives.exists(f)) continue;
