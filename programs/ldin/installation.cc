@@ -85,7 +85,7 @@ class Installer {
   rl::RecordLayer& layer_;
   dos::Drives& drives_;
   const InstallPlan& plan_;
-  const InstallProgress& progress_;
+  InstallProgress progress_;
   std::vector<NewFile> files_;
   bool departments_missing_ = false;
   bool records_ = true;

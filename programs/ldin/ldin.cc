@@ -103,7 +103,7 @@ void Ldin::open_files() {
   if (read_text_file(session().drives, std::string(rl::kGlWorksheetStem) + company_, &text) &&
       parse_worksheet(text, &worksheet_)) {
     worksheet_read_ = true;
-    setup_.data_path = worksheet_.data_path;
+    setup_.data_path = worksheet_.data_path.empty() ? "" : worksheet_.data_path + "\\";
     setup_.account_count = worksheet_.accounts;
     setup_.budget_account_count = worksheet_.budget_accounts;
     setup_.journal_entry_count = worksheet_.journal_entries;
