@@ -11,6 +11,7 @@
 #include "lib/records/layouts/gl_layouts.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/ui.h"
+#include "lib/security/password_field.h"
 #include "programs/ldin/shipped_files.h"
 #include "programs/ldin/text_items.h"
 #include "services/dos/drives.h"
@@ -97,7 +98,10 @@ void Ldin::open_files() {
   // A partial earlier installation shows its options in step 2.
   if (!gl.empty()) setup_ = ledger::read_gl_setup(gl, rl::money_form(context()));
   if (!g2.empty()) ranges_ = ledger::read_gl_ranges(g2);
-  setup_.controller_password = setup_.operator_password = std::string(8, ' ');
+  existing_controller_ = setup_.controller_password;
+  existing_operator_ = setup_.operator_password;
+  controller_typed_ = security::password_entry_preset(existing_controller_);
+  operator_typed_ = security::password_entry_preset(existing_operator_);
 
   std::string text;
   if (read_text_file(session().drives, std::string(rl::kGlWorksheetStem) + company_, &text) &&

@@ -101,7 +101,10 @@ class Ldin : public chain::Program {
   std::string copy_company_;
   std::string copy_master_file_;
   LedgerSizes sizes_;
-  std::string controller_typed_, operator_typed_;  // step 2's entries, until step 3
+  // Step 2's password entries until step 3 (in memory only), and what the
+  // "GL" record's fields held (blank or the store's marker).
+  std::string controller_typed_, operator_typed_;
+  std::string existing_controller_ = std::string(8, ' '), existing_operator_ = std::string(8, ' ');
 };
 
 }  // namespace ldin

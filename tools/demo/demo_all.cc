@@ -4,6 +4,7 @@
 #include "tools/demo/arauto_demo.h"
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
+#include "tools/demo/fa_demo.h"
 #include "tools/demo/gl_demo.h"
 #include "tools/demo/si_demo.h"
 
@@ -16,6 +17,7 @@ const std::vector<DemoStep>& all_demo_steps() {
       {"si", si_demo},  // after the receivables step: uses its customers
       {"arauto", arauto_demo},  // after the receivables step: uses its customers
       {"gl", gl_demo},
+      {"fa", fa_demo},
   };
   return steps;
 }

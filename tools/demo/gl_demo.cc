@@ -8,6 +8,7 @@
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
 #include "lib/records/layouts/gl_layouts.h"
+#include "lib/security/password_store.h"
 #include "programs/ldin/installation.h"
 #include "programs/ldin/shipped_files.h"
 #include "services/dos/drives.h"
@@ -91,6 +92,12 @@ void gl_demo(DemoContext& demo) {
   s.update_from_payables = s.update_from_receivables = 'Y';
   s.department_income_statement = 'Y';
   s.print_account_numbers = 'Y';
+  // The passwords go to the store; the "GL" record keeps its marker.
+  security::PasswordStore store(demo.env, demo.data_root);
+  s.controller_password = store.set({demo.company(), "GL", security::PasswordRole::kController},
+                                    kDemoGlControllerPassword);
+  s.operator_password = store.set({demo.company(), "GL", security::PasswordRole::kOperator},
+                                  kDemoGlOperatorPassword);
   const ldin::InstallResult r = ldin::install_ledger(demo.layer, drives, plan);
   if (!r.installed) throw DemoError(r.message);
   demo.log << "created the general ledger (" << r.accounts_filled << " accounts)\n";

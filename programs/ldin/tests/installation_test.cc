@@ -63,7 +63,7 @@ TEST(Installation, StandardChartWithTheSetUpRecordsAndTheFlag) {
   ASSERT_EQ(chart.size(), kStandardAccounts);
   ledger::GlAccount first = ledger::read_account(chart.front());
   EXPECT_EQ(first.number, "100000");
-  EXPECT_EQ(first.description, "CURRENT ASSETS           ");
+  EXPECT_EQ(first.description, "CURRENT ASSET ACCOUNTS   ");
   EXPECT_EQ(first.type, '1');
   EXPECT_EQ(first.group_end, "149900");
   ledger::GlAccount dept = ledger::read_account(chart[49]);
