@@ -93,6 +93,8 @@ TEST(Menu, FillsTheChainContextOnce) {
     r.remove("KTDC8.OVL");
     r.remove("RCFC8.OVL");
     r.remove("HXNW8.OVL");
+    r.remove("LDIN8.OVL");
+    r.remove("LDAC8.OVL");
     record_into(&seen, "TSTZ")(r);
   };
   testkit::RunResult run = testkit::run(root, spec);
