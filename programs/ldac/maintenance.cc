@@ -153,6 +153,7 @@ Ldac::Step Ldac::step_account_number() {
   if (ui().key == context().selection_key) {
     if (!choose_account()) return Step::kAccountNumber;
     typed = account_.number;
+    screen().screen_entry("[H]<A011706!", ui().key, typed);
   } else if (ui().key > 1) {
     return Step::kEnd;
   }
