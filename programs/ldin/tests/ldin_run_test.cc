@@ -14,6 +14,7 @@
 #include "lib/ledger/gl_setup.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/gl_layouts.h"
+#include "lib/security/password_store.h"
 #include "programs/kten/tests/kten_files.h"
 #include "tools/demo/demo_command.h"
 
@@ -208,6 +209,79 @@ TEST(LdinRun, ExistingFilesAreReplacedOnlyWhenAsked) {
   EXPECT_TRUE(on_screen(r, 0, "CHART OF ACCOUNTS FILE FOR COMPANY 02 ALREADY EXISTS"));
   DataFiles files(root);
   EXPECT_EQ(files.all("GLDATA/GLMST000.D02", 6).size(), 93u);
+}
+
+// Every file under the data root, with its bytes.
+std::vector<std::pair<std::string, std::string>> all_files(const testkit::DataRoot& root) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root.path()))
+    if (e.is_regular_file()) out.emplace_back(e.path().string(), testkit::read_file(e.path().string()));
+  return out;
+}
+
+TEST(LdinRun, PasswordsAreMaskedAndKeptOnlyAsHashes) {
+  testkit::DataRoot root = two_companies();
+  const std::string step_two = "{ENTER}BOSS1{ENTER}clerk2{SNAP}{ENTER}" + times(15, "{ENTER}") + "{ENTER}" +
+                               times(16, "{ENTER}") + "{ENTER}{ENTER}{ESC}";
+  testkit::RunResult r = testkit::run(root, step_one() + "{ENTER}" + step_two + kStepThree + kLeave, kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  // Nothing typed shows in the fields.
+  EXPECT_EQ(r.row(0, 4), "CONTROLLER PASSWORD........:");
+  EXPECT_EQ(r.row(0, 5), "OPERATOR PASSWORD..........:");
+  DataFiles files(root);
+  const ledger::GlSetup setup = ledger::read_gl_setup(files.find("COMPANY.D02", 2, "GL"));
+  EXPECT_EQ(setup.controller_password, security::kPasswordMarker);
+  EXPECT_EQ(setup.operator_password, security::kPasswordMarker);
+  security::PasswordStore store(*dos::posix_env(), root.path());
+  EXPECT_TRUE(store.matches({"02", "GL", security::PasswordRole::kController}, "BOSS1"));
+  // Kept upper case, as the prompts compare them.
+  EXPECT_TRUE(store.matches({"02", "GL", security::PasswordRole::kOperator}, "CLERK2"));
+  for (const auto& [path, bytes] : all_files(root)) {
+    for (const char* secret : {"BOSS1", "CLERK2", "clerk2"})
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << secret << " in " << path;
+  }
+  for (const std::string& snap : r.snapshots) {
+    EXPECT_EQ(snap.find("BOSS1"), std::string::npos);
+    EXPECT_EQ(snap.find("clerk2"), std::string::npos);
+  }
+
+  // Again: the fields start as the marker and keep the passwords; the
+  // operator's is removed by blanking it.
+  const std::string again = "{ENTER}GLDATA{ENTER}S{ENTER}{ENTER}{ENTER}{ENTER}" + std::string("{ENTER}") +
+                            "{ENTER} {ENTER}" +
+                            times(15, "{ENTER}") + "{ENTER}" + times(16, "{ENTER}") + "{ENTER}{ESC}" +
+                            "{ENTER}{ENTER}N{ENTER}N{ENTER}N{ENTER}{ENTER}" + kLeave;
+  r = testkit::run(root, again, kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  const ledger::GlSetup after = ledger::read_gl_setup(DataFiles(root).find("COMPANY.D02", 2, "GL"));
+  EXPECT_EQ(after.controller_password, security::kPasswordMarker);
+  EXPECT_EQ(after.operator_password, std::string(8, ' '));
+  EXPECT_TRUE(store.matches({"02", "GL", security::PasswordRole::kController}, "BOSS1"));
+  EXPECT_FALSE(store.is_set({"02", "GL", security::PasswordRole::kOperator}));
+}
+
+TEST(LdinRun, DepartmentsAddedChangedAndDeleted) {
+  testkit::DataRoot root = two_companies();
+  const std::string departments = "05{ENTER}Y{ENTER}WAREHOUSE{ENTER}Y{ENTER}"  // added
+                                  "01{ENTER}INSTALLS{ENTER}Y{ENTER}"          // renamed
+                                  "02{ENTER}{ENTER}D{ENTER}"                  // deleted
+                                  "03{ENTER}NOT THIS{ENTER}N{ENTER}"          // left as it was
+                                  "{SNAP}{ESC}";
+  const std::string step_two = "{ENTER}" + times(17, "{ENTER}") + "{ENTER}" + times(16, "{ENTER}") +
+                               "{ENTER}" + "{ENTER}" + departments;
+  testkit::RunResult r = testkit::run(root, step_one() + "{ENTER}" + step_two + "{ESC}Y{ENTER}{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_EQ(r.row(0, 5), ".NUMBER..NAME....................");
+  EXPECT_EQ(r.row(0, 6), " 01      INSTALLS");
+  EXPECT_EQ(r.row(0, 7), " 03      SERVICE CONTRACTS");
+  EXPECT_EQ(r.row(0, 8), " 04      ADMINISTRATION");
+  EXPECT_EQ(r.row(0, 9), " 05      WAREHOUSE");
+  DataFiles files(root);
+  std::vector<kten::testing::KeyedRecord> all = files.all("GLDATA/GLDPT.D02", 2);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(ledger::read_department(all[0].record).name, "INSTALLS                ");
+  EXPECT_EQ(all[1].key, "03");
+  EXPECT_EQ(ledger::read_department(all[3].record).name, "WAREHOUSE               ");
 }
 
 }  // namespace
