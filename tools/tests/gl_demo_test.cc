@@ -43,7 +43,9 @@ TEST(GlDemo, InstalledLedgerWhoseAmountsBalance) {
     opening += a.prior_year_to_last_period;
     if (a.active()) ++active;
     // Headings and totals hold no amounts.
-    if (a.type != '2') EXPECT_FALSE(a.active()) << a.number;
+    if (a.type != '2') {
+      EXPECT_FALSE(a.active()) << a.number;
+    }
   }
   EXPECT_GT(active, 30);
   EXPECT_EQ(opening, 0);
