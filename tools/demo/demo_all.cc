@@ -6,6 +6,7 @@
 #include "tools/demo/demo_context.h"
 #include "tools/demo/fa_demo.h"
 #include "tools/demo/gl_demo.h"
+#include "tools/demo/pr_demo.h"
 #include "tools/demo/si_demo.h"
 
 namespace desk::demo {
@@ -18,6 +19,7 @@ const std::vector<DemoStep>& all_demo_steps() {
       {"arauto", arauto_demo},  // after the receivables step: uses its customers
       {"gl", gl_demo},
       {"fa", fa_demo},
+      {"pr", pr_demo},
   };
   return steps;
 }
