@@ -13,7 +13,6 @@
 #include "lib/screen/ui.h"
 #include "lib/security/password_field.h"
 #include "programs/ldin/shipped_files.h"
-#include "programs/ldin/text_items.h"
 #include "services/dos/drives.h"
 #include "services/screen/screen_service.h"
 
@@ -59,7 +58,7 @@ std::vector<std::string> main_list(int steps_done) {
 
 bool parse_worksheet(const std::string& text, Worksheet* out) {
   std::vector<std::string> items;
-  for (const std::vector<std::string>& line : text_lines(text))
+  for (const std::vector<std::string>& line : quoted_lines(text))
     for (const std::string& i : line) items.push_back(i);
   if (items.size() < 4) return false;
   Worksheet w;
@@ -104,7 +103,7 @@ void Ldin::open_files() {
   operator_typed_ = security::password_entry_preset(existing_operator_);
 
   std::string text;
-  if (read_text_file(session().drives, std::string(rl::kGlWorksheetStem) + company_, &text) &&
+  if (read_data_file(session().drives, std::string(rl::kGlWorksheetStem) + company_, &text) &&
       parse_worksheet(text, &worksheet_)) {
     worksheet_read_ = true;
     setup_.data_path = worksheet_.data_path.empty() ? "" : worksheet_.data_path + "\\";
