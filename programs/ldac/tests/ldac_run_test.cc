@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/gl_layouts.h"
-#include "programs/kten/tests/kten_files.h"
+#include "testkit/data_files.h"
 
 namespace desk::programs::ldac {
 namespace {
 
-using kten::testing::DataFiles;
+using testkit::DataFiles;
 
 const std::vector<std::string> kArgs = {"--start", "LDAC", "--date", "03/15/86"};
 constexpr const char* kMaster = "GLMST000.D01";

@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/gl_layouts.h"
 #include "lib/security/password_store.h"
-#include "programs/kten/tests/kten_files.h"
+#include "testkit/data_files.h"
 #include "tools/demo/demo_command.h"
 
 namespace desk::programs::ldin {
 namespace {
 
-using kten::testing::DataFiles;
+using testkit::DataFiles;
 namespace rl = desk::records;
 
 const std::vector<std::string> kArgs = {"--start", "LDIN", "--company", "02", "--date", "03/15/86"};
@@ -150,9 +150,9 @@ TEST(LdinRun, CopiedChartIsInstalled) {
   testkit::RunResult r = testkit::run(root, keys, kArgs);
   ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
   DataFiles files(root);
-  std::vector<kten::testing::KeyedRecord> chart = files.all("GLMST000.D02", 6);
+  std::vector<testkit::KeyedRecord> chart = files.all("GLMST000.D02", 6);
   ASSERT_EQ(chart.size(), 94u);
-  for (const kten::testing::KeyedRecord& a : chart)
+  for (const testkit::KeyedRecord& a : chart)
     EXPECT_FALSE(ledger::read_account(a.record).active()) << a.key;  // the demo's amounts are not copied
 }
 
@@ -277,7 +277,7 @@ TEST(LdinRun, DepartmentsAddedChangedAndDeleted) {
   EXPECT_EQ(r.row(0, 8), " 04      ADMINISTRATION");
   EXPECT_EQ(r.row(0, 9), " 05      WAREHOUSE");
   DataFiles files(root);
-  std::vector<kten::testing::KeyedRecord> all = files.all("GLDATA/GLDPT.D02", 2);
+  std::vector<testkit::KeyedRecord> all = files.all("GLDATA/GLDPT.D02", 2);
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(ledger::read_department(all[0].record).name, "INSTALLS                ");
   EXPECT_EQ(all[1].key, "03");
