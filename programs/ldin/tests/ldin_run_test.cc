@@ -284,5 +284,36 @@ TEST(LdinRun, DepartmentsAddedChangedAndDeleted) {
   EXPECT_EQ(ledger::read_department(all[3].record).name, "WAREHOUSE               ");
 }
 
+// The menu letter of a program line ("G - GENERAL LEDGER INSTALLATION").
+std::string menu_letter(const std::string& menu, const std::string& title) {
+  const size_t at = menu.find(" - " + title);
+  return at == std::string::npos || at == 0 ? "?" : menu.substr(at - 1, 1);
+}
+
+TEST(LdinRun, FromTheMenuASecondCompanyIsInstalledThenMaintained) {
+  testkit::DataRoot root = two_companies();
+  const std::vector<std::string> args = {"--date", "03/15/86"};
+  // Company 02 at the menu.
+  testkit::RunResult menu = testkit::run(root, "02{ENTER}{ENTER}{SNAP}{ESC}{ESC}", args);
+  const std::string ldin = menu_letter(menu.snapshots[0], "GENERAL LEDGER INSTALLATION");
+  const std::string ldac = menu_letter(menu.snapshots[0], "CHART OF ACCOUNTS MAINTENANCE");
+  ASSERT_NE(ldin, "?") << menu.snapshots[0];
+  ASSERT_NE(ldac, "?");
+  const std::string keys = "02{ENTER}{ENTER}" + ldin + step_one() + "{ENTER}" + kStepTwo + kStepThree +
+                           "{ESC}" +
+                           // Back at the menu: the accounts of company 02.
+                           ldac + "N{ENTER}" +
+                           "599500{ENTER}Y{ENTER}SEMINARS{ENTER}2{ENTER}{ENTER}{ENTER}1{ENTER}N{ENTER}" +
+                           "{SEL}{SNAP}{ESC}{ESC}{ESC}";
+  testkit::RunResult r = testkit::run(root, keys, args);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "SELECT ACCOUNT NUMBER")) << r.snapshots[0];
+  DataFiles files(root);
+  EXPECT_EQ(files.all("GLDATA/GLMST000.D02", 6).size(), 95u);
+  EXPECT_FALSE(files.find("GLDATA/GLMST000.D02", 6, "599500").empty());
+  // Company 01's ledger is untouched.
+  EXPECT_TRUE(files.find("GLMST000.D01", 6, "599500").empty());
+}
+
 }  // namespace
 }  // namespace desk::programs::ldin
