@@ -40,8 +40,9 @@ constexpr const char* kRangeLabels =
     "[R]EXPENSES LOW...........:[R]EXPENSES HIGH..........:[R]RETAINED EARNINGS......:"
     "[R]CURRENT EARNINGS.......:<>";
 constexpr const char* kRangeFields = "[H]<C032606C042606C052606C062606C072606C082606C092606>";
+// The journal names' fields; ">" enters them, "!" shows them.
 constexpr const char* kJournalFields =
-    "[H]<A035718A045718A055718A065718A075718A085718A095718A105718A115718>";
+    "[H]<A035718A045718A055718A065718A075718A085718A095718A105718A115718";
 
 constexpr const char* kConsolidationHeading =
     "[CM0101]ENTER THE COMPANY ID'S WHICH WILL BE CONSOLIDATED INTO THIS CHART OF ACCOUNTS."
@@ -155,6 +156,8 @@ bool Ldin::enter_ranges_screen() {
                        std::to_string(j) + ":";
   show(kRangeLabels);
   show(journal_heading + "<>");
+  screen().screen_entry(std::string(kJournalFields) + "!", ui().key, names[0], names[1], names[2], names[3],
+                        names[4], names[5], names[6], names[7], names[8]);
   for (;;) {
     screen().screen_entry(kRangeFields, ui().key, range[0], range[1], range[2], range[3], range[4],
                           range[5], range[6]);
@@ -167,7 +170,7 @@ bool Ldin::enter_ranges_screen() {
       screen().entry_start_field(failed);
       continue;
     }
-    screen().screen_entry(kJournalFields, ui().key, names[0], names[1], names[2], names[3],
+    screen().screen_entry(std::string(kJournalFields) + ">", ui().key, names[0], names[1], names[2], names[3],
                           names[4], names[5], names[6], names[7], names[8]);
     if (ui().key_result().special()) return false;
     ui().entry_yes = -1;
