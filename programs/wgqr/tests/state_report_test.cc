@@ -163,7 +163,7 @@ TEST(StateWageReport, EachStateStartsAtPageOneOnANewForm) {
   report.state({"ST. TWO", "2", 0}, {employees()[0]}, rules());
   ASSERT_EQ(out.lines.size(), 126u);
   EXPECT_EQ(out.lines[63], "\f");
-  EXPECT_EQ(trimmed({out.lines[66]})[0],
+  EXPECT_EQ(trimmed({out.lines[67]})[0],
             "     STATE NAME: ST. TWO                           06/30/86               1");
   // A wage base of 0 leaves no state wages: all of it is excess.
   EXPECT_EQ(trimmed({out.lines[124]})[0],
