@@ -1,5 +1,6 @@
 // Every module's demo data, in the order the demo command runs them. Each
 // module adds its step here, one line each.
+#include "tools/demo/ap_demo.h"
 #include "tools/demo/ar_demo.h"
 #include "tools/demo/arauto_demo.h"
 #include "tools/demo/company_demo.h"
@@ -14,6 +15,7 @@ const std::vector<DemoStep>& all_demo_steps() {
       {"ar", ar_demo},
       {"si", si_demo},  // after the receivables step: uses its customers
       {"arauto", arauto_demo},  // after the receivables step: uses its customers
+      {"ap", ap_demo},
   };
   return steps;
 }

@@ -1,5 +1,6 @@
 // The list of every record layout of the suite. Each module adds its layouts
 // here, one line each.
+#include "lib/records/layouts/ap_layouts.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/sitif_layouts.h"
@@ -10,6 +11,7 @@ const std::vector<const Layout*>& all_layouts() {
   static const std::vector<const Layout*> list = {
       &company_header,
       &ar_system_layout(), &invoice_header_layout(), &invoice_header_b_layout(), &invoice_item_line_layout(), &invoice_charge_line_layout(), &invoice_comment_line_layout(), &service_layout(), &tax_layout(), &gl_distribution_layout(), &customer_layout(), &ar_transaction_layout(), &automatic_transaction_layout(), &kten_message_layout(),
+      &ap_system_layout(), &ap_master_layout(), &ap_transaction_layout(), &ap_auto_layout(), &ap_work_layout(), &ap_transfer_header_layout(), &ap_transfer_entry_layout(),
       &product_invoice_header_layout(), &product_invoice_header_b_layout(), &product_item_line_layout(), &product_charge_line_layout(), &product_comment_line_layout(),
   };
   return list;
