@@ -17,8 +17,10 @@ namespace {
 constexpr const char* kPeriodDate = "[M0301KL]PERIOD ENDING DATE:[M0333H]('ESC' TO END)<D032108>";
 constexpr const char* kYearEnd = "[M0501KL]IS THIS END OF YEAR (Y/N):[H]<Y052801>";
 constexpr const char* kAccept = "[LRR]ACCEPT (Y/N):[H]<Y001501>";
-constexpr const char* kCurrentPath = "[M0301KL]CURRENT SUBDIRECTORY PATH [S04]<C003130!";
-constexpr const char* kNewPath = "[M0501KL]NEW SUBDIRECTORY PATH [S04]<C002630064>";
+constexpr const char* kCurrentPath = "[M0301KL]CURRENT SUBDIRECTORY PATH [S04]<A003130!";
+// A text field rather than a code field, so that a drive and backslashes
+// can be typed.
+constexpr const char* kNewPath = "[M0501KL]NEW SUBDIRECTORY PATH [S04]<A002630064>";
 constexpr const char* kReportMode = "[M1301KL]PRINT SUMMARY OR DETAIL REPORT (S/D):[H]<C133901>";
 constexpr const char* kPostMode = "[M1501KL]POST SUMMARY OR DETAIL DATA TO G/L (S/D):[H]<C154301>";
 constexpr const char* kClearWorkArea = "[M0301Z]<>";
