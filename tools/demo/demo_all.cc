@@ -6,6 +6,7 @@
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
 #include "tools/demo/fa_demo.h"
+#include "tools/demo/gl_demo.h"
 #include "tools/demo/pr_demo.h"
 #include "tools/demo/si_demo.h"
 
@@ -17,6 +18,7 @@ const std::vector<DemoStep>& all_demo_steps() {
       {"ar", ar_demo},
       {"si", si_demo},  // after the receivables step: uses its customers
       {"arauto", arauto_demo},  // after the receivables step: uses its customers
+      {"gl", gl_demo},
       {"fa", fa_demo},
       {"pr", pr_demo},
       {"ap", ap_demo},
