@@ -137,6 +137,7 @@ bool Utsv::wait_for_company_copy(int m) {
         "PUT THE CORRECT DISK IN DRIVE " + drive + " AND PRESS 'ENTER' TO TRY AGAIN, OR",
         std::string(kRetryPrompt));
     if (ui().key > 1) return false;
+    if (diskette_change_) diskette_change_();
   }
   return true;
 }

@@ -59,6 +59,8 @@ inline constexpr std::string_view kModuleWindow = "070218082472<>";
 inline constexpr std::string_view kContinueOrEnd =
     "[W07M0502]PRESS 'ENTER' TO CONTINUE OR 'ESC' TO END<I004401>";
 inline constexpr std::string_view kContinue = "[W07M0502B]PRESS 'ENTER' TO CONTINUE<I002801>";
-inline constexpr std::string_view kRetryPrompt = "PRESS 'ESC' TO END.<I007201>";
+// The prompt's key field stands just after its text: column 72 lies outside
+// the message window.
+inline constexpr std::string_view kRetryPrompt = "PRESS 'ESC' TO END.<I002201>";
 
 }  // namespace desk::programs::utsv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ inline constexpr int kModules = 7;
 class Utsv : public chain::Program {
  public:
   Utsv();
+  // Runs when the operator answers the retry message with Enter, while the
+  // diskette is changed (tests put the right one in there).
+  void set_diskette_change(std::function<void()> change) { diskette_change_ = std::move(change); }
 
  protected:
   void set_up() override;
@@ -76,6 +80,7 @@ class Utsv : public chain::Program {
   std::array<backup::ModuleSetup, kModules> setups_;
   int resume_field_ = 0;  // field the selection entry starts at (0 = the first)
   char drive_ = 'A';
+  std::function<void()> diskette_change_;
 };
 
 }  // namespace utsv
