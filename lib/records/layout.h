@@ -19,7 +19,8 @@ enum class Encoding {
   kDate,     // 2 characters, unsigned day number (0 = 01/01/50)
   kDateText, // 8 characters "MM/DD/YY"
   kMoney,    // 4 characters, amount in hundredths packed with money_base
-  kPacked,   // 5 characters, whole number (packed number field)
+  kPacked,   // 5 characters, whole number (packed number field); 4 characters
+             // hold the same packing cut to 32 bits (fixed-asset tax tables)
 };
 
 struct FieldDef {

@@ -4,6 +4,7 @@
 #include "tools/demo/arauto_demo.h"
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
+#include "tools/demo/fa_demo.h"
 #include "tools/demo/si_demo.h"
 
 namespace desk::demo {
@@ -14,6 +15,7 @@ const std::vector<DemoStep>& all_demo_steps() {
       {"ar", ar_demo},
       {"si", si_demo},  // after the receivables step: uses its customers
       {"arauto", arauto_demo},  // after the receivables step: uses its customers
+      {"fa", fa_demo},
   };
   return steps;
 }

@@ -2,6 +2,7 @@
 // here, one line each.
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
+#include "lib/records/layouts/fa_layouts.h"
 #include "lib/records/layouts/sitif_layouts.h"
 
 namespace desk::records {
@@ -10,6 +11,7 @@ const std::vector<const Layout*>& all_layouts() {
   static const std::vector<const Layout*> list = {
       &company_header,
       &ar_system_layout(), &invoice_header_layout(), &invoice_header_b_layout(), &invoice_item_line_layout(), &invoice_charge_line_layout(), &invoice_comment_line_layout(), &service_layout(), &tax_layout(), &gl_distribution_layout(), &customer_layout(), &ar_transaction_layout(), &automatic_transaction_layout(), &kten_message_layout(),
+      &fa_system_layout(), &asset_layout(), &fa_tax_rates_layout(), &fa_auto_limits_layout(),
       &product_invoice_header_layout(), &product_invoice_header_b_layout(), &product_item_line_layout(), &product_charge_line_layout(), &product_comment_line_layout(),
   };
   return list;

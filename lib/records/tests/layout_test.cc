@@ -40,7 +40,9 @@ TEST(Layouts, EveryDeclaredLayoutIsSound) {
       EXPECT_TRUE(fields.insert(f.name).second) << "field names are unique";
       EXPECT_GE(f.position, 1);
       EXPECT_LE(f.position - 1 + f.length, l->record_length) << "field inside the record";
-      if (int n = natural_length(f.encoding)) {
+      if (f.encoding == Encoding::kPacked) {
+        EXPECT_TRUE(f.length == 4 || f.length == 5) << "packed fields have 4 or 5 characters";
+      } else if (int n = natural_length(f.encoding)) {
         EXPECT_EQ(f.length, n) << "length fits the encoding";
       }
     }

@@ -92,6 +92,7 @@ TEST(Menu, FillsTheChainContextOnce) {
   spec.adjust_registry = [&](chain::Registry& r) {
     r.remove("KTDC8.OVL");
     r.remove("RCFC8.OVL");
+    r.remove("HXNW8.OVL");
     record_into(&seen, "TSTZ")(r);
   };
   testkit::RunResult run = testkit::run(root, spec);
