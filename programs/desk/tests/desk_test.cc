@@ -93,6 +93,7 @@ TEST(Menu, FillsTheChainContextOnce) {
     r.remove("KTDC8.OVL");
     r.remove("RCFC8.OVL");
     r.remove("HXNW8.OVL");
+    r.remove("UTSV8.OVL");
     record_into(&seen, "TSTZ")(r);
   };
   testkit::RunResult run = testkit::run(root, spec);

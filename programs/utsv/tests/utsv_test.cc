@@ -282,3 +282,50 @@ TEST(UtsvScreens, BannerMainChoiceAndTheEnd) {
 
 }  // namespace
 }  // namespace desk::programs::utsv::testing
+
+namespace desk::programs::utsv::testing {
+namespace {
+
+// The menu's letter of a program line, read off the menu screen.
+char menu_letter(const std::string& menu, const std::string& title) {
+  size_t at = menu.find(" - " + title);
+  return at == std::string::npos || at == 0 ? '?' : menu[at - 1];
+}
+
+// A new user, from the menu: backs up the payroll module to drive A:,
+// deletes the employee file, restores it and finds the employees again.
+TEST(UtsvMenu, PayrollBackedUpEmployeeFileDeletedRestoredAndFoundAgain) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  ModuleFixture pr = module_fixtures()[2];
+  pr.files.erase("PREMP000.D01");
+  install(root, pr);
+  const std::vector<std::string> employees = {
+      "010001" "0" "ADAMS, RUTH",
+      "010002" "0" "BAKER, TOM",
+      "020003" "0" "CHEN, LI",
+  };
+  Records(root).create("PREMP000.D01", employees, 7);
+  const std::string employee_file = testkit::read_file(root.file("PREMP000.D01"));
+
+  const std::vector<std::string> args = {"--date", "03/15/86"};
+  testkit::RunResult menu = testkit::run(root, "{ENTER}{ENTER}{SNAP}", args);
+  const char utsv = menu_letter(menu.snapshots.at(0), "DATA BACKUP AND RESTORE");
+  ASSERT_NE(utsv, '?') << menu.snapshots.at(0);
+  const std::string start = "{ENTER}{ENTER}" + std::string(1, utsv);  // company, date, UTSV
+
+  testkit::RunResult r = testkit::run(root, start + backup_keys(module_number("PR")), args);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  ASSERT_TRUE(has(r.snapshots.at(0), "BACKUP COMPLETED FOR PAYROLL")) << r.snapshots.at(0);
+
+  std::filesystem::remove(root.file("PREMP000.D01"));
+  r = testkit::run(root, start + restore_keys(module_number("PR")), args);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  ASSERT_TRUE(has(r.snapshots.at(0), "RESTORE COMPLETED FOR PAYROLL")) << r.snapshots.at(0);
+
+  EXPECT_EQ(testkit::read_file(root.file("PREMP000.D01")), employee_file);
+  Records files(root);
+  for (const std::string& e : employees) EXPECT_EQ(files.get("PREMP000.D01", e.substr(0, 7)), e);
+}
+
+}  // namespace
+}  // namespace desk::programs::utsv::testing
