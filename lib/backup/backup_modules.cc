@@ -1,24 +1,33 @@
 // The table of modules a data backup covers, and the file names built from it.
 #include "lib/backup/backup_modules.h"
 
+#include "lib/records/module_setup.h"
+
 namespace desk::backup {
+
+namespace {
+
+// The module's name in messages, from the suite's module list.
+std::string_view name_of(std::string_view code) { return records::find_module(code)->name; }
+
+}  // namespace
 
 const std::vector<BackupModule>& backup_modules() {
   static const std::vector<BackupModule> modules = {
-      {"GENERAL LEDGER", "GL", "gl_installed", 5, true,
+      {name_of("GL"), "GL", "gl_installed", 5, true,
        {{"GLMST", true, "CHART OF ACCOUNTS FILE"},
         {"GLTRN", true, "G/L TRANSACTION FILE"},
         {"GLBGT", false, "G/L BUDGET FILE"},
         {"GLDPT", false, "G/L DEPARTMENT FILE"}},
        {{"GL???{g}.D{c}"}, {"GL??T.D{c}"}},
        "G2"},
-      {"ACCOUNTS PAYABLE", "AP", "ap_installed", 6, true,
+      {name_of("AP"), "AP", "ap_installed", 6, true,
        {{"APMST", true, "VENDOR MASTER FILE"},
         {"APTRN", true, "A/P TRANSACTION FILE"},
         {"APAUTO", false, "A/P AUTOMATIC TRANSACTIONS"}},
        {{"AP???{g}.D{c}"}, {"APAUTO.D{c}"}, {"APGLT.D{c}", true}},
        ""},
-      {"ACCTS REC./INVOICING", "AR", "ar_installed", 8, true,
+      {name_of("AR"), "AR", "ar_installed", 8, true,
        {{"ARMST", true, "CUSTOMER MASTER FILE"},
         {"ARTRN", true, "A/R TRANSACTION FILE"},
         {"GLAD", false, "G/L ACCOUNTS DISTRIBUTION FILE"},
@@ -31,20 +40,20 @@ const std::vector<BackupModule>& backup_modules() {
        {{"AR???{g}.D{c}"}, {"ARAUTO.D{c}"}, {"SI*.D{c}"}, {"GLAD.D{c}"}, {"TGLT.D{c}"},
         {"ARGLT.D{c}", true}},
        "A1"},
-      {"INVENTORY", "IN", "in_installed", 9, true,
+      {name_of("IN"), "IN", "in_installed", 9, true,
        {{"INMST", true, "INVENTORY ITEMS FILE"}},
        {{"INMST{g}.D{c}"}},
        ""},
-      {"PAYROLL", "PR", "pr_installed", 10, true,
+      {name_of("PR"), "PR", "pr_installed", 10, true,
        {{"PREMP", true, "EMPLOYEE MASTER FILE"},
         {"PRTRN", false, "PAYROLL TRANSACTION FILE"}},
        {{"PR???{g}.D{c}"}, {"PR???.D{c}"}},
        "P2"},
-      {"FIXED ASSETS", "FA", "fa_installed", 11, false,
+      {name_of("FA"), "FA", "fa_installed", 11, false,
        {{"FAAST", false, "ASSET FILE"}, {"FACLS", false, "CLASS FILE"}},
        {{"FA*.D{c}"}},
        ""},
-      {"JOB COST", "JC", "jc_installed", 12, false,
+      {name_of("JC"), "JC", "jc_installed", 12, false,
        {{"JCMAS", true, "JOB MASTER FILE"},
         {"JCTOT", true, "JOB TOTALS FILE"},
         {"JCDET", true, "JOB DETAIL FILE"},
@@ -71,10 +80,7 @@ const BackupModule* find_backup_module(std::string_view code) {
 
 std::string required_file_name(const RequiredFile& file, std::string_view data_path,
                                std::string_view generation, std::string_view company) {
-  std::string name(data_path);
-  name += file.stem;
-  if (file.generation) name += generation;
-  return name + ".D" + std::string(company);
+  return records::data_file_name(data_path, file.stem, file.generation ? generation : "", company);
 }
 
 std::vector<const RequiredFile*> required_files(const BackupModule& module, bool invoicing) {

@@ -3,26 +3,15 @@
 #include "lib/backup/module_backup.h"
 
 #include <cctype>
+#include <optional>
 
 #include "lib/records/layout.h"
 #include "lib/records/company_file.h"
 #include "lib/records/layouts/company_layouts.h"
-#include "lib/records/layouts/module_setup_layouts.h"
+#include "lib/records/posting_group.h"
 
 namespace desk::backup {
 namespace rl = desk::records;
-
-ModuleSetup module_setup_from(const std::string& record) {
-  const rl::Layout& l = rl::module_setup_layout();
-  ModuleSetup s;
-  s.record = record;
-  std::string padded = record;
-  if (padded.size() < static_cast<size_t>(l.record_length)) padded.resize(l.record_length, ' ');
-  std::string path = rl::get_text(padded, l, "data_path");
-  s.data_path = path.substr(0, path.find(' '));
-  s.generation = rl::get_text(padded, l, "generation");
-  return s;
-}
 
 std::string current_directory_text(const dos::Drives& drives) {
   std::string dir = drives.current_directory();
@@ -211,15 +200,16 @@ StoreOutcome store_setup_records(rl::RecordLayer& layer, const BackupModule& mod
   }
 
   // One group: every record and the flag, or nothing.
+  std::optional<rl::PostingGroup> group;
   auto fail = [&]() {
-    if (layer.service().in_group()) layer.rollback_group();
+    if (group) group->rollback();
     out.kind = StoreOutcome::kStoreFailed;
     out.installed = out.second_record = false;
     out.message = {"ERROR READING COMPANY FILE RECORD FOR " + name, "RESTORE WAS NOT SUCCESSFUL"};
     (void)open_company_file(layer);
     return out;
   };
-  layer.begin_group();
+  group.emplace(layer);
   if (layer.status != 0) return fail();
   bool module_was_missing = false;
   for (const auto& [key, rec] : moved) {
@@ -253,7 +243,7 @@ StoreOutcome store_setup_records(rl::RecordLayer& layer, const BackupModule& mod
     if (layer.status != 0) return fail();
     out.installed = true;
   }
-  layer.commit_group();
+  group->commit();
   if (layer.status != 0) return fail();
   (void)open_company_file(layer);
   return out;

@@ -9,19 +9,14 @@
 #include <vector>
 
 #include "lib/backup/backup_modules.h"
+#include "lib/records/module_setup.h"
 #include "lib/records/record_layer.h"
 #include "services/dos/disk_utilities.h"
 #include "services/dos/drives.h"
 
 namespace desk::backup {
 
-// What the backup takes from a module's set-up record.
-struct ModuleSetup {
-  std::string record;      // the record as read
-  std::string data_path;   // up to the first blank; all 30 characters when none
-  std::string generation;  // three digits
-};
-ModuleSetup module_setup_from(const std::string& record);
+using records::ModuleSetup;
 
 // The current directory as the backup names files in it: "C:\" or
 // "C:\SUB\" (always ending in '\').

@@ -28,8 +28,9 @@ struct FieldDef {
   int position;           // 1-based position in the record
   int length;             // characters
   Encoding encoding;
-  int decimals = 2;       // for kPacked: how many of the whole number's digits
-                          // the data tool shows as decimals (0 = whole)
+  int decimals = 2;       // for kPacked and kMoney: how many of the stored whole
+                          // number's digits the data tool shows as decimals
+                          // (0 = whole; money fields in thousandths use 3)
 };
 
 // One record kind of one file.
@@ -51,6 +52,12 @@ struct Layout {
   int subkind_position = 0;
   std::string_view subkind_letters;
   bool subkind_others = false;
+  // Kinds found by record number instead of by key: records first_record to
+  // last_record of a direct file, or, with control_block, the 128-character
+  // control block (record 2) of a keyed file. 0 = no such range.
+  int first_record = 0;
+  int last_record = 0;
+  bool control_block = false;
 
   const FieldDef& field(std::string_view field_name) const;  // throws when unknown
   const FieldDef* find_field(std::string_view field_name) const;

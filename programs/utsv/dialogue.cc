@@ -104,15 +104,15 @@ Utsv::Step Utsv::step_check_modules() {
         message(name + " NOT INSTALLED.", "CANNOT BACKUP FILES FOR UNINSTALLED MODULES");
         return refuse();
       }
-      setups_[m] = backup::ModuleSetup{};
+      setups_[m] = records::ModuleSetup{};
       continue;
     }
-    rl::CompanyRecord rec = rl::read_setup_record(records(), code, "");
-    if (!rec.found) {
+    std::optional<records::ModuleSetup> setup = files_.read_setup(code);
+    if (!setup) {
       ui().show_message_and_wait("SYSTEM FILE FOR " + code + ", COMPANY" + company_);
       return refuse();
     }
-    setups_[m] = backup::module_setup_from(rec.record);
+    setups_[m] = *setup;
   }
   if (!any) {
     ui().show_message_and_wait("NO FILES SELECTED FOR BACKUP");

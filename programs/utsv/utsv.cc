@@ -40,23 +40,8 @@ void Utsv::set_up() {
 
 void Utsv::open_files() {
   company_ = context().company_code;
-  rl::RecordLayer& layer = records();
-  rl::OpenOutcome out = backup::open_company_file(layer);
-  if (out == rl::OpenOutcome::kFilesMissing) {
-    ui().show_message_and_wait(layer.files_missing_message());
-    end_program();
-  }
-  if (out != rl::OpenOutcome::kOpened) {
-    layer.file_slot = backup::kCurrentCompanySlot;
-    ui().show_message_and_wait(layer.error_in_message());
-    end_program();
-  }
-  rl::CompanyRecord header = rl::read_company_header(layer);
-  if (!header.found) {
-    ui().show_message_and_wait("COMPANY FILE HEADER FOR " + company_ + context().msg_file_suffix);
-    end_program();
-  }
-  std::string co = header.record;
+  files_.open(session(), ui());
+  std::string co = files_.company_header();
   co.resize(rl::kCompanyRecordLength, ' ');
   // The banner and the closing line carry the company name.
   title = format::trim_right(rl::get_text(co, rl::company_header, "company_name"));
@@ -106,7 +91,7 @@ std::string Utsv::header_flag(std::string_view field) {
   rl::RecordLayer& layer = records();
   rl::CompanyRecord header = rl::read_company_header(layer);
   if (!header.found) {
-    ui().show_message_and_wait("COMPANY FILE HEADER FOR " + company_ + context().msg_file_suffix);
+    ui().show_message_and_wait(header.message);
     end_program();
   }
   std::string co = header.record;

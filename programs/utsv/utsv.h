@@ -12,6 +12,7 @@
 #include "lib/backup/backup_modules.h"
 #include "lib/backup/module_backup.h"
 #include "lib/chain/program.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "services/dos/disk_utilities.h"
 
@@ -72,12 +73,13 @@ class Utsv : public chain::Program {
   void deselect_all();
 
   // --- program-wide state ---
+  chain::ProgramFiles files_{""};  // the company file alone
   std::unique_ptr<dos::DiskUtilities> utilities_;  // made by the start-up call
   std::string startup_name_;                       // what the start-up call passed
   std::string company_;
   Mode mode_ = Mode::kBackup;
   std::array<int16_t, kModules> selected_{};       // -1 yes, 0 no
-  std::array<backup::ModuleSetup, kModules> setups_;
+  std::array<records::ModuleSetup, kModules> setups_;
   int resume_field_ = 0;  // field the selection entry starts at (0 = the first)
   char drive_ = 'A';
   std::function<void()> diskette_change_;

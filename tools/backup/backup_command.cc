@@ -144,7 +144,7 @@ bool Job::open_company() {
 }
 
 bool Job::read_setup(const BackupModule& m, backup::ModuleSetup* setup) {
-  *setup = backup::ModuleSetup{};
+  *setup = records::ModuleSetup{};
   if (header_field(m.header_field) != "Y") return true;
   if (backup::open_company_file(layer_) != rl::OpenOutcome::kOpened)
     return fail("cannot open COMPANY.D" + options_.company);
@@ -152,7 +152,7 @@ bool Job::read_setup(const BackupModule& m, backup::ModuleSetup* setup) {
   layer_.close_all_files();
   if (!rec.found)
     return fail("SYSTEM FILE FOR " + std::string(m.code) + ", COMPANY" + options_.company);
-  *setup = backup::module_setup_from(rec.record);
+  *setup = records::parse_module_setup(m.code, rec.record);
   return true;
 }
 

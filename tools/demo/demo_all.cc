@@ -5,6 +5,7 @@
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
 #include "tools/demo/fa_demo.h"
+#include "tools/demo/pr_demo.h"
 #include "tools/demo/si_demo.h"
 
 namespace desk::demo {
@@ -16,6 +17,7 @@ const std::vector<DemoStep>& all_demo_steps() {
       {"si", si_demo},  // after the receivables step: uses its customers
       {"arauto", arauto_demo},  // after the receivables step: uses its customers
       {"fa", fa_demo},
+      {"pr", pr_demo},
   };
   return steps;
 }

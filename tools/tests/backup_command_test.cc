@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "tools/backup/backup_command.h"
 #include "tools/data/data_command.h"
 

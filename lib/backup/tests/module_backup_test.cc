@@ -62,18 +62,6 @@ TEST(BackupModulesTest, RequiredFilesAndTheirNames) {
   EXPECT_EQ(find_backup_module("XX"), nullptr);
 }
 
-TEST(BackupModulesTest, SetupRecordDataPathAndGeneration) {
-  std::string rec = "PR" + std::string(250, ' ');
-  rec.replace(2, 8, "C:\\PAY\\ ");
-  rec.replace(78, 3, "004");
-  ModuleSetup s = module_setup_from(rec);
-  EXPECT_EQ(s.data_path, "C:\\PAY\\");
-  EXPECT_EQ(s.generation, "004");
-  rec.replace(2, 30, std::string(30, 'X'));  // no blank: all 30 characters
-  EXPECT_EQ(module_setup_from(rec).data_path, std::string(30, 'X'));
-  EXPECT_EQ(module_setup_from("FA").data_path, "");  // a short record reads as blanks
-}
-
 // --- one module's backup ------------------------------------------------------------
 
 class ModuleBackupTest : public ::testing::Test {

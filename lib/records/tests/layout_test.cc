@@ -35,6 +35,16 @@ TEST(Layouts, EveryDeclaredLayoutIsSound) {
     EXPECT_GT(l->record_length, 0);
     EXPECT_LE(l->record_length, recfile::kMaxRecordLength);
     std::set<std::string_view> fields;
+    // No two fields of one record kind share a position.
+    std::vector<std::string_view> owner(static_cast<size_t>(l->record_length) + 1);
+    for (const FieldDef& f : l->fields) {
+      for (int p = f.position; p < f.position + f.length && p <= l->record_length; ++p) {
+        if (p < 1) continue;
+        EXPECT_TRUE(owner[static_cast<size_t>(p)].empty())
+            << f.name << " overlaps " << owner[static_cast<size_t>(p)] << " at position " << p;
+        owner[static_cast<size_t>(p)] = f.name;
+      }
+    }
     for (const FieldDef& f : l->fields) {
       SCOPED_TRACE(std::string(f.name));
       EXPECT_TRUE(fields.insert(f.name).second) << "field names are unique";

@@ -7,7 +7,7 @@
 
 #include "lib/chain/keys.h"
 #include "lib/chain/program.h"
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
@@ -93,6 +93,7 @@ TEST(Menu, FillsTheChainContextOnce) {
     r.remove("KTDC8.OVL");
     r.remove("RCFC8.OVL");
     r.remove("HXNW8.OVL");
+    for (const char* f : {"WGFE8.OVL", "WGMR8.OVL"}) r.remove(f);
     r.remove("UTSV8.OVL");
     record_into(&seen, "TSTZ")(r);
   };

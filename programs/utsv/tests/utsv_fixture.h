@@ -9,71 +9,40 @@
 #include <vector>
 
 #include "lib/backup/backup_modules.h"
-#include "lib/chain/testkit/testkit.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/company_layouts.h"
-#include "lib/records/record_layer.h"
-#include "services/dos/drives.h"
-#include "services/recfile/recfile.h"
+#include "testkit/data_files.h"
+#include "testkit/testkit.h"
 
 namespace desk::programs::utsv::testing {
 
 namespace rl = desk::records;
 
-// The company file and other keyed files of a data root, through the record
-// layer (two-character keys for the company file).
+// The company file (two-character keys) and other keyed files of a data
+// root, over the test kit's record access.
 class Records {
  public:
-  explicit Records(const testkit::DataRoot& root)
-      : drives_(*dos::posix_env(), root.path()),
-        rf_(*dos::posix_env(),
-            [this](const std::string& n) {
-              dos::DosPath p;
-              return drives_.resolve(n, &p).ok() ? p.host : std::string();
-            }),
-        layer_(ctx_, rf_) {
-    ctx_.company_code = "01";
-    layer_.trap_errors = false;
-    layer_.initialise();
-  }
-  ~Records() { layer_.close_all_files(); }
+  explicit Records(const testkit::DataRoot& root) : files_(root) {}
 
   // The record under key ("" when none).
   std::string get(const std::string& file, const std::string& key) {
-    open(file);
-    std::string out;
-    if (find(key)) {
-      layer_.read_record();
-      out = ctx_.record_texts[1];
-    }
-    layer_.close_all_files();
-    return out;
+    return files_.find(file, static_cast<int>(key.size()), key);
   }
-  // Overwrites the record under key, or adds it.
+  // Overwrites the record under its key, or adds it.
   void put(const std::string& file, const std::string& record, int key_length = 2) {
-    open(file);
     const std::string key = record.substr(0, key_length);
-    if (find(key)) {
-      ctx_.record_texts[1] = record;
-      layer_.write_record();
+    if (files_.find(file, key_length, key).empty()) {
+      files_.add(file, key_length, key, record);
     } else {
-      ctx_.key_texts[1] = key;
-      ctx_.record_texts[1] = record;
-      layer_.key_length = key_length;
-      layer_.add_record();
+      files_.update(file, key_length, key, [&](std::string& r) { r = record; });
     }
-    layer_.close_all_files();
   }
-  // Removes the key (the record stays unreachable).
   void remove(const std::string& file, const std::string& key) {
-    open(file);
-    if (find(key)) layer_.delete_key();
-    layer_.close_all_files();
+    files_.remove(file, static_cast<int>(key.size()), key);
   }
   // A new keyed file holding records (keys of key_length).
   void create(const std::string& file, const std::vector<std::string>& records, int key_length) {
-    int16_t st = 0;
-    rf_.rf_create(file, "TEST FILE", 128, 64, "TEST FILE", st);
+    files_.recreate(file, 64, "TEST FILE");
     for (const std::string& r : records) put(file, r, key_length);
   }
   // The company header's field, and setting it.
@@ -90,27 +59,7 @@ class Records {
   }
 
  private:
-  void open(const std::string& file) {
-    layer_.close_all_files();
-    layer_.file_slot = 1;
-    layer_.describe_file(file, file, rl::kCompanyRecordLength);
-    ctx_.index_numbers[1] = 1;
-    layer_.open_files();
-    layer_.open_keyed_file();
-  }
-  bool find(const std::string& key) {
-    layer_.file_slot = 1;
-    layer_.find_mode = 0;
-    layer_.key_length = static_cast<int>(key.size());
-    ctx_.key_texts[1] = key;
-    layer_.find();
-    return layer_.status == 0;
-  }
-
-  dos::Drives drives_;
-  recfile::RecordFileService rf_;
-  chain::ChainContext ctx_;
-  rl::RecordLayer layer_;
+  testkit::DataFiles files_;
 };
 
 // A module's fixture: its set-up record(s) and data files (raw bytes; the
@@ -130,8 +79,8 @@ inline std::string setup_record(const std::string& key, const std::string& path,
   return r;
 }
 
-// The modules of this system with small files at the names their patterns
-// and required files give.
+// The modules of this system the demo company lacks, with small files at
+// the names their patterns and required files give.
 inline std::vector<ModuleFixture> module_fixtures() {
   return {
       {"GL",
@@ -145,14 +94,26 @@ inline std::vector<ModuleFixture> module_fixtures() {
        {{"AP\\APMST002.D01", "vendors"},
         {"AP\\APTRN002.D01", "payables transactions"},
         {"AP\\APAUTO.D01", "automatic payables"}}},
-      {"PR",
-       {setup_record("PR", "", "000", "Y"), setup_record("P2", "", "   ", "SECOND RECORD")},
-       {{"PREMP000.D01", "employees"}, {"PRTRN.D01", "payroll transactions"},
-        {"PRTAX.D01", "tax tables"}}},
-      {"FA",
-       {setup_record("FA", "C:\\FA\\", "YN0")},
-       {{"FA\\FAAST.D01", "assets"}, {"FA\\FACLS.D01", "classes"}, {"FA\\FATAX.D01", "tax"}}},
   };
+}
+
+// A module of the demo company as a fixture of the same form: the files
+// its backup covers, as the demo made them (set-up records stay in place).
+inline ModuleFixture demo_module(const testkit::DataRoot& root, const std::string& code) {
+  static const std::map<std::string, std::vector<std::string>> files = {
+      {"AR", {"ARMST001.D01", "ARTRN001.D01", "ARAUTO.D01", "GLAD.D01", "SITAX.D01", "SITSF.D01",
+              "SITIF.D01", "SISVC.D01", "TGLT.D01"}},
+      {"PR", {"PREMP000.D01", "PRTRN.D01", "PRTAX.D01"}},
+      {"FA", {"FA\\FAAST.D01", "FA\\FACLS.D01", "FA\\FATAX.D01"}},
+  };
+  ModuleFixture m{code, {}, {}};
+  for (const std::string& f : files.at(code)) {
+    std::string host = f;
+    for (char& c : host)
+      if (c == '\\') c = '/';
+    m.files[f] = testkit::read_file(root.file(host));
+  }
+  return m;
 }
 
 // Writes a fixture into the root and marks the module installed.

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/data_files.h"
+#include "testkit/testkit.h"
 #include "programs/utsv/tests/utsv_fixture.h"
 #include "programs/utsv/utsv.h"
 #include "services/dos/backup_set.h"
@@ -18,23 +19,13 @@ bool has(const std::string& screen, const std::string& text) {
   return screen.find(text) != std::string::npos;
 }
 
-// The receivables of the demo company, as a fixture of the same form: the
-// demo made its files; the set-up record is there already.
-ModuleFixture receivables(const testkit::DataRoot& root) {
-  ModuleFixture m{"AR", {}, {}};
-  for (const char* f : {"ARMST001.D01", "ARTRN001.D01", "ARAUTO.D01", "GLAD.D01", "SITAX.D01",
-                        "SITSF.D01", "SITIF.D01", "SISVC.D01", "TGLT.D01"})
-    m.files[f] = testkit::read_file(root.file(f));
-  return m;
-}
-
 // Backup, damage of three files and of the set-up record, restore: every
 // file and record is back to its bytes at the backup.
 TEST(UtsvRoundTrip, EveryModuleComesBackByteForByte) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   std::vector<ModuleFixture> modules = module_fixtures();
   for (const ModuleFixture& m : modules) install(root, m);
-  modules.push_back(receivables(root));
+  for (const char* code : {"AR", "PR", "FA"}) modules.push_back(demo_module(root, code));
 
   for (const ModuleFixture& m : modules) {
     SCOPED_TRACE(m.code);
@@ -74,8 +65,7 @@ TEST(UtsvRoundTrip, EveryModuleComesBackByteForByte) {
 
 TEST(UtsvRestore, SetWithOneFlippedByteIsRefusedWholeAndChangesNothing) {
   testkit::DataRoot root = testkit::DataRoot::demo();
-  const ModuleFixture pr = module_fixtures()[2];
-  install(root, pr);
+  const ModuleFixture pr = demo_module(root, "PR");
   const int n = module_number("PR");
   ASSERT_EQ(testkit::run(root, backup_keys(n), utsv_args()).exit_status, 0);
 
@@ -87,7 +77,7 @@ TEST(UtsvRestore, SetWithOneFlippedByteIsRefusedWholeAndChangesNothing) {
   company.put("COMPANY.D01", later);
   const std::string set_file = root.file("DRIVES/A/PREMP000.D01");
   std::string bytes = testkit::read_file(set_file);
-  bytes[2] ^= 0x20;
+  bytes[bytes.size() / 2] ^= 0x20;
   testkit::write_file(set_file, bytes);
 
   testkit::RunResult r = testkit::run(root, restore_keys(n), utsv_args());
@@ -96,15 +86,14 @@ TEST(UtsvRestore, SetWithOneFlippedByteIsRefusedWholeAndChangesNothing) {
   EXPECT_TRUE(has(s, "BACKUP SET ON DRIVE A: IS DAMAGED - PREMP000.D01")) << s;
   EXPECT_TRUE(has(s, "DATA FILES NOT RESTORED."));
   EXPECT_EQ(testkit::read_file(root.file("PREMP000.D01")), "employees, later");
-  EXPECT_EQ(testkit::read_file(root.file("PRTRN.D01")), "payroll transactions");
+  EXPECT_EQ(testkit::read_file(root.file("PRTRN.D01")), pr.files.at("PRTRN.D01"));
   EXPECT_EQ(company.get("COMPANY.D01", "PR"), later);
   EXPECT_FALSE(std::filesystem::exists(root.file("PRCOMP.D01")));
 }
 
 TEST(UtsvRestore, ModuleUnknownToTheCompanyGetsItsRecordsAndIsMarkedInstalled) {
   testkit::DataRoot root = testkit::DataRoot::demo();
-  const ModuleFixture pr = module_fixtures()[2];
-  install(root, pr);
+  const ModuleFixture pr = demo_module(root, "PR");
   const int n = module_number("PR");
   ASSERT_EQ(testkit::run(root, backup_keys(n), utsv_args()).exit_status, 0);
   Records company(root);
@@ -132,21 +121,21 @@ TEST(UtsvSelection, UninstalledOrInactiveModuleIsRefusedAndEntryResumesAtItsFiel
   testkit::DataRoot root = testkit::DataRoot::demo();
   Records company(root);
   company.set_flag("gl_installed", "I");
-  // Payroll ("N" in the demo) for a backup; the general ledger inactive for
-  // a restore.
-  const std::string keys = "B" + select_module(5) +
+  // Inventory ("N" in the demo) for a backup; the general ledger inactive
+  // for a restore.
+  const std::string keys = "B" + select_module(4) +
                            "{ENTER}{SNAP}"  // accept -> the refusal
                            "{ENTER}"        // continue
-                           "Y{ENTER}{ENTER}{ENTER}{SNAP}"  // the entry starts at PAYROLL
+                           "Y{ENTER}{ENTER}{ENTER}{ENTER}{SNAP}"  // the entry starts at INVENTORY
                            "{ESC}" +  // accept: the end key
                            leave();
   testkit::RunResult r = testkit::run(root, keys, utsv_args());
   ASSERT_EQ(r.exit_status, 0) << r.err;
   ASSERT_GE(r.snapshots.size(), 2u);
-  EXPECT_TRUE(has(r.snapshots[0], "PAYROLL NOT INSTALLED.")) << r.snapshots[0];
+  EXPECT_TRUE(has(r.snapshots[0], "INVENTORY NOT INSTALLED.")) << r.snapshots[0];
   EXPECT_TRUE(has(r.snapshots[0], "CANNOT BACKUP FILES FOR UNINSTALLED MODULES"));
-  // "Y" went into the payroll field, not the first one.
-  EXPECT_EQ(r.row(1, 11).substr(22), "PAYROLL                      Y");
+  // "Y" went into the inventory field, not the first one.
+  EXPECT_EQ(r.row(1, 10).substr(22), "INVENTORY                    Y");
   EXPECT_EQ(r.row(1, 6).substr(22), "GENERAL LEDGER               N");
 
   r = testkit::run(root, "R" + select_module(1) + "{ENTER}{SNAP}{ENTER}{ESC}{ESC}" + leave(),
@@ -214,7 +203,7 @@ TEST(UtsvFormat, DensityChoicesGiveTheFormattersArguments) {
 // finds it (the right diskette put in meanwhile) or ESC abandons the module.
 TEST(UtsvRestore, DisketteWithoutTheModulesFilesLoopsOnTheRetryMessage) {
   testkit::DataRoot root = testkit::DataRoot::demo();
-  install(root, module_fixtures()[2]);
+  const std::string employees = testkit::read_file(root.file("PREMP000.D01"));
   const int n = module_number("PR");
   ASSERT_EQ(testkit::run(root, backup_keys(n), utsv_args()).exit_status, 0);
   // The payroll diskette goes to a drawer; A: holds another diskette.
@@ -253,7 +242,7 @@ TEST(UtsvRestore, DisketteWithoutTheModulesFilesLoopsOnTheRetryMessage) {
     EXPECT_TRUE(has(r.snapshots[i], "PRESS 'ESC' TO END."));
   }
   EXPECT_TRUE(has(r.snapshots[2], "RESTORE COMPLETED FOR PAYROLL")) << r.snapshots[2];
-  EXPECT_EQ(testkit::read_file(root.file("PREMP000.D01")), "employees");
+  EXPECT_EQ(testkit::read_file(root.file("PREMP000.D01")), employees);
 
   // ESC at the retry message abandons the module: nothing restored.
   std::filesystem::rename(a, drawer);
@@ -296,15 +285,9 @@ char menu_letter(const std::string& menu, const std::string& title) {
 // deletes the employee file, restores it and finds the employees again.
 TEST(UtsvMenu, PayrollBackedUpEmployeeFileDeletedRestoredAndFoundAgain) {
   testkit::DataRoot root = testkit::DataRoot::demo();
-  ModuleFixture pr = module_fixtures()[2];
-  pr.files.erase("PREMP000.D01");
-  install(root, pr);
-  const std::vector<std::string> employees = {
-      "010001" "0" "ADAMS, RUTH",
-      "010002" "0" "BAKER, TOM",
-      "020003" "0" "CHEN, LI",
-  };
-  Records(root).create("PREMP000.D01", employees, 7);
+  testkit::DataFiles files(root);
+  const std::vector<testkit::KeyedRecord> employees = files.all("PREMP000.D01", 7);
+  ASSERT_GE(employees.size(), 16u);  // the demo's employees, parts 0-2 each
   const std::string employee_file = testkit::read_file(root.file("PREMP000.D01"));
 
   const std::vector<std::string> args = {"--date", "03/15/86"};
@@ -323,8 +306,9 @@ TEST(UtsvMenu, PayrollBackedUpEmployeeFileDeletedRestoredAndFoundAgain) {
   ASSERT_TRUE(has(r.snapshots.at(0), "RESTORE COMPLETED FOR PAYROLL")) << r.snapshots.at(0);
 
   EXPECT_EQ(testkit::read_file(root.file("PREMP000.D01")), employee_file);
-  Records files(root);
-  for (const std::string& e : employees) EXPECT_EQ(files.get("PREMP000.D01", e.substr(0, 7)), e);
+  const std::vector<testkit::KeyedRecord> found = files.all("PREMP000.D01", 7);
+  ASSERT_EQ(found.size(), employees.size());
+  for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].record, employees[i].record);
 }
 
 }  // namespace
