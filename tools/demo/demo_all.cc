@@ -1,5 +1,6 @@
 // Every module's demo data, in the order the demo command runs them. Each
 // module adds its step here, one line each.
+#include "tools/demo/ap_demo.h"
 #include "tools/demo/ar_demo.h"
 #include "tools/demo/arauto_demo.h"
 #include "tools/demo/company_demo.h"
@@ -20,6 +21,7 @@ const std::vector<DemoStep>& all_demo_steps() {
       {"gl", gl_demo},
       {"fa", fa_demo},
       {"pr", pr_demo},
+      {"ap", ap_demo},
   };
   return steps;
 }
