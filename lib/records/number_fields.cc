@@ -122,4 +122,10 @@ double unpack_number(std::string_view five_chars) {
   return recfile::packed_to_number(five_chars);
 }
 
+bool fits_packed(double value) {
+  if (!std::isfinite(value)) return false;
+  const double r = round_half_away(value);
+  return r >= static_cast<double>(recfile::kPackedMin) && r <= static_cast<double>(recfile::kPackedMax);
+}
+
 }  // namespace desk::records

@@ -64,6 +64,10 @@ int64_t unpack_money_cents(std::string_view four_chars, const MoneyForm& form = 
 // field holds -2^39 .. 2^39 - 1 (a 40-bit two's-complement number).
 std::string pack_number(double value);
 double unpack_number(std::string_view five_chars);
+// True when pack_number(value) can store the value (a finite number whose
+// rounded value lies in -2^39 .. 2^39 - 1). Programs check what an operator
+// typed with it before the value reaches a record.
+bool fits_packed(double value);
 
 // Rounds x half away from zero to a whole number (as the cents rounding does
 // for x = amount x 100).

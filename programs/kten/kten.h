@@ -27,6 +27,12 @@ namespace kten {
 // The fourteen transaction types: typed code -> line code.
 inline constexpr std::string_view kTypeCodes = "SA,SN,RE,RN,PA,CR,FR,AD,MD,MC,ST,CO,CI,CM";
 inline constexpr std::string_view kLineCodes = "SNRQPCFABEXYZM";
+// Refusals of values the files cannot hold.
+inline constexpr std::string_view kQuantityTooLarge = "QUANTITY TOO LARGE";
+inline constexpr std::string_view kPriceTooLarge = "UNIT PRICE TOO LARGE";
+inline constexpr std::string_view kAmountTooLarge = "AMOUNT TOO LARGE";
+inline constexpr std::string_view kInvoiceTooLarge = "INVOICE TOTAL TOO LARGE";
+
 // The line code of a typed type code; 0 when it is none of the fourteen.
 char line_code_of(std::string_view type_code);
 // The pick list of the transaction types (descriptor and rows).
@@ -118,6 +124,11 @@ class Kten : public chain::Program {
   std::string row_text() const;  // the current row, two digits
 
   // --- arithmetic and posting (posting.cc) ---
+  // An amount in dollars whose cents fit a packed field.
+  static bool amount_storable(double dollars);
+  // The invoice's totals, and what they add to the customer's balances, fit
+  // their fields (before tax: the tax of the largest rates is allowed for).
+  bool invoice_storable(const InvoiceTotals& totals) const;
   void accept_line();
   void write_line_record();
   bool invoice_has_lines();

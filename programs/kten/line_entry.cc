@@ -7,6 +7,7 @@
 #include "lib/format/text.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
+#include "lib/records/number_fields.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/record_pick_list.h"
 #include "lib/screen/ui.h"
@@ -301,6 +302,11 @@ Kten::LineStep Kten::line_quantity() {
     line_.quantity = 0;
     return LineStep::kQuantity;
   }
+  // Quantities are stored in hundredths.
+  if (!rl::fits_packed(quantity * 100.0)) {
+    error_message(std::string(kQuantityTooLarge));
+    return LineStep::kQuantity;
+  }
   line_.quantity = quantity;
   if (line_.code == 'R' || line_.code == 'Q') {
     line_.quantity = -quantity;
@@ -315,6 +321,16 @@ Kten::LineStep Kten::line_unit_price() {
   screen().screen_entry("[M" + row_text() + "69ZH]<Q004811060>", ui().key, price);
   if (ui().end_key()) return LineStep::kQuantity;
   if (ui().key_result().special() || price < 0) return LineStep::kUnitPrice;
+  if (!rl::fits_packed(price * 100.0)) {
+    error_message(std::string(kPriceTooLarge));
+    return LineStep::kUnitPrice;
+  }
+  // The amount (and for stocked items the cost) in cents must fit too.
+  if (!amount_storable(line_.quantity * price) ||
+      (is_stocked_code(line_.code) && !amount_storable(line_.quantity * line_.unit_cost))) {
+    error_message(std::string(kAmountTooLarge));
+    return LineStep::kUnitPrice;
+  }
   line_.unit_price = price;
   line_.amount = line_round(line_.quantity * line_.unit_price);
   screen().screen_entry("[M" + row_text() + "62H]<Q006212!", ui().key, line_.amount);
@@ -328,6 +344,10 @@ Kten::LineStep Kten::line_amount() {
   screen().screen_entry("[M0027ZM0056L]AMOUNT:[H]<Q006511060>", ui().key, amount);
   if (ui().end_key()) return LineStep::kComment;
   if (ui().key_result().special()) return LineStep::kAmount;
+  if (!amount_storable(amount)) {
+    error_message(std::string(kAmountTooLarge));
+    return LineStep::kAmount;
+  }
   line_.typed_amount = amount;
   if (is_code_of(line_.code, "PCE")) {
     double shown = -amount;
@@ -359,8 +379,16 @@ Kten::LineStep Kten::line_te(LineStep back) {
   return LineStep::kCheck;
 }
 
-// 14. Credit check and the line's amount.
+// 14. Credit check and the line's amount. A line that would make the
+// invoice too large to store is refused here, before it is accepted.
 Kten::LineStep Kten::line_check() {
+  InvoiceTotals with_line = totals_;
+  accumulate_line(with_line, line_.code, line_.amount, line_.te_flag);
+  if (!invoice_storable(with_line)) {
+    error_message(std::string(kInvoiceTooLarge));
+    show("[M1801K]<>");
+    return LineStep::kStart;
+  }
   double excess = line_credit_excess(totals_, line_.amount, balance_, credit_limit_);
   if (credit_warning(credit_limit_, excess)) {
     double limit = money(credit_limit_);

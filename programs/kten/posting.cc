@@ -28,6 +28,24 @@ std::string gl_account(const std::string& glad_record, bool first) {
 
 }  // namespace
 
+bool Kten::amount_storable(double dollars) {
+  return std::isfinite(dollars) && std::fabs(dollars) < 1e15 && rl::fits_packed(dollars * 100.0);
+}
+
+bool Kten::invoice_storable(const InvoiceTotals& t) const {
+  // Tax is at most the rates' sum of the line total (manual taxes are
+  // lines of their own); every total below is stored in cents.
+  double rates = 0;
+  for (int j = 0; j < kJurisdictions; ++j) rates += std::fabs(tax_.rate[j]);
+  double total = std::fabs(t.line_total) * (1 + rates / 100.0);
+  for (int j = 0; j < kJurisdictions; ++j) total += std::fabs(t.manual_tax[j]);
+  const double payment = std::fabs(t.payment);
+  for (double v : {total, total + payment, std::fabs(balance_) + total + payment,
+                   std::fabs(second_balance_) + total + payment})
+    if (!amount_storable(v)) return false;
+  return true;
+}
+
 // Accepting a line: accounts exchanged for negative A X Y Z F amounts, the
 // line record written at once (not for manual taxes), the totals, and for
 // stocked items the sales and cost the posting will add to the service.
