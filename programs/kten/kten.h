@@ -134,8 +134,13 @@ class Kten : public chain::Program {
   bool invoice_has_lines();
   bool invoice_on_file(const std::string& number);
   void cancel_invoice();
+  void keep_invoice_without_lines();
+  void write_invoice_records();
   void post_invoice();
   void advance_invoice_number();
+  void skip_used_invoice_numbers();
+  // Raised inside a posting when the invoice file refuses a record.
+  struct InvoiceFileFull {};
   std::string advance_invoice_number_text() const;
   [[noreturn]] void invoice_file_full(records::PostingGroup* posting = nullptr);
   void check_transaction_file_room();
@@ -211,7 +216,12 @@ class Kten : public chain::Program {
   std::vector<ServiceUpdate> service_updates_;
   int row_ = 7;
   Line line_;
-  bool line_written_ = false;  // at least one line record written
+  // The invoice being keyed stays in memory until it is completed: its
+  // header record and its line records in entry order are written with the
+  // rest of the posting, in one group, so an invoice never completed
+  // leaves nothing in the files.
+  std::string header_record_;
+  std::vector<std::string> line_records_;
 };
 
 }  // namespace kten

@@ -90,11 +90,26 @@ void Kten::write_line_record() {
     rl::set_text(r, layout, "comment", format::pad_right(line_.description, 40));
     rl::set_text(r, layout, "te_flag", std::string(1, line_.te_flag));
   }
-  if (invoices_.add(invoice_number_ + letter_ + "L", r) == rl::Found::kFileFull) invoice_file_full();
+  line_records_.push_back(r);
 }
 
-bool Kten::invoice_has_lines() {
-  return invoices_.find_exact(invoice_number_ + letter_ + "L") == rl::Found::kFound;
+bool Kten::invoice_has_lines() { return !line_records_.empty(); }
+
+// The header and lines kept in memory go to the invoice file (inside the
+// caller's posting group); a full file takes the full-file exit.
+void Kten::write_invoice_records() {
+  if (invoices_.add(invoice_number_ + letter_ + "A", header_record_) == rl::Found::kFileFull)
+    throw InvoiceFileFull{};
+  for (const std::string& line : line_records_)
+    if (invoices_.add(invoice_number_ + letter_ + "L", line) == rl::Found::kFileFull)
+      throw InvoiceFileFull{};
+}
+
+void Kten::skip_used_invoice_numbers() {
+  for (int tries = 0; tries < 1000000 && invoice_on_file(invoice_number_); ++tries) {
+    last_generated_ = invoice_number_;
+    advance_invoice_number();
+  }
 }
 
 // Any record of the invoice number on file (whatever its letter and kind).
@@ -104,13 +119,21 @@ bool Kten::invoice_on_file(const std::string& number) {
          invoices_.key().compare(0, number.size(), number) == 0;
 }
 
-// Cancelling an invoice without lines removes its header records "A" and
-// (where present) "B".
+// Cancelling an invoice: nothing of it is on file yet, it is only
+// forgotten.
 void Kten::cancel_invoice() {
+  header_record_.clear();
+  line_records_.clear();
+  service_updates_.clear();
+}
+
+// An invoice without lines kept at the operator's word: its header alone.
+void Kten::keep_invoice_without_lines() {
   rl::PostingGroup group(records(), {&invoices_});
-  for (char kind : {'A', 'B'}) {
-    const std::string key = invoice_number_ + letter_ + kind;
-    while (invoices_.find_exact(key) == rl::Found::kFound) invoices_.delete_current();
+  try {
+    write_invoice_records();
+  } catch (const InvoiceFileFull&) {
+    invoice_file_full(&group);
   }
   group.commit();
 }
@@ -168,6 +191,11 @@ void Kten::post_invoice() {
   }
 
   rl::PostingGroup group(records(), {&invoices_, &customers_, &transactions_, &taxes_, &services_});
+  try {
+    write_invoice_records();
+  } catch (const InvoiceFileFull&) {
+    invoice_file_full(&group);
+  }
   for (const TaxLine& t : tax_lines) {
     const rl::Layout& layout = rl::invoice_charge_line_layout();
     std::string r = rl::blank_record(layout);
