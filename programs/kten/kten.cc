@@ -6,6 +6,7 @@
 
 #include "lib/format/calendar.h"
 #include "lib/format/text.h"
+#include "lib/records/ar_terms.h"
 #include "lib/records/kten_message_file.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
@@ -91,14 +92,7 @@ void Kten::read_ar_record() {
   automatic_ = rl::get_text(ar_record_, a, "auto_numbering") == "Y";
   highest_number_ = rl::get_text(ar_record_, a, "highest_invoice_number");
   restart_number_ = rl::get_text(ar_record_, a, "restart_invoice_number");
-  const rl::MoneyForm form = rl::money_form(context());
-  for (int t = 0; t < 5; ++t) {
-    const std::string n = std::to_string(t);
-    terms_[t].description = rl::get_text(ar_record_, a, "terms_description_" + n);
-    terms_[t].discount_percent = rl::get_money(ar_record_, a, "discount_percent_" + n, form);
-    terms_[t].first_day = static_cast<int>(number_of(rl::get_text(ar_record_, a, "first_day_" + n)));
-    terms_[t].second_day = static_cast<int>(number_of(rl::get_text(ar_record_, a, "second_day_" + n)));
-  }
+  terms_ = rl::read_ar_terms(ar_record_, rl::money_form(context()));
   if (format::trim_right(invoice_number_).empty())
     invoice_number_ = rl::get_text(ar_record_, a, "next_invoice_number");
   last_generated_ = invoice_number_;
