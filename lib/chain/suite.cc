@@ -8,6 +8,7 @@
 
 #include "lib/chain/dispatcher.h"
 #include "lib/chain/keys.h"
+#include "lib/screen/status_line.h"
 #include "lib/chain/program.h"
 #include "lib/records/record_layer.h"
 #include "services/dos/drives.h"
@@ -22,8 +23,7 @@ namespace desk::chain {
 
 // Row 25: the keys that work everywhere. The selection and next-program keys
 // are F11 and F12 (Ctrl-P and Ctrl-N where a terminal lacks them).
-const char* const kStatusLine =
-    "ESC END   F11/^P SELECT   F12/^N NEXT PROGRAM   F1 HELP";
+const std::string kStatusLine(ui::kStandardStatusLine);
 
 namespace {
 

@@ -49,7 +49,7 @@ void Kten::dialogue() {
       case Step::kAccept: step = step_accept(); break;
       case Step::kWriteHeader: step = step_write_header(); break;
       case Step::kLineScreen: step = step_line_screen(); break;
-      case Step::kLines: line_loop(); step = Step::kTotals; break;
+      case Step::kLines: step = line_loop() ? Step::kReset : Step::kTotals; break;
       case Step::kTotals: step = step_totals(); break;
       case Step::kComplete: step = step_complete(); break;
       case Step::kLeave: break;

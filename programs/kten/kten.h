@@ -33,6 +33,11 @@ inline constexpr std::string_view kPriceTooLarge = "UNIT PRICE TOO LARGE";
 inline constexpr std::string_view kAmountTooLarge = "AMOUNT TOO LARGE";
 inline constexpr std::string_view kInvoiceTooLarge = "INVOICE TOTAL TOO LARGE";
 
+// The key that abandons the invoice being keyed, at the type-code prompt.
+inline constexpr int kCancelFunctionKey = 8;
+inline constexpr std::string_view kCancelKeyHint = "F8 CANCEL INVOICE";
+inline constexpr std::string_view kCancelQuestion = "[M2001L]CANCEL THIS INVOICE (Y/N):[H]<Y002801>";
+
 // The line code of a typed type code; 0 when it is none of the fourteen.
 char line_code_of(std::string_view type_code);
 // The pick list of the transaction types (descriptor and rows).
@@ -109,9 +114,10 @@ class Kten : public chain::Program {
   enum class LineStep {
     kStart, kType, kNoService, kDispatch, kServiceCode, kItemDescription, kItemProduct,
     kUnit, kQuantity, kUnitPrice, kItemTe, kChargeProduct, kComment, kAmount, kChargeTe,
-    kCommentLine, kCheck, kAccept, kDone,
+    kCommentLine, kCheck, kAccept, kDone, kCancelled,
   };
-  void line_loop();
+  // The lines of one invoice; true when the operator cancelled the invoice.
+  bool line_loop();
   LineStep line_type();
   LineStep line_service_code();
   LineStep line_product(LineStep back, LineStep on_missing);

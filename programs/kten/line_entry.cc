@@ -10,6 +10,7 @@
 #include "lib/records/number_fields.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/record_pick_list.h"
+#include "lib/screen/status_line.h"
 #include "lib/screen/ui.h"
 #include "programs/kten/kten.h"
 #include "services/screen/screen_service.h"
@@ -62,9 +63,9 @@ std::vector<std::string> transaction_type_list() {
 
 std::string Kten::row_text() const { return format::two_digits(row_); }
 
-void Kten::line_loop() {
+bool Kten::line_loop() {
   LineStep step = LineStep::kStart;
-  while (step != LineStep::kDone) {
+  while (step != LineStep::kDone && step != LineStep::kCancelled) {
     const char code = line_.code;
     const bool stocked = is_stocked_code(code);
     switch (step) {
@@ -189,19 +190,34 @@ void Kten::line_loop() {
         step = line_accept();
         break;
       case LineStep::kDone:
+      case LineStep::kCancelled:
         break;
     }
   }
+  return step == LineStep::kCancelled;
 }
 
-// 2. The transaction type; ESC ends the lines.
+// 2. The transaction type; ESC ends the lines, the cancel key abandons
+// the invoice (after a Y/N question, default N).
 Kten::LineStep Kten::line_type() {
   line_ = Line{};
   line_.type_code = "  ";
-  screen().screen_entry("[M" + row_text() + "01ZM0006H]('ESC' TO END)<C000202041>", ui().key,
-                        line_.type_code);
+  {
+    ui::StatusLineKey hint(screen(), kCancelKeyHint);
+    screen().screen_entry("[M" + row_text() + "01ZM0006H]('ESC' TO END)<C000202041>", ui().key,
+                          line_.type_code);
+  }
   const ui::KeyResult key = ui().key_result();
   if (key.end()) return LineStep::kDone;
+  if (key.function(kCancelFunctionKey)) {
+    ui().entry_yes = 0;
+    ui().enter_yes_no_field(std::string(kCancelQuestion));
+    const bool cancel = ui().key_result().normal() && ui().entry_yes;
+    show("[M2001K]<>");
+    if (!cancel) return LineStep::kType;
+    cancel_invoice();
+    return LineStep::kCancelled;
+  }
   std::string typed = format::to_upper(line_.type_code);
   if (key.selection() || format::trim_right(typed).empty()) {
     std::vector<std::string> list = transaction_type_list();
