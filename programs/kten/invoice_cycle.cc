@@ -133,8 +133,15 @@ Kten::Step Kten::step_client_block() {
   return Step::kInvoiceNumber;
 }
 
-// 4. Invoice number: shown (automatic numbering) or typed.
+// 4. Invoice number: shown (automatic numbering, reserved as it is shown)
+// or typed.
 Kten::Step Kten::step_invoice_number() {
+  if (automatic_ && !number_reserved_) {
+    if (std::optional<std::string> used = reserve_invoice_number()) {
+      error_message(label_ + " NUMBER " + *used + " ALREADY IN SERVICE INVOICE FILE");
+      return Step::kCustomer;
+    }
+  }
   const std::string block = "[M0501]CLIENT:[H][M0510]" + plain(customer_name_) + "[M0610]" +
                             plain(address_1_) + "[M0710]" + plain(address_2_) + "[M0810]" +
                             plain(city_line_) + "[H]<A036400" + (automatic_ ? "!" : ">");

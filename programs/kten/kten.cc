@@ -66,7 +66,7 @@ std::string Kten::label_of_menu_entry() {
 // The message file is written by whoever starts KTEN; started any other
 // way (the next-program list, a function key) KTEN writes it itself.
 void Kten::ensure_message_file() {
-  const std::string name(rl::kKtenMessageFileName);
+  const std::string name = rl::kten_message_file_name();
   int16_t rc = 0;
   screen().file_exists(name, rc);
   if (rc == 0) return;
@@ -116,16 +116,8 @@ std::string Kten::message(int n) const {
 void Kten::closing_steps() {
   rl::RecordLayer& layer = records();
   chain::ChainContext& c = context();
-  rl::FileHandle& company = files_.company();
-  const bool company_open = company.is_open() && !ar_record_.empty();
-  if (automatic_ && company_open) {
-    if (company.find_exact("AR") == rl::Found::kFound) {
-      std::string record = company.read();
-      rl::set_text(record, rl::ar_system_layout(), "next_invoice_number",
-                   format::pad_right(invoice_number_, 6));
-      company.write(record);
-    }
-  }
+  // A number shown but not used goes back to the A/R system record.
+  release_invoice_number();
   pass_on = format::trim_right(last_customer_);
   if (!c.handoff_1.empty()) {
     next_file = "KTEN8.OVL";
@@ -134,7 +126,7 @@ void Kten::closing_steps() {
   if (!message(21).empty()) show(message(21));
   layer.close_all_files();
   int16_t rc = 0;
-  const std::string name(rl::kKtenMessageFileName);
+  const std::string name = rl::kten_message_file_name();
   screen().file_exists(name, rc);
   if (rc == 0) screen().file_delete(name, rc);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "lib/records/file_handle.h"
+#include "lib/records/kten_message_file.h"
 #include "lib/records/posting_group.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "programs/kten/invoice_math.h"
@@ -145,6 +147,13 @@ class Kten : public chain::Program {
   void post_invoice();
   void advance_invoice_number();
   void skip_used_invoice_numbers();
+  // Automatic numbering (numbering.cc): the number after `number`; the
+  // next number reserved in the A/R system record (the first number found
+  // already on file, when numbers were skipped); an unused reservation
+  // given back.
+  std::string number_after(const std::string& number) const;
+  std::optional<std::string> reserve_invoice_number();
+  void release_invoice_number();
   // Raised inside a posting when the invoice file refuses a record.
   struct InvoiceFileFull {};
   std::string advance_invoice_number_text() const;
@@ -186,9 +195,9 @@ class Kten : public chain::Program {
       {.stem = "SISVC", .title = "SERVICE FILE FOR {CO}", .layout = &records::service_layout(),
        .key_length = records::kServiceKeyLength});
   records::FileHandle& messages_file_ = files_.declare(
-      {.stem = std::string(records::kKtenMessageFileName), .naming = chain::Naming::kByName,
-       .title = std::string(records::kKtenMessageFileName),
-       .layout = &records::kten_message_layout(), .access = chain::Access::kDirect});
+      {.stem = records::kten_message_file_name(), .naming = chain::Naming::kByName,
+       .title = records::kten_message_file_name(), .layout = &records::kten_message_layout(),
+       .access = chain::Access::kDirect});
 
   // --- program-wide state ---
   std::string company_;
@@ -203,6 +212,7 @@ class Kten : public chain::Program {
   char letter_ = 'I';          // its first letter
   std::string invoice_number_; // 6 digits
   std::string last_generated_; // the number automatic numbering gave last
+  bool number_reserved_ = false;  // invoice_number_ is reserved in the A/R record
   uint16_t processing_day_ = 0;
   std::string last_customer_;
 

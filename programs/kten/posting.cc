@@ -122,6 +122,7 @@ bool Kten::invoice_on_file(const std::string& number) {
 // Cancelling an invoice: nothing of it is on file yet, it is only
 // forgotten.
 void Kten::cancel_invoice() {
+  release_invoice_number();
   header_record_.clear();
   line_records_.clear();
   service_updates_.clear();
@@ -136,6 +137,7 @@ void Kten::keep_invoice_without_lines() {
     invoice_file_full(&group);
   }
   group.commit();
+  number_reserved_ = false;  // the number is used
 }
 
 // The invoice file cannot take a record: every record of the invoice
@@ -164,7 +166,6 @@ void Kten::advance_invoice_number() {
 // record and the service items are written in one group, so that a crash or
 // a full file leaves all of it or none.
 void Kten::post_invoice() {
-  const double new_balance = balance_ + totals_.invoice_total + totals_.payment;
 
   // Generated tax lines: the distribution record of X, Y or Z with a blank
   // product code gives the accounts; when it is missing the line carries
@@ -209,9 +210,13 @@ void Kten::post_invoice() {
       invoice_file_full(&group);
   }
 
-  // The customer record read when the customer was chosen.
+  // The customer record, read again inside the group: another terminal may
+  // have posted to the same customer since it was chosen.
   const rl::Layout& c = rl::customer_layout();
-  std::string cust = customer_record_;
+  std::string cust = customers_.read_at(customer_record_number_);
+  const double balance_now = rl::get_packed(cust, c, "balance") / 100.0;
+  const double second_balance_now = rl::get_packed(cust, c, "second_balance") / 100.0;
+  const double new_balance = balance_now + totals_.invoice_total + totals_.payment;
   const double total_cents = cents_round(totals_.invoice_total);
   if (totals_.invoice_total >= 0) {
     rl::set_date(cust, c, "last_sale_date", invoice_day_);
@@ -229,7 +234,7 @@ void Kten::post_invoice() {
   }
   rl::set_packed(cust, c, "balance", cents_round(new_balance));
   rl::set_packed(cust, c, "second_balance",
-                 cents_round(second_balance_ + totals_.invoice_total + totals_.payment));
+                 cents_round(second_balance_now + totals_.invoice_total + totals_.payment));
   customers_.write_at(customer_record_number_, cust);
 
   // Receivables transactions. A credit invoice (a negative invoice total)
@@ -299,6 +304,7 @@ void Kten::post_invoice() {
     services_.write(s);
   }
   group.commit();
+  number_reserved_ = false;  // the number is used
   service_updates_.clear();
 
   advance_invoice_number();

@@ -19,7 +19,9 @@ namespace {
 
 namespace rl = desk::records;
 
-TEST(KtenUnfinished, AnAbandonedInvoiceLeavesNoTraceAndTheNextOneTakesItsNumber) {
+// The number shown is reserved for this terminal as it is shown; a run that
+// ends without giving it back (a crash) leaves a gap, never a stall.
+TEST(KtenUnfinished, AnAbandonedInvoiceLeavesNoTraceAndTheSequenceGoesOn) {
   DataRoot root = DataRoot::demo();
   DataFiles files(root);
   // A header and one accepted line, then the keys run out mid-invoice.
@@ -28,14 +30,15 @@ TEST(KtenUnfinished, AnAbandonedInvoiceLeavesNoTraceAndTheNextOneTakesItsNumber)
   EXPECT_TRUE(files.all(kInvoiceFile, rl::kInvoiceKeyLength).empty());
   EXPECT_TRUE(files.all(kTransactionFile, rl::kArTransactionKeyLength).empty());
 
-  // The next run keys an invoice under the same number, without complaint.
+  // The next run keys an invoice under the next number, without complaint.
   RunResult second = run(root, header("BAKER1") + stocked("SA", "LABOR-HR", "1") +
                                    finish_invoice() + leave(), kten_args());
   EXPECT_EQ(second.exit_status, 0) << second.err << second.final_screen();
   for (const std::string& s : second.snapshots)
     EXPECT_EQ(s.find("ALREADY IN SERVICE INVOICE FILE"), std::string::npos) << s;
+  EXPECT_TRUE(files.with_prefix(kInvoiceFile, rl::kInvoiceKeyLength, "001001").empty());
   const std::vector<std::string> invoice =
-      files.with_prefix(kInvoiceFile, rl::kInvoiceKeyLength, "001001I");
+      files.with_prefix(kInvoiceFile, rl::kInvoiceKeyLength, "001002I");
   ASSERT_FALSE(invoice.empty());
   EXPECT_EQ(text(invoice[0], rl::invoice_header_layout(), "customer_id"), "BAKER1");
 }
