@@ -232,7 +232,10 @@ Kten::LineStep Kten::line_type() {
     return LineStep::kType;
   }
   const char code = line_code_of(typed);
-  if (code == 0) return LineStep::kType;
+  if (code == 0) {
+    screen().refuse("INVALID TRANSACTION TYPE - " + std::string(kTypeCodes));
+    return LineStep::kType;
+  }
   line_.type_code = typed;
   line_.code = code;
   return LineStep::kNoService;

@@ -29,6 +29,12 @@ void ScreenService::refresh() {
 
 void ScreenService::beep() { terminal_->beep(); }
 
+void ScreenService::refuse(const std::string& reason) {
+  terminal_->beep();
+  renderer_->set_help_line(reason);
+  refresh();
+}
+
 void ScreenService::set_status_line(const std::string& text) {
   renderer_->set_status_line(text);
   refresh();
@@ -37,7 +43,7 @@ void ScreenService::set_status_line(const std::string& text) {
 KeyCode ScreenService::read_key() {
   KeyCode k = terminal_->read_key();
   if (k != keys::kF1) {
-    // Any key takes a help text down again.
+    // Any key takes a help text (or a refusal's reason) down again.
     renderer_->set_help_line("");
   }
   return k;

@@ -152,6 +152,9 @@ class ScreenService {
 
   // Beeps (for "[B]<>" style bells raised by library code).
   void beep();
+  // Refuses what was typed: beeps and shows the reason on the status row
+  // (row 25) until the next key.
+  void refuse(const std::string& reason);
 
   // ---- for tests and the dispatcher ----------------------------------
   const VirtualScreen& screen() const;
