@@ -233,8 +233,8 @@ void ScreenService::screen_entry(const std::string& text, int16_t& key, std::spa
       default:
         break;
     }
-    if (k == keys::kF1 && f.spec.help > 0) {
-      show_help(f.spec.help);
+    if (k == keys::kF1) {
+      show_help(f.spec.help);  // a field without a number: the screen's help
       continue;
     }
     int special = map_special_key(k);
