@@ -129,6 +129,7 @@ class Kten : public chain::Program {
   LineStep line_amount();
   LineStep line_check();
   LineStep line_accept();
+  void draw_accepted_line();
   std::string row_text() const;  // the current row, two digits
 
   // --- arithmetic and posting (posting.cc) ---

@@ -418,6 +418,31 @@ Kten::LineStep Kten::line_check() {
   return LineStep::kAccept;
 }
 
+// An accepted line drawn in full on its own row as it was typed, so that
+// the next line's prompt (which clears the rows below) leaves it standing.
+// A comment line: its text from column 4 (it was typed on the row below
+// its label). A charge line: the comment from column 26 (the labels and
+// the amount prompt that covered it are gone), the amount in the amount
+// column of the item lines, the T/E flag in its column. Item lines already
+// stand so.
+void Kten::draw_accepted_line() {
+  if (is_item_code(line_.code)) return;
+  auto plain_text = [](std::string text) {
+    for (char& ch : text)
+      if (ch == '[' || ch == '<') ch = '(';
+    return text;
+  };
+  if (line_.code == 'M') {
+    show("[M" + row_text() + "04K]" + plain_text(format::trim_right(line_.description).substr(0, 77)) + "<>");
+    return;
+  }
+  const std::string comment = format::trim_right(line_.description).substr(0, 35);
+  show("[M" + row_text() + "26K]" + plain_text(comment) + "<>");
+  double amount = line_.amount;
+  screen().screen_entry("[M" + row_text() + "62H]<Q006212!", ui().key, amount);
+  show("[M" + row_text() + "77H]" + std::string(1, line_.te_flag) + "<>");
+}
+
 // 15. Accept or discard the line.
 Kten::LineStep Kten::line_accept() {
   ui().entry_yes = -1;
@@ -427,6 +452,7 @@ Kten::LineStep Kten::line_accept() {
     return LineStep::kStart;
   }
   accept_line();
+  draw_accepted_line();
   ++row_;
   show("[M1801K]<>");
   return LineStep::kStart;
