@@ -116,10 +116,7 @@ void Wgmr::draw_screen(int which) {
       break;
     case 3: {
       show(text(32));
-      std::string legend = "[M1001L]TAX CODES:";
-      for (int r = 1; r <= rl::kTaxCodeRows; ++r)
-        legend += "  " + std::to_string(r) + "=" + format::pad_right(format::screen_safe(tax_names_[static_cast<size_t>(r - 1)]), 10);
-      show(legend + "<>");
+      show_tax_legend();
       show("[M1134L]TAXABLE (Y/N)[M1228]WITHHOLDING  UNEMPLOYMENT"
            "[M1301]DEDUCTIONS.........AMOUNT..[M1329]1 2 3 4[M1342]1 2 3 4<>");
       break;
@@ -245,6 +242,14 @@ char Wgmr::accept_answer(int which, bool adding) {
 
 // --- screen 3: the tax-code rows ---
 
+// The descriptions of the four rows above the deduction flags.
+void Wgmr::show_tax_legend() {
+  std::string legend = "[M1001L]TAX CODES:";
+  for (int r = 1; r <= rl::kTaxCodeRows; ++r)
+    legend += "  " + std::to_string(r) + "=" + format::pad_right(format::screen_safe(tax_names_[static_cast<size_t>(r - 1)]), 10);
+  show(legend + "<>");
+}
+
 void Wgmr::show_tax_row(int row) {
   const int line = kFirstTaxLine + row - 1;
   std::string start = text(23);
@@ -296,6 +301,7 @@ bool Wgmr::enter_tax_row(int row) {
       employee_->set_amount_cents(0, base + 5, 0);
       tax_names_[static_cast<size_t>(row - 1)] = "TAX CODE" + std::to_string(row);
       show_tax_row(row);
+      show_tax_legend();
       return true;
     }
     std::optional<int> found = tax_record_of(code, handoff_.tax_code_list);
@@ -344,6 +350,7 @@ bool Wgmr::enter_tax_row(int row) {
   employee_->set_amount_cents(0, base + 4, format::round_cents(additional));
   employee_->set_amount_cents(0, base + 5, format::round_cents(fixed));
   show_tax_row(row);
+  show_tax_legend();
   return true;
 }
 

@@ -64,6 +64,7 @@ class Wgmr : public chain::Program {
   bool enter_deductions();
   bool enter_deduction(int n);
   void show_tax_row(int row);
+  void show_tax_legend();
   void show_deduction(int n);
   void show_figure_labels();
   // The question after a screen: Y accepts, N re-enters, ESC ends; on
