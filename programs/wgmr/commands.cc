@@ -91,10 +91,7 @@ void Wgmr::change_code() {
     break;
   }
   // The selection line shows the key the employee has now.
-  int16_t number = static_cast<int16_t>(std::stoi(department_));
-  screen().screen_entry("[M0301KL]DEPARTMENT..:[H]<N031502001!", ui().key, number);
-  std::string code = code_;
-  screen().screen_entry("[M0323L]EMPLOYEE CODE..:[M0050H]              <C004004002!", ui().key, code);
+  show_selection();
 }
 
 // The new department + code, or nothing when the operator gave up (ESC).

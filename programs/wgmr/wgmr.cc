@@ -98,7 +98,7 @@ void Wgmr::dialogue() {
       employees_.find_exact(Employee::key(handed.substr(0, 2), handed.substr(2, 4), 0)) == rl::Found::kFound) {
     department_ = proposed_department_ = handed.substr(0, 2);
     code_ = proposed_code_ = handed.substr(2, 4);
-    show("[M0301KL]DEPARTMENT..:[H]<N031502001!");
+    show_selection();
     step = Step::kRead;
   }
   while (step != Step::kLeave) {
@@ -113,7 +113,7 @@ void Wgmr::dialogue() {
       case Step::kLeave: break;
     }
   }
-  if (handled_) pass_on = department_ + code_;
+  pass_on = handled_key_;
 }
 
 // 1. Department: entered with departments, only shown without.
@@ -200,7 +200,7 @@ Wgmr::Step Wgmr::step_add() {
     message(text(19));
     return Step::kCode;
   }
-  handled_ = true;
+  handled_key_ = department_ + code_;
   return Step::kNext;
 }
 
@@ -208,7 +208,6 @@ Wgmr::Step Wgmr::step_add() {
 // screen 4), then the changed parts rewritten in one group.
 Wgmr::Step Wgmr::step_show() {
   changed_.fill(false);
-  handled_ = true;
   for (int s = 1; s <= 6; ++s) {
     if (s == 4 && !ask_yes_no(text(11))) break;
     if (run_screen(s, false) == ScreenEnd::kEscaped) break;
@@ -217,6 +216,7 @@ Wgmr::Step Wgmr::step_show() {
   for (bool c : changed_) any = any || c;
   if (any && save_employee(department_, code_) == Saved::kGone)
     message("EMPLOYEE " + department_ + "-" + code_ + " IS NO LONGER ON FILE - CHANGES NOT SAVED");
+  handled_key_ = department_ + code_;
   return Step::kNext;
 }
 
@@ -243,6 +243,15 @@ void Wgmr::closing_steps() {
 }
 
 // --- small screen pieces ---
+
+// The selection line with the employee in hand.
+void Wgmr::show_selection() {
+  int16_t number = static_cast<int16_t>(std::stoi(department_));
+  screen().screen_entry(std::string(kDepartmentField) + "!", ui().key, number);
+  std::string code = code_;
+  screen().screen_entry(kCodeChosen, ui().key, code);
+  show("[M0323L]EMPLOYEE CODE..:<>");
+}
 
 void Wgmr::show(const std::string& screen_string) { ui().display_screen_string(screen_string); }
 

@@ -92,6 +92,7 @@ class Wgmr : public chain::Program {
   // Screen pieces.
   std::string text(int n) const { return payroll::screen_text(screen_texts_, n); }
   void show(const std::string& screen_string);
+  void show_selection();
   bool ask_yes_no(const std::string& screen_string, bool default_yes = true);
   void message(const std::string& line);
   std::string key0() const { return Employee::key(department_, code_, 0); }
@@ -124,7 +125,7 @@ class Wgmr : public chain::Program {
   std::unique_ptr<Employee> employee_, on_file_;
   std::string department_ = "00", code_ = "    ";
   std::string proposed_department_ = "00", proposed_code_ = "    ";
-  bool handled_ = false;  // an employee was handled (its key goes to the next program)
+  std::string handled_key_;  // department + code of the last employee handled (to the next program)
   std::array<bool, 7> changed_{};
   std::array<std::string, records::kTaxCodeRows> tax_names_;  // descriptions of rows 1-4
   std::vector<EntryValue> values_;  // the screen's values while entered
