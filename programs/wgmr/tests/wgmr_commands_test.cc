@@ -128,6 +128,26 @@ TEST(WgmrCommands, WithoutDepartmentsTheCodeChanges) {
   expect_alternate_keys_current(root);
 }
 
+// Maintenance flag "N": each screen is shown with text 9 and nothing can be
+// changed or added.
+TEST(WgmrCommands, ViewOnlyShowsEveryScreenAndChangesNothing) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::DataFiles(root).update("COMPANY.D01", 2, "PR", [](std::string& r) {
+    rl::set_text(r, rl::pr_system_layout(), "maintenance_flag", "N");
+  });
+  const std::vector<std::string> before = whole_file(root);
+  testkit::RunResult r = testkit::run(
+      root, select("01", "A100") + "{SNAP}{ENTER}{ENTER}{ENTER}" + "N{ENTER}" + select("01", "Z900") + "{SNAP}{ENTER}" +
+                "{ESC}" + leave(),
+      wgmr_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  for (size_t i : {0u, 1u}) {
+    EXPECT_TRUE(shows(r.snapshots[i], "EMPLOYEES MAY ONLY BE VIEWED - NO CHANGES ARE ALLOWED")) << r.snapshots[i];
+  }
+  EXPECT_TRUE(shows(r.snapshots[0], "NAME..........: ANDERSON, MARY")) << r.snapshots[0];
+  EXPECT_EQ(whole_file(root), before);
+}
+
 // The key of the last employee goes to the next program; WGMR started with
 // it (through the front end) goes straight to that employee.
 TEST(WgmrCommands, TheLastEmployeeIsHandedToTheNextProgram) {
