@@ -71,8 +71,8 @@ void Wgck::open_files() {
   open_keyed(kCompanySlot, 2);
   rl::CompanyRecord co = rl::read_company_header(layer);
   if (!co.found) fail_start(co.message);
-  company_name_ = rl::get_text(format::pad_right(co.record, rl::kCompanyRecordLength),
-                               rl::company_header, "company_name");
+  company_name_ = format::trim_right(rl::get_text(format::pad_right(co.record, rl::kCompanyRecordLength),
+                               rl::company_header, "company_name"));
   rl::CompanyRecord pr = rl::read_setup_record(layer, "PR", "P/R SYSTEM RECORD FOR ");
   if (!pr.found) fail_start(pr.message);
   (void)rl::read_setup_record(layer, "P2", "P/R SYSTEM RECORD FOR ");

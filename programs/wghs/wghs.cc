@@ -65,8 +65,8 @@ void Wghs::open_files() {
   open_keyed(kCompanySlot, 2);
   rl::CompanyRecord co = rl::read_company_header(layer);
   if (!co.found) fail_start(co.message);
-  company_name_ = rl::get_text(format::pad_right(co.record, rl::kCompanyRecordLength),
-                               rl::company_header, "company_name");
+  company_name_ = format::trim_right(rl::get_text(format::pad_right(co.record, rl::kCompanyRecordLength),
+                               rl::company_header, "company_name"));
   // The payroll system record comes in the chain context from the program
   // that chained here, and is cleared there; started from the menu, it is
   // read from the company file.

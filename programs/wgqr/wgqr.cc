@@ -105,7 +105,7 @@ void Wgqr::open_files() {
   rl::CompanyRecord co = rl::read_company_header(layer);
   if (!co.found) fail_start(co.message);
   const std::string header = format::pad_right(co.record, rl::kCompanyRecordLength);
-  company_lines_ = {rl::get_text(header, rl::company_header, "company_name"),
+  company_lines_ = {format::trim_right(rl::get_text(header, rl::company_header, "company_name")),
                     rl::get_text(header, rl::company_header, "address_line_1"),
                     rl::get_text(header, rl::company_header, "address_line_2"),
                     rl::get_text(header, rl::company_header, "address_line_3")};
@@ -288,7 +288,7 @@ void Wgqr::print_state_wages(bool mask_only) {
     // file's position is its own; reading the employee file keeps it).
     std::vector<StateEmployee> employees;
     c.index_numbers[kWorkSlot] = 1;
-    for (int f = find_at_or_after(kWorkSlot, code_text, 3);
+    for (int f = find_at_or_after(kWorkSlot, code_text, kWorkKeyLength);
          (f == 0 || f == recfile::kNextKey) && layer.key_text().substr(0, 3) == code_text;
          f = find_next(kWorkSlot, kWorkKeyLength)) {
       const std::string id = layer.key_text().substr(3, 6);
@@ -410,13 +410,14 @@ void Wgqr::dialogue() {
           step = Step::kReport;
           break;
         }
-        const uint16_t day = static_cast<uint16_t>(u.entry_int);
-        const auto mdy = screen::days_to_mdy(day);
+        // The date is asked again, as typed, until its month ends a quarter.
+        quarter_day_ = static_cast<uint16_t>(u.entry_int);
+        const auto mdy = screen::days_to_mdy(quarter_day_);
         if (!mdy || mdy->month % 3 != 0) {
           u.display_screen_string(std::string(kBeep));
+          screen().beep();
           break;
         }
-        quarter_day_ = day;
         step = Step::kQuarterOrYear;
         break;
       }
