@@ -9,6 +9,8 @@
 #include <string>
 
 #include "lib/chain/program.h"
+#include "lib/chain/program_files.h"
+#include "lib/records/layouts/pr_layouts.h"
 #include "programs/wgqr/tax_figures.h"
 
 namespace desk::chain { class Registry; }
@@ -19,10 +21,6 @@ void register_wgqr(chain::Registry& registry);
 
 namespace desk::programs::wgqr {
 
-inline constexpr int kCompanySlot = 1;
-inline constexpr int kEmployeeSlot = 2;
-inline constexpr int kTaxSlot = 3;
-inline constexpr int kWorkSlot = 4;
 inline constexpr std::string_view kWorkFileName = "SCR.$$$";
 inline constexpr std::string_view kFutaProgram = "WGQR81.OVL";
 
@@ -39,9 +37,6 @@ class Wgqr : public chain::Program {
   enum class Step { kRunDate, kReport, kQuarterDate, kQuarterOrYear, kPaper, kMask, kPrint };
   enum class Choice { kStateWages = 1, kWorksheet = 2, kFuta = 3 };
 
-  [[noreturn]] void fail_start(const std::string& message);
-  void open_keyed(int slot, int key_length);
-  void open_all();
   void build_work_file();
   [[noreturn]] void work_file_full();
   void remove_work_file();
@@ -50,11 +45,19 @@ class Wgqr : public chain::Program {
   void print_state_wages(bool mask_only);
   void print_worksheet();
 
-  std::string company_;
+  // The company file, then the employee file and the tax file; the work
+  // file is opened after them.
+  chain::ProgramFiles files_{"PR"};
+  records::FileHandle& employees_ = files_.declare(
+      {.stem = "PREMP", .naming = chain::Naming::kGeneration,
+       .title = "EMPLOYEE FILE GEN#-{GEN} FOR COMPANY {CO}", .layout = &records::employee_layout()});
+  records::FileHandle& taxes_ = files_.declare(
+      {.stem = "PRTAX", .title = "TAX FILE FOR COMPANY {CO}", .access = chain::Access::kDirect,
+       .record_length = records::kPrTaxRecordLength});
+  records::FileHandle* work_ = nullptr;
+
   std::array<std::string, 4> company_lines_;
-  std::string path_, generation_;
   int employee_count_ = 0;
-  bool work_file_open_ = false;
   FederalRules rules_;
   std::string employer_id_;
   // Dialogue answers.

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <map>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "programs/wgck/tests/employee_keys.h"

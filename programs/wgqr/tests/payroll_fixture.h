@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "lib/records/number_fields.h"

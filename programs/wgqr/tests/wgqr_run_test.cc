@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "programs/wgqr/tests/payroll_fixture.h"
 
 namespace desk::programs::wgqr::testing {
