@@ -56,7 +56,8 @@ constexpr std::string_view kPaperField = "[H]<I134401>";
 constexpr std::string_view kMaskPrompt = "[M1501LK]PRINT 941A MASK (Y/N):[H]<Y152401>";
 constexpr std::string_view kPrinting = "[M2020KL]REPORT PRINTING...<>";
 constexpr std::string_view kPrintingClear = "[M2020K]<>";
-constexpr int kWorkKeyLength = 9;  // tax record (3) + department + code
+constexpr int kWorkKeyLength = 9;   // tax record (3) + department + code
+constexpr int kWorkDataLength = 6;  // department + code
 
 }  // namespace
 
@@ -117,7 +118,7 @@ void Wgqr::build_work_file() {
   if (st == recfile::kFull) work_file_full();
   ui().check_status(st);
   work_ = &files_.open_more({.stem = std::string(kWorkFileName), .naming = chain::Naming::kByName,
-                             .title = std::string(kWorkFileTitle), .record_length = kWorkKeyLength + 6,
+                             .title = std::string(kWorkFileTitle), .record_length = kWorkDataLength,
                              .key_length = kWorkKeyLength});
   // Every employee in alternate-key order, one record per tax code.
   rl::FileHandle alternate(records(), employees_.slot(), &rl::employee_layout(), 2);

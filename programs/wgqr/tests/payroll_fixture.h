@@ -37,7 +37,9 @@ class PayrollFixture {
   explicit PayrollFixture(const testkit::DataRoot& root)
       : root_(root), rf_(*dos::posix_env(), [this](const std::string& n) { return root_.file(n); }) {}
 
-  void employees(const std::vector<FixtureEmployee>& list, const std::array<int64_t, 24>& liabilities) {
+  // `count`: the employee count of the control block (-1: the list's size).
+  void employees(const std::vector<FixtureEmployee>& list, const std::array<int64_t, 24>& liabilities,
+                 int count = -1) {
     const std::string name = "PREMP000.D01";
     int16_t st = 0;
     rf_.rf_create(name, "EMPLOYEE FILE", 128, 200, "EMPLOYEE FILE", st);
@@ -74,7 +76,7 @@ class PayrollFixture {
       }
       std::string block = rl::new_record(rl::employee_header_layout(), form_);
       const rl::Layout& hl = rl::employee_header_layout();
-      rl::set_int(block, hl, "employee_count", static_cast<int64_t>(list.size()));
+      rl::set_int(block, hl, "employee_count", count >= 0 ? count : static_cast<int64_t>(list.size()));
       for (int m = 0; m < 3; ++m)
         for (int p = 0; p < 8; ++p)
           rl::set_money_cents(block, hl.field(rl::liability_field(m, p)), liabilities[8 * m + p], form_);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "testkit/testkit.h"
+#include "programs/wgqr/tax_records.h"
 #include "programs/wgqr/tests/payroll_fixture.h"
 
 namespace desk::programs::wgqr::testing {
@@ -411,6 +412,32 @@ TEST(WgqrRun, FutaReportIsAProgramOfItsOwn) {
             std::string::npos);
   EXPECT_NE(r.snapshots[1].find("MAIN MENU"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(root.file("SCR.$$$")));
+}
+
+TEST(WgqrRun, WorkFileOutOfSpaceEndsTheProgram) {
+  // Twenty employees with four codes each, but a control block counting
+  // none: the work file is sized for 25 blocks and fills up.
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  PayrollFixture f(root);
+  std::vector<FixtureEmployee> many;
+  for (int i = 0; i < 20; ++i) {
+    FixtureEmployee e{"01", "E" + std::to_string(100 + i), "EMPLOYEE", "000-00-0000"};
+    e.tax_codes = {5, 6, 7, 8};
+    many.push_back(e);
+  }
+  f.employees(many, {}, 0);
+  testkit::RunResult r = testkit::run(root, "{SNAP}{ENTER}{SNAP}", args("06/30/86"));
+  ASSERT_GE(r.snapshots.size(), 2u);
+  EXPECT_NE(r.snapshots[0].find("** OUT OF DISK SPACE WHILE CREATING WORK FILE **"), std::string::npos);
+  EXPECT_NE(r.snapshots[1].find("MAIN MENU"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(root.file("SCR.$$$")));
+}
+
+TEST(WorkFile, SizedForFourCodesAnEmployee) {
+  // 16 employees: 64 records of 6 characters + 2 and a key of 30 = 2,432
+  // bytes, 19 blocks, and the 25 blocks of the file's own.
+  EXPECT_EQ(work_file_blocks(16), 19 + 25);
+  EXPECT_EQ(work_file_blocks(0), 25);
 }
 
 }  // namespace
