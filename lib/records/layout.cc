@@ -156,11 +156,12 @@ void set_money_cents(std::string& record, const FieldDef& field, int64_t cents,
 }
 
 double get_packed(const std::string& record, const FieldDef& field) {
-  return unpack_number(cut(record, field, {Encoding::kPacked}));
+  std::string_view bytes = cut(record, field, {Encoding::kPacked});
+  return field.length == 4 ? unpack_number4(bytes) : unpack_number(bytes);
 }
 
 void set_packed(std::string& record, const FieldDef& field, double value) {
-  put(record, field, {Encoding::kPacked}, pack_number(value));
+  put(record, field, {Encoding::kPacked}, field.length == 4 ? pack_number4(value) : pack_number(value));
 }
 
 // The single-precision form is the top half of the 8-byte one: 16 more

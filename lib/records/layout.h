@@ -19,7 +19,8 @@ enum class Encoding {
   kDate,     // 2 characters, unsigned day number (0 = 01/01/50)
   kDateText, // 8 characters "MM/DD/YY"
   kMoney,    // 4 characters, amount in hundredths packed with money_base
-  kPacked,   // 5 characters, whole number (packed number field)
+  kPacked,   // 5 characters, whole number (packed number field); 4 characters
+             // hold the same packing cut to 32 bits (fixed-asset tax tables)
   kSingle,   // 4 characters, single-precision MBF number (bytes 5-8 of the 8-byte form)
 };
 
@@ -34,8 +35,9 @@ struct FieldDef {
   int position;           // 1-based position in the record
   int length;             // characters
   Encoding encoding;
-  int decimals = 2;       // for kPacked: how many of the whole number's digits
-                          // the data tool shows as decimals (0 = whole)
+  int decimals = 2;       // for kPacked and kMoney: how many of the stored whole
+                          // number's digits the data tool shows as decimals
+                          // (0 = whole; money fields in thousandths use 3)
 };
 
 // One record kind of one file.
@@ -57,6 +59,12 @@ struct Layout {
   int subkind_position = 0;
   std::string_view subkind_letters;
   bool subkind_others = false;
+  // Kinds found by record number instead of by key: records first_record to
+  // last_record of a direct file, or, with control_block, the 128-character
+  // control block (record 2) of a keyed file. 0 = no such range.
+  int first_record = 0;
+  int last_record = 0;
+  bool control_block = false;
 
   const FieldDef& field(std::string_view field_name) const;  // throws when unknown
   const FieldDef* find_field(std::string_view field_name) const;

@@ -35,12 +35,24 @@ TEST(Layouts, EveryDeclaredLayoutIsSound) {
     EXPECT_GT(l->record_length, 0);
     EXPECT_LE(l->record_length, recfile::kMaxRecordLength);
     std::set<std::string_view> fields;
+    // No two fields of one record kind share a position.
+    std::vector<std::string_view> owner(static_cast<size_t>(l->record_length) + 1);
+    for (const FieldDef& f : l->fields) {
+      for (int p = f.position; p < f.position + f.length && p <= l->record_length; ++p) {
+        if (p < 1) continue;
+        EXPECT_TRUE(owner[static_cast<size_t>(p)].empty())
+            << f.name << " overlaps " << owner[static_cast<size_t>(p)] << " at position " << p;
+        owner[static_cast<size_t>(p)] = f.name;
+      }
+    }
     for (const FieldDef& f : l->fields) {
       SCOPED_TRACE(std::string(f.name));
       EXPECT_TRUE(fields.insert(f.name).second) << "field names are unique";
       EXPECT_GE(f.position, 1);
       EXPECT_LE(f.position - 1 + f.length, l->record_length) << "field inside the record";
-      if (int n = natural_length(f.encoding)) {
+      if (f.encoding == Encoding::kPacked) {
+        EXPECT_TRUE(f.length == 4 || f.length == 5) << "packed fields have 4 or 5 characters";
+      } else if (int n = natural_length(f.encoding)) {
         EXPECT_EQ(f.length, n) << "length fits the encoding";
       }
     }
