@@ -25,7 +25,7 @@
 #include "programs/bvcl/tests/bvcl_fixture.h"
 #include "services/dos/drives.h"
 #include "services/recfile/recfile.h"
-#include "lib/chain/testkit/ap_fixture.h"
+#include "testkit/ap_fixture.h"
 
 namespace desk::programs::bvcl::testing {
 namespace {
