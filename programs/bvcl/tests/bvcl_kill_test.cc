@@ -13,12 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <set>
 
-#include "lib/format/report/print_target.h"
+#include "lib/format/report/print_job.h"
+#include "lib/records/file_handle.h"
 #include "lib/records/layouts/ap_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "programs/bvcl/period_close.h"
@@ -107,8 +109,34 @@ class QuietHost : public PeriodEndHost {
   void progress(const std::string&) override {}
   void message(const std::string&) override {}
   bool transfer_disk_ready(char, bool) override { return true; }
-  report::PrintTarget& printer() override { return lines; }
+  std::unique_ptr<report::PrintJob> print_job(report::ReportSetup setup) override {
+    return std::make_unique<report::PrintJob>(lines, std::move(setup));
+  }
   report::CapturedLines lines;
+};
+
+// The period end's new files in the slots after the four open ones.
+class SlotFiles : public ExtraFiles {
+ public:
+  explicit SlotFiles(rl::RecordLayer& layer) : layer_(layer) {}
+  rl::FileHandle& open(const std::string& name, const std::string& title, const rl::Layout& layout) override {
+    const int slot = 5 + static_cast<int>(handles_.size());
+    layer_.file_slot = slot;
+    layer_.describe_file(name, title, layout.record_length);
+    EXPECT_EQ(layer_.open_file(), rl::OpenOutcome::kOpened) << name;
+    layer_.context().index_numbers[static_cast<size_t>(slot)] = 1;
+    EXPECT_EQ(layer_.open_keyed_file(), rl::OpenOutcome::kOpened) << name;
+    handles_.emplace_back(layer_, slot, &layout);
+    return handles_.back();
+  }
+  void close(rl::FileHandle& file) override {
+    layer_.file_slot = file.slot();
+    layer_.close_file();
+  }
+
+ private:
+  rl::RecordLayer& layer_;
+  std::deque<rl::FileHandle> handles_;
 };
 
 PeriodEndPlan complete(PeriodEndPlan p);
@@ -130,7 +158,6 @@ PeriodEndPlan plan(bool new_location) {
 
 PeriodEndPlan complete(PeriodEndPlan p) {
   p.company = "01";
-  p.company_name = "DESK TEST COMPANY";
   p.run_date = "07/01/86";
   p.program_title = "PAYABLES END OF PERIOD";
   p.period_end_day = testkit::day_of("06/30/86");
@@ -141,7 +168,10 @@ PeriodEndPlan complete(PeriodEndPlan p) {
   p.accounts.payables[2] = "201000";
   p.accounts.cash[1] = "100000";
   p.accounts.cash[2] = "101000";
-  p.form_feed = "\f";
+  p.register_setup.title = "GENERAL LEDGER TRANSACTION REGISTER";
+  p.register_setup.company_name = "DESK TEST COMPANY";
+  p.register_setup.run_date = "07/01/86";
+  p.register_setup.form_feed = "\f";
   return p;
 }
 
@@ -175,7 +205,11 @@ uint64_t run_period_end(const testkit::DataRoot& root, bool new_location, uint64
     EXPECT_EQ(layer.open_keyed_file(), rl::OpenOutcome::kOpened);
   }
   QuietHost host;
-  const CloseResult r = close_period(layer, drives, plan(new_location), host);
+  SlotFiles more(layer);
+  rl::FileHandle company(layer, 1, &rl::ap_system_layout()), master(layer, 2, &rl::ap_master_layout()),
+      transactions(layer, 3, &rl::ap_transaction_layout()), autos(layer, 4, &rl::ap_auto_layout());
+  const PeriodEndPlan p = plan(new_location);
+  const CloseResult r = close_period(layer, {company, master, transactions, autos}, more, drives, p, host);
   EXPECT_EQ(r.outcome, CloseOutcome::kClosed) << r.message;
   return env.changes();
 }

@@ -41,6 +41,7 @@ testkit::DataRoot large_company(int vendors, int per_vendor) {
   const int n = vendors * per_vendor;
   d.create_keyed_file("APMST001.D01", "A/P MASTER FILE FOR 01", vendors * 2 + 16);
   d.open_keyed("APMST001.D01", "A/P MASTER FILE FOR 01", rl::kApMasterRecordLength);
+  rl::FileHandle masters(layer, 1, &rl::ap_master_layout());
   layer.begin_group();
   const rl::Layout& m = rl::ap_master_layout();
   char id[8];
@@ -49,12 +50,13 @@ testkit::DataRoot large_company(int vendors, int per_vendor) {
     std::string r = rl::new_record(m);
     rl::set_text(r, m, "vendor_id", id);
     rl::set_packed(r, m, "balance", 100);
-    rl::add_layout_record(layer, 1, m, r);
+    rl::add_layout_record(masters, r);
   }
   layer.commit_group();
   d.close_files();
   d.create_keyed_file("APTRN001.D01", "A/P TRANSACTION FILE FOR 01", n * 3 + 16);
   d.open_keyed("APTRN001.D01", "A/P TRANSACTION FILE FOR 01", rl::kApTransactionRecordLength);
+  rl::FileHandle transactions(layer, 1, &rl::ap_transaction_layout());
   layer.begin_group();
   const rl::Layout& t = rl::ap_transaction_layout();
   const int first_day = testkit::day_of("01/01/86");
@@ -73,7 +75,7 @@ testkit::DataRoot large_company(int vendors, int per_vendor) {
       rl::set_text(r, t, "class_code", "1");
       rl::set_text(r, t, "payables_account_number", "01");
       rl::set_text(r, t, "transaction_type", "NN");
-      rl::add_layout_record(layer, 1, t, r);
+      rl::add_layout_record(transactions, r);
     }
   }
   layer.commit_group();
