@@ -26,6 +26,7 @@
 #include "programs/bvcl/period_close.h"
 #include "programs/bvcl/tests/bvcl_fixture.h"
 #include "services/dos/drives.h"
+#include "services/dos/fault_env.h"
 #include "services/recfile/recfile.h"
 #include "testkit/ap_fixture.h"
 
@@ -178,8 +179,7 @@ PeriodEndPlan complete(PeriodEndPlan p) {
 // The services over the data root, as BVCL has them: start-up's settling
 // of a pending transfer, the four files open, then the period end.
 // Returns the number of file changes made.
-uint64_t run_period_end(const testkit::DataRoot& root, bool new_location, uint64_t kill_at) {
-  KillingEnv env(kill_at);
+CloseOutcome period_end_on(dos::Env& env, const testkit::DataRoot& root, bool new_location) {
   dos::Drives drives(env, root.path());
   recfile::RecordFileService files(env, [&drives](const std::string& name) {
     dos::DosPath p;
@@ -209,8 +209,12 @@ uint64_t run_period_end(const testkit::DataRoot& root, bool new_location, uint64
   rl::FileHandle company(layer, 1, &rl::ap_system_layout()), master(layer, 2, &rl::ap_master_layout()),
       transactions(layer, 3, &rl::ap_transaction_layout()), autos(layer, 4, &rl::ap_auto_layout());
   const PeriodEndPlan p = plan(new_location);
-  const CloseResult r = close_period(layer, {company, master, transactions, autos}, more, drives, p, host);
-  EXPECT_EQ(r.outcome, CloseOutcome::kClosed) << r.message;
+  return close_period(layer, {company, master, transactions, autos}, more, drives, p, host).outcome;
+}
+
+uint64_t run_period_end(const testkit::DataRoot& root, bool new_location, uint64_t kill_at) {
+  KillingEnv env(kill_at);
+  EXPECT_EQ(period_end_on(env, root, new_location), CloseOutcome::kClosed);
   return env.changes();
 }
 
@@ -326,6 +330,44 @@ TEST_P(BvclKill, EveryKillLeavesTheOldPeriodOrTheWholeNewOne) {
   EXPECT_GT(new_period, 0);
   RecordProperty("old_period", old_period);
   RecordProperty("new_period", new_period);
+}
+
+// A full disk from the n-th write on, for every write of the run: the run
+// fails (with a message or through the error trap), and the old period
+// stands as it was; the same period end then runs through.
+TEST_P(BvclKill, FullDiskAtAnyWriteLeavesTheOldPeriod) {
+  const bool new_location = GetParam();
+  testkit::DataRoot reference = fixture(new_location);
+  uint64_t writes = 0;
+  {
+    dos::FaultEnv env(dos::posix_env());
+    ASSERT_EQ(period_end_on(env, reference, new_location), CloseOutcome::kClosed);
+    writes = env.counts().writes;
+  }
+  const State after = state_of(reference, new_location);
+  ASSERT_GT(writes, 10u);
+  for (uint64_t n = 1; n <= writes; ++n) {
+    testkit::DataRoot root = fixture(new_location);
+    const State mine = state_of(root, new_location);
+    bool closed = false;
+    {
+      dos::FaultEnv env(dos::posix_env());
+      env.no_space_from_write(n);
+      try {
+        closed = period_end_on(env, root, new_location) == CloseOutcome::kClosed;
+      } catch (const std::exception&) {
+        // The error trap's way out of the program.
+      }
+    }
+    const State s = state_of(root, new_location);
+    if (closed) {
+      EXPECT_TRUE(is_new(s, after, mine)) << "full from write " << n;
+      continue;
+    }
+    ASSERT_TRUE(is_old(s, mine)) << "full from write " << n << " left part of a period end";
+    run_period_end(root, new_location, 0);
+    EXPECT_TRUE(is_new(state_of(root, new_location), after, mine)) << "re-run after full from write " << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InPlaceAndNewLocation, BvclKill, ::testing::Bool());
