@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "lib/chain/keys.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
+#include "lib/format/rounding.h"
 #include "lib/records/record_layer.h"
 #include "services/recfile/recfile.h"
 #include "services/screen/screen_service.h"
@@ -18,10 +20,7 @@ Program::Program(std::string code, std::string version)
 
 Program::~Program() = default;
 
-double Program::cents(double amount) {
-  double whole = std::floor(std::fabs(amount) * 100 + 0.5);
-  return amount < 0 ? -whole : whole;
-}
+double Program::cents(double amount) { return static_cast<double>(format::round_cents(amount)); }
 
 std::string title_banner(std::string_view head, std::string_view code, std::string_view version,
                          std::string_view title) {
@@ -65,6 +64,9 @@ Outcome Program::run(Session& session) {
   if (std::optional<Outcome> stop = trapped([this] {
         set_up();                         // step 5
         title = context().program_title;  // step 6
+        // A clean screen: the program's messages, even one that ends its
+        // start, never show over what the program before it left.
+        ui().display_screen_string("[W06M0101K][W00C]<>");
         records().initialise();           // step 7
         open_files();
         show_title_banner();
@@ -166,10 +168,7 @@ void Program::end_program() { throw EndOfProgram{}; }
 void Program::stop_suite(int exit_status) { throw StopSuite{exit_status}; }
 
 void Program::file_open_failure_exit(int slot) {
-  ChainContext& c = context();
-  const std::string name = slot >= 1 && slot < kFileSlots ? c.file_names[slot] : std::string();
-  ui().show_three_line_message(name + c.msg_file_suffix, c.msg_file_line2, c.msg_prompt_line);
-  end_program();
+  chain::file_open_failure_exit(context(), ui(), slot);
 }
 
 bool Program::program_file_exists(std::string_view file) const {

@@ -76,6 +76,30 @@ OpenOutcome RecordLayer::open_files() {
   return st == recfile::kFilesMissing ? OpenOutcome::kFilesMissing : OpenOutcome::kFailed;
 }
 
+OpenOutcome RecordLayer::open_file() {
+  const size_t f = slot();
+  int16_t failed = 0, st = 0;
+  rf_.rf_open_all(std::span<const std::string>(ctx_.file_names).subspan(f, 1),
+                  std::span<const int16_t>(ctx_.record_lengths).subspan(f, 1),
+                  std::span<int16_t>(ctx_.file_handles).subspan(f, 1), failed, st);
+  status = st;
+  if (st == 0) return OpenOutcome::kOpened;
+  return st == recfile::kFilesMissing ? OpenOutcome::kFilesMissing : OpenOutcome::kFailed;
+}
+
+void RecordLayer::close_file() {
+  const size_t f = slot();
+  int16_t st = 0;
+  rf_.rf_close(ctx_.file_handles[f], st);
+  ctx_.file_ready[f] = 0;
+  if (st != 0 && st != recfile::kNotOpen) settle(st, "CLOSE");
+  int16_t failed = 0;
+  st = 0;
+  rf_.rf_close_all(std::span<int16_t>(ctx_.file_handles).subspan(f, 1), failed, st);
+  status = st;
+  if (st > recfile::kNextKey && trap_errors) throw RecordStatusError(st, "CLOSE", ctx_.file_titles[f]);
+}
+
 OpenOutcome RecordLayer::open_keyed_file() {
   size_t f = slot();
   std::string key(kKeyBufferLength, ' ');

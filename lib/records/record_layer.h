@@ -69,6 +69,11 @@ class RecordLayer {
   void describe_file(const std::string& name, const std::string& title, int record_length);
   // rf_open_all over slots 1.. up to the first empty name.
   OpenOutcome open_files();
+  // rf_open_all over slot file_slot alone (a file opened after the others).
+  OpenOutcome open_file();
+  // Ends keyed access and closes slot file_slot alone; its handle becomes 0.
+  // Closing drops an open group (the engine rolls it back).
+  void close_file();
   // Keyed access for slot file_slot; sets file_full and file_ready from the
   // header (full when characters 9-10 + 8 > characters 21-22).
   OpenOutcome open_keyed_file();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lib/records/file_handle.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/ui.h"
 
@@ -230,5 +231,29 @@ std::string SlotPickSource::read(int32_t rn) {
 void SlotPickSource::set_key(const std::string& key) {
   layer_.context().key_texts[slot_] = key;
 }
+
+}  // namespace desk::ui
+
+// --- a file handle as source ---
+
+namespace desk::ui {
+
+int16_t FilePickSource::find(int mode, std::string& key, int32_t& rn) {
+  const records::Found found = file_.find(static_cast<records::FindMode>(mode), key);
+  key = file_.key();
+  rn = file_.record_number();
+  switch (found) {
+    case records::Found::kFound: return 0;
+    case records::Found::kNearKey: return 105;
+    case records::Found::kNotFound: return 101;
+    default: return 102;
+  }
+}
+
+std::string FilePickSource::read(int32_t rn) { return file_.read_at(rn); }
+
+void FilePickSource::set_key(const std::string& key) { (void)file_.find_exact(key); }
+
+int FilePickSource::key_length() const { return file_.key_length(); }
 
 }  // namespace desk::ui

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace desk::records { class RecordLayer; }
+namespace desk::records { class RecordLayer; class FileHandle; }
 
 namespace desk::ui {
 
@@ -62,6 +62,19 @@ class SlotPickSource : public PickSource {
   records::RecordLayer& layer_;
   int slot_;
   int key_length_;
+};
+
+// A file handle as pick-list source: its index and key length.
+class FilePickSource : public PickSource {
+ public:
+  explicit FilePickSource(records::FileHandle& file) : file_(file) {}
+  int16_t find(int mode, std::string& key, int32_t& rn) override;
+  std::string read(int32_t rn) override;
+  void set_key(const std::string& key) override;
+  int key_length() const override;
+
+ private:
+  records::FileHandle& file_;
 };
 
 struct Slice {

@@ -8,6 +8,11 @@ namespace desk::ui {
 
 Ui::Ui(screen::ScreenService& screen) : screen_(screen) {}
 
+KeyResult Ui::key_result() const {
+  const screen::KeyValues& k = screen_.key_values();
+  return key_result_of(key, k.selection_key, k.next_program_key);
+}
+
 namespace {
 
 // screen_texts[index] after making room for it.

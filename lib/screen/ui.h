@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lib/screen/errors.h"
+#include "lib/screen/key_result.h"
 
 namespace desk::screen { class ScreenService; }
 
@@ -64,6 +65,10 @@ class Ui {
   std::string window;        // the program's current window descriptor
 
   screen::ScreenService& screen() { return screen_; }
+  // What the key of the last entry was (key as a named result).
+  KeyResult key_result() const;
+  // True when the last entry ended with ESC (the end key).
+  bool end_key() const { return key_result().end(); }
 
   // --- display and field entry ---
   // screen_entry(screen_texts[screen_index]) with field count 0.

@@ -62,8 +62,8 @@ class Desk : public chain::Program {
     ui().entry_text = company;
     ui().entry_text.resize(2, ' ');
     ui().enter_free_text(std::string(kCompanyPrompt), 2);
-    if (ui().key == chain::kEndKey) stop_suite(chain::kExitNormal);
-    if (ui().key > 1) return Step::kCompany;
+    if (ui().end_key()) stop_suite(chain::kExitNormal);
+    if (ui().key_result().special()) return Step::kCompany;
     std::string code = ui().entry_text;
     for (char& ch : code) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     company = code;
@@ -85,8 +85,8 @@ class Desk : public chain::Program {
   Step enter_date(const std::string& company, std::string& run_date) {
     ui().entry_int = static_cast<int16_t>(screen::date_text_to_days(run_date).value_or(0));
     ui().enter_integer_field(std::string(kDatePrompt));
-    if (ui().key == chain::kEndKey) return Step::kCompany;
-    if (ui().key > 1) return Step::kDate;
+    if (ui().end_key()) return Step::kCompany;
+    if (ui().key_result().special()) return Step::kDate;
     run_date = screen::days_to_date_text(static_cast<uint16_t>(ui().entry_int)).value_or(run_date);
     fill_chain_context(context(), session().registry, company, run_date);
     return Step::kMenu;
@@ -109,7 +109,7 @@ class Desk : public chain::Program {
     const int row = ui().pick_from_list(list);
     ui().pick_from_list_close(list);
     if (row == screen::kPickEscape) stop_suite(chain::kExitNormal);
-    if (ui().key > 1) return Step::kMenu;
+    if (ui().key_result().special()) return Step::kMenu;
     if (row < 1 || row >= static_cast<int>(list.size())) return Step::kMenu;
     prepare_program(session(), row);
     next_file = c.menu_files[row];

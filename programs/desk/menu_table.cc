@@ -20,7 +20,8 @@ const std::vector<KnownProgram>& known_programs() {
       {"RCFC8.OVL", {{"AUTOMATIC RECEIVABLES TRANSACTIONS", ""}}},
       {"BVOD8.OVL", {{"PAYABLES AGING REPORT", ""}}},
       {"BVCL8.OVL", {{"PAYABLES END OF PERIOD", ""}}},
-      {"WGMR8.OVL", {{"EMPLOYEE MASTER MAINTENANCE", ""}}},
+      {"WGFE8.OVL", {{"EMPLOYEE MASTER MAINTENANCE", ""}}},
+      {"WGMR8.OVL", {}},  // started by the payroll front end, not from the menu
       {"WGCK8.OVL", {{"PAYROLL REGISTER", ""}}},
       {"WGQR8.OVL", {{"PAYROLL TAX REPORTS", ""}}},
       {"WGHS8.OVL", {{"PAYROLL TRANSACTION FILE LIST", ""}}},

@@ -12,7 +12,7 @@ constexpr const char* kDate = "99/99/99";
 
 }  // namespace
 
-void print_alignment_guide(const FormSetup& form, PrintOutput& out) {
+void print_alignment_guide(const FormSetup& form, report::PrintJob& out) {
   const bool service = form.kind == InvoiceKind::kService;
   FormSetup guide_form = form;
   guide_form.company_name = stars(25);

@@ -10,6 +10,6 @@ namespace desk::ktdc {
 // options): text fields filled with "*" to their width, dates "99/99/99",
 // terms "999-999-999", four item lines, and the totals block with net
 // amount and tax 9999999.99.
-void print_alignment_guide(const FormSetup& form, PrintOutput& out);
+void print_alignment_guide(const FormSetup& form, report::PrintJob& out);
 
 }  // namespace desk::ktdc

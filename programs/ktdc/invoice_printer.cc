@@ -7,13 +7,13 @@ namespace desk::ktdc {
 
 void InvoicePrinter::print(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    out_.print_line(line);
+    out_.line(line);
     ++line_count_;
   }
 }
 
 void InvoicePrinter::new_page() {
-  out_.new_page(line_count_);
+  out_.new_page();
   line_count_ = 0;
 }
 

@@ -7,25 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/format/report/print_job.h"
 #include "programs/ktdc/invoice_text.h"
 
 namespace desk::ktdc {
-
-// Where printed lines go: the printer in the program, a list in tests.
-class PrintOutput {
- public:
-  virtual ~PrintOutput() = default;
-  virtual void print_line(std::string_view text) = 0;
-  // Starts a new page of a form whose current page holds `lines_used` lines.
-  virtual void new_page(int lines_used) = 0;
-};
 
 // A new page starts after this many lines.
 inline constexpr int kLastBodyLine = 57;
 
 class InvoicePrinter {
  public:
-  InvoicePrinter(FormSetup form, PrintOutput& out) : form_(std::move(form)), out_(out) {}
+  // Prints through the job (made with invoice_report_setup).
+  InvoicePrinter(FormSetup form, report::PrintJob& out) : form_(std::move(form)), out_(out) {}
 
   // Closes the open invoice (if any) and prints the header of a new one.
   void start_invoice(const HeaderTexts& header);
@@ -51,7 +44,7 @@ class InvoicePrinter {
   void continue_if_full();
 
   FormSetup form_;
-  PrintOutput& out_;
+  report::PrintJob& out_;
   HeaderTexts header_;
   bool open_ = false;
   int invoices_ = 0;

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "lib/chain/program.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
+#include "lib/records/file_handle.h"
 #include "lib/format/text.h"
-#include "lib/records/company_file.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/sitif_layouts.h"
 #include "lib/records/record_layer.h"
@@ -70,19 +71,19 @@ class Ktdc : public chain::Program {
     kPrint,
   };
 
-  struct InvoiceFile {
-    int slot = 0;        // 0: the file does not exist
-    bool empty = true;
-  };
-
-  bool is_end_key() { return ui().key == context().selection_key + 8; }
-  bool is_selection_key() { return ui().key == context().selection_key; }
+  bool is_end_key() { return ui().end_key(); }
+  bool is_selection_key() { return ui().key_result().selection(); }
   // Shows a value through a screen string whose one field ends in "!".
   void show_value(const std::string& text, std::string value);
 
   [[noreturn]] void fail_start(const std::string& message);
-  void open_invoice_file(InvoiceFile& file);
-  InvoiceFile& chosen_file() { return form_.kind == InvoiceKind::kProduct ? product_ : service_; }
+  records::FileHandle& chosen_file() {
+    return form_.kind == InvoiceKind::kProduct ? products_ : services_;
+  }
+  // An invoice file that does not exist counts as empty.
+  bool is_empty(records::FileHandle& file) const {
+    return !file.is_open() || files_.was_empty(file);
+  }
   bool printed_before();
   void mark_printed();
   // Asks for an invoice number; nullopt on ESC.
@@ -91,10 +92,25 @@ class Ktdc : public chain::Program {
   void print_guide();
   void print_run();
 
+  // The files, in the order of the table: company file, product invoices,
+  // customers, service invoices. A company without product invoicing has
+  // no SITIF.D; a missing customer file is reported like an empty one.
+  chain::ProgramFiles files_{"AR"};
+  records::FileHandle& products_ = files_.declare(
+      {.stem = "SITIF", .title = "TEMPORARY INVOICE FILE FOR {CO}", .optional = true,
+       .record_length = records::kProductInvoiceRecordLength,
+       .key_length = records::kInvoiceKeyLength, .if_failed = chain::OpenFailure::kFailureExit});
+  records::FileHandle& customers_ = files_.declare(
+      {.stem = "ARMST", .naming = chain::Naming::kGeneration, .title = "CUSTOMER FILE FOR {CO}",
+       .layout = &records::customer_layout(), .must_hold_records = true,
+       .key_length = records::kCustomerKeyLength, .if_failed = chain::OpenFailure::kFailureExit});
+  records::FileHandle& services_ = files_.declare(
+      {.stem = "SITSF", .title = "SERVICE INVOICE FILE FOR {CO}", .optional = true,
+       .record_length = records::kInvoiceRecordLength, .key_length = records::kInvoiceKeyLength,
+       .if_failed = chain::OpenFailure::kFailureExit});
+
   FormSetup form_;
   TermsTable terms_;
-  InvoiceFile product_, service_;
-  int customer_slot_ = 0;
   InvoiceRange range_;
   bool range_asked_ = false;
   int invoices_printed_ = 0;
@@ -110,133 +126,31 @@ void Ktdc::fail_start(const std::string& message) {
   end_program();
 }
 
-void Ktdc::open_invoice_file(InvoiceFile& file) {
-  if (file.slot == 0) return;
-  records::RecordLayer& rl = records();
-  rl.file_slot = file.slot;
-  context().index_numbers[file.slot] = 1;
-  rl.key_length = records::kInvoiceKeyLength;
-  if (rl.open_keyed_file() != records::OpenOutcome::kOpened) fail_start(rl.error_in_message());
-  file.empty = rl.status == recfile::kEndBackward;
-}
-
 void Ktdc::open_files() {
-  records::RecordLayer& rl = records();
-  chain::ChainContext& c = context();
-  const std::string& company = c.company_code;
-
-  // The company file first: its "AR" record names the other files.
-  rl.file_slot = 1;
-  rl.describe_company_file();
-  switch (rl.open_files()) {
-    case records::OpenOutcome::kOpened: break;
-    case records::OpenOutcome::kFilesMissing: fail_start(rl.files_missing_message());
-    case records::OpenOutcome::kFailed: file_open_failure_exit(rl.file_slot);
-  }
-  rl.file_slot = 1;
-  c.index_numbers[1] = 1;
-  rl.key_length = 2;
-  if (rl.open_keyed_file() != records::OpenOutcome::kOpened) fail_start(rl.error_in_message());
-  records::CompanyRecord co = records::read_company_header(rl);
-  if (!co.found) fail_start(co.message);
-  records::CompanyRecord ar = records::read_setup_record(rl, "AR", "A/R SYSTEM RECORD FOR ");
-  if (!ar.found) fail_start(ar.message);
-  read_company_lines(co.record, form_);
-  terms_ = read_terms_table(ar.record);
-  const records::Layout& arl = records::ar_system_layout();
-  std::string ar_record = format::pad_right(ar.record, arl.record_length);
-  const std::string path = records::ar_data_path(records::get_text(ar_record, arl, "data_path"));
-  const std::string infix = records::get_text(ar_record, arl, "file_infix");
-
-  // Now every file, in the order of the table: company file, product
-  // invoices, customers, service invoices. An invoice file that does not
-  // exist counts as empty (a company without product invoicing has no
-  // SITIF.D); a missing customer file is reported like an empty one.
-  const std::string product_name = records::ar_file_name(path, "SITIF", company);
-  const std::string customer_name = records::ar_file_name(path, "ARMST", infix, company);
-  const std::string service_name = records::ar_file_name(path, "SITSF", company);
-  const std::string customer_title = "CUSTOMER FILE FOR " + company;
-  auto exists = [&](const std::string& name) {
-    int16_t rc = 0;
-    screen().file_exists(name, rc);
-    return rc == 0;
-  };
-  if (!exists(customer_name)) fail_start(customer_title + " NOT FOUND OR EMPTY");
-  rl.close_all_files();
-  int slot = 1;
-  rl.file_slot = slot;
-  rl.describe_company_file();
-  if (exists(product_name)) {
-    product_.slot = ++slot;
-    rl.file_slot = slot;
-    rl.describe_file(product_name, "TEMPORARY INVOICE FILE FOR " + company,
-                     records::kProductInvoiceRecordLength);
-  }
-  customer_slot_ = ++slot;
-  rl.file_slot = slot;
-  rl.describe_file(customer_name, customer_title, records::kCustomerRecordLength);
-  if (exists(service_name)) {
-    service_.slot = ++slot;
-    rl.file_slot = slot;
-    rl.describe_file(service_name, "SERVICE INVOICE FILE FOR " + company,
-                     records::kInvoiceRecordLength);
-  }
-  switch (rl.open_files()) {
-    case records::OpenOutcome::kOpened: break;
-    case records::OpenOutcome::kFilesMissing: fail_start(rl.files_missing_message());
-    case records::OpenOutcome::kFailed: file_open_failure_exit(rl.file_slot);
-  }
-  rl.file_slot = 1;
-  c.index_numbers[1] = 1;
-  rl.key_length = 2;
-  if (rl.open_keyed_file() != records::OpenOutcome::kOpened) fail_start(rl.error_in_message());
-  open_invoice_file(product_);
-  rl.file_slot = customer_slot_;
-  c.index_numbers[customer_slot_] = 1;
-  rl.key_length = records::kCustomerKeyLength;
-  if (rl.open_keyed_file() != records::OpenOutcome::kOpened) fail_start(rl.error_in_message());
-  if (rl.status == recfile::kEndBackward) fail_start(customer_title + " NOT FOUND OR EMPTY");
-  open_invoice_file(service_);
-  if (product_.empty && service_.empty) fail_start("NO PRODUCT OR SERVICE INVOICES TO PRINT");
+  files_.company_spec().if_failed = chain::OpenFailure::kFailureExit;
+  files_.open(session(), ui());
+  read_company_lines(files_.company_header(), form_);
+  terms_ = read_terms_table(files_.setup().record);
+  if (is_empty(products_) && is_empty(services_)) fail_start("NO PRODUCT OR SERVICE INVOICES TO PRINT");
 }
 
 // ---- control block --------------------------------------------------------------
 
-bool Ktdc::printed_before() {
-  records::RecordLayer& rl = records();
-  rl.file_slot = chosen_file().slot;
-  rl.record_number() = recfile::kControlRecord;
-  rl.read_record();
-  return rl.status == 0 && !rl.record_text().empty() && rl.record_text()[0] == '1';
-}
+bool Ktdc::printed_before() { return chosen_file().read_control()[0] == '1'; }
 
 void Ktdc::mark_printed() {
-  records::RecordLayer& rl = records();
-  rl.file_slot = chosen_file().slot;
-  rl.record_number() = recfile::kControlRecord;
-  rl.read_record();
-  ui().check_status(rl.status);
-  std::string block = format::pad_right(rl.record_text(), recfile::kHeaderWidth);
+  records::FileHandle& file = chosen_file();
+  std::string block = file.read_control();
   if (block[0] == '1') return;
   block[0] = '1';
-  rl.record_text() = block;
-  rl.record_number() = recfile::kControlRecord;
-  rl.write_record();
-  ui().check_status(rl.status);
+  file.write_control(block);
 }
 
 // ---- range ------------------------------------------------------------------------
 
+// The invoice number part of the key, its first six characters.
 bool Ktdc::invoice_exists(const std::string& number) {
-  records::RecordLayer& rl = records();
-  const int slot = chosen_file().slot;
-  rl.file_slot = slot;
-  context().index_numbers[slot] = 1;
-  rl.key_length = 6;  // the invoice number part of the key
-  rl.key_text() = number;
-  rl.find_mode = 0;
-  rl.find();
-  return rl.status == 0;
+  return chosen_file().find_exact(number, 6) == records::Found::kFound;
 }
 
 std::optional<std::string> Ktdc::ask_invoice_number(std::string_view head, std::string_view help) {
@@ -250,13 +164,11 @@ std::optional<std::string> Ktdc::ask_invoice_number(std::string_view head, std::
     if (typed.empty() || is_selection_key()) {
       ui::RecordPickSpec spec = ui::invoice_pick_spec();
       spec.start_key = typed;
-      const int slot = chosen_file().slot;
-      context().index_numbers[slot] = 1;
-      ui::SlotPickSource source(records(), slot, records::kInvoiceKeyLength);
+      ui::FilePickSource source(chosen_file());
       std::optional<std::string> chosen = ui::record_pick_list(u, source, spec);
       if (!chosen) continue;
       number = format::pad_right(*chosen, 6);
-    } else if (u.key > 1) {
+    } else if (u.key_result().special()) {
       continue;  // other special keys: ask again
     } else {
       number = format::pad_right(typed, 6);
@@ -278,19 +190,16 @@ std::optional<std::string> Ktdc::ask_invoice_number(std::string_view head, std::
 // ---- printing ---------------------------------------------------------------------
 
 void Ktdc::print_guide() {
-  PrintJob job(session(), ui(), context().form_feed);
-  print_alignment_guide(form_, job.output());
+  report::PrintJob job(session().printer, ui(), invoice_report_setup(context().form_feed));
+  print_alignment_guide(form_, job);
   job.finish();
-  ui().printing_flag = "N";
 }
 
 void Ktdc::print_run() {
   ui().display_screen_string(std::string(kPrinting));
-  PrintJob job(session(), ui(), context().form_feed);
-  invoices_printed_ += print_invoices({records(), chosen_file().slot, customer_slot_}, form_,
-                                      terms_, range_, job.output());
+  report::PrintJob job(session().printer, ui(), invoice_report_setup(context().form_feed));
+  invoices_printed_ += print_invoices({chosen_file(), customers_}, form_, terms_, range_, job);
   job.finish();
-  ui().printing_flag = "N";
   // The file counts as printed from now on, also for this run's warning.
   mark_printed();
   ui().display_screen_string("[M1801K]<>");
@@ -306,7 +215,7 @@ void Ktdc::dialogue() {
       case Step::kCompany:
         u.entry_yes = -1;
         u.enter_yes_no_field(std::string(kCompanyPrompt));
-        if (u.key > 1) {
+        if (u.key_result().special()) {
           if (select_next_program()) return;
           break;  // ask again
         }
@@ -321,7 +230,7 @@ void Ktdc::dialogue() {
           step = Step::kCompany;
           break;
         }
-        if (u.key > 1) break;
+        if (u.key_result().special()) break;
         form_.titles = u.entry_yes != 0;
         step = Step::kKind;
         break;
@@ -331,14 +240,14 @@ void Ktdc::dialogue() {
                                          std::string(kKindRows[1])};
         const int row = u.pick_from_list(list);
         u.pick_from_list_close(list);
-        if (u.key > 1 || row < 1 || row > 2) {
+        if (u.key_result().special() || row < 1 || row > 2) {
           form_.titles = true;  // back at the titles question
           step = Step::kTitles;
           break;
         }
         form_.kind = row == 1 ? InvoiceKind::kProduct : InvoiceKind::kService;
         show_value("[M0701KH]<A000100!", row_text(list[row]));
-        if (chosen_file().empty) {
+        if (is_empty(chosen_file())) {
           u.show_message_and_wait(form_.kind == InvoiceKind::kProduct
                                       ? "NO PRODUCT INVOICES TO PRINT"
                                       : "NO SERVICE INVOICES TO PRINT");
@@ -364,7 +273,7 @@ void Ktdc::dialogue() {
                                          std::string(kRangeRows[1])};
         const int row = u.pick_from_list(list);
         u.pick_from_list_close(list);
-        if (u.key > 1 || row < 1 || row > 2) {
+        if (u.key_result().special() || row < 1 || row > 2) {
           // The titles choice of step 2 stays as the operator made it.
           step = Step::kKind;
           break;
@@ -413,7 +322,7 @@ void Ktdc::dialogue() {
           step = Step::kRange;
           break;
         }
-        if (u.key > 1) break;
+        if (u.key_result().special()) break;
         if (u.entry_yes != 0) {
           print_guide();
           break;  // ask again

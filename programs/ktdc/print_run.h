@@ -7,7 +7,7 @@
 #include "programs/ktdc/invoice_printer.h"
 #include "programs/ktdc/invoice_records.h"
 
-namespace desk::records { class RecordLayer; }
+namespace desk::records { class FileHandle; }
 
 namespace desk::ktdc {
 
@@ -19,16 +19,15 @@ struct InvoiceRange {
 };
 
 // The open files the run reads: the invoice file of the form's kind and
-// the customer file (slots of the record layer).
+// the customer file.
 struct RunFiles {
-  records::RecordLayer& layer;
-  int invoice_slot;
-  int customer_slot;
+  records::FileHandle& invoices;
+  records::FileHandle& customers;
 };
 
 // Prints the invoices of the range; returns how many were printed.
 int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& terms,
-                   const InvoiceRange& range, PrintOutput& out);
+                   const InvoiceRange& range, report::PrintJob& out);
 
 // The customer's name and address lines, or "DELETED CUSTOMER" and blank
 // lines when the customer file has no such customer.

@@ -76,23 +76,21 @@ Kten::Step Kten::step_reset() {
 Kten::Step Kten::step_customer() {
   customer_id_ = format::pad_right(customer_id_, 6);
   screen().screen_entry(message(1), ui().key, customer_id_);
-  const int16_t key = ui().key;
-  const int16_t selection = context().selection_key;
-  if (key > 1 && key != selection) {
+  const ui::KeyResult key = ui().key_result();
+  if (key.special() && !key.selection()) {
     if (select_next_program()) return Step::kLeave;
     return Step::kCustomer;
   }
   customer_id_ = format::to_upper(customer_id_);
-  if (key == selection || format::trim_right(customer_id_).empty()) {
+  if (key.selection() || format::trim_right(customer_id_).empty()) {
     if (!choose_customer()) return Step::kCustomer;
   }
-  if (!find_exact(kCustomerSlot, customer_id_, rl::kCustomerKeyLength)) {
+  if (customers_.find_exact(customer_id_) != rl::Found::kFound) {
     error_message(message(2));
     return Step::kCustomer;
   }
-  customer_record_number_ = records().record_number();
-  customer_record_ = read_found(kCustomerSlot);
-  customer_record_.resize(rl::kCustomerRecordLength, ' ');
+  customer_record_number_ = customers_.record_number();
+  customer_record_ = customers_.read();
   last_customer_ = customer_id_;
   // A new customer starts with a blank description; the same customer
   // taken again (ESC back from the number or the description) keeps what
@@ -106,8 +104,8 @@ Kten::Step Kten::step_customer() {
 
 bool Kten::choose_customer() {
   std::string chosen = customer_id_;
-  if (!pick_record(kCustomerSlot, rl::kCustomerKeyLength, "SELECT CUSTOMER", "03141552", 1, 6, 7,
-                   25, std::string(ui::kNoKeyRestriction), &chosen))
+  if (!pick_record(customers_, "SELECT CUSTOMER", "03141552", 1, 6, 7, 25,
+                   std::string(ui::kNoKeyRestriction), &chosen))
     return false;
   customer_id_ = format::pad_right(chosen, 6);
   show("[M0301]<>");
@@ -142,9 +140,9 @@ Kten::Step Kten::step_invoice_number() {
   screen().screen_entry(block, ui().key, invoice_number_);
   if (automatic_) {
     ui().key = 0;
-  } else if (ui().key == context().selection_key + 8) {
+  } else if (ui().end_key()) {
     return Step::kCustomer;
-  } else if (ui().key > 1) {
+  } else if (ui().key_result().special()) {
     return Step::kInvoiceNumber;
   }
   std::string number = format::trim_right(format::trim_left(invoice_number_));
@@ -161,9 +159,7 @@ Kten::Step Kten::step_invoice_number() {
   }
   invoice_number_ = six_digits(number_of(number));
   if (!automatic_) screen().screen_entry("[H]<A036400!", ui().key, invoice_number_);
-  int st = find_at_or_after(kInvoiceSlot, invoice_number_ + "  ", rl::kInvoiceKeyLength);
-  const std::string& found = records().key_text();
-  if ((st == 0 || st == 105) && found.size() == 8 && found.compare(0, 6, invoice_number_) == 0) {
+  if (invoice_on_file(invoice_number_)) {
     error_message(label_ + " NUMBER " + invoice_number_ + " ALREADY IN SERVICE INVOICE FILE");
     return automatic_ ? Step::kCustomer : Step::kClientBlock;
   }
@@ -176,10 +172,10 @@ Kten::Step Kten::step_description() {
   ui().open_window();
   description_ = format::pad_right(description_, 140);
   screen().screen_entry("[W07]<A010100158>", ui().key, description_);
-  const int16_t key = ui().key;
+  const bool end = ui().end_key();
   ui().window = "070208361372< INVOICE DESCRIPTION >";
   ui().close_window();
-  if (key == context().selection_key + 8) return Step::kCustomer;
+  if (end) return Step::kCustomer;
   return Step::kTermsAndTax;
 }
 
@@ -196,8 +192,8 @@ Kten::Step Kten::step_terms_and_tax() {
   show_terms_description("<A111811!");
   const int16_t previous_terms = terms_code_;
   screen().screen_entry(message(5), ui().key, terms_code_, tax_code_);
-  if (ui().key == context().selection_key + 8) return Step::kDescription;
-  if (ui().key > 1) return Step::kTermsAndTax;
+  if (ui().end_key()) return Step::kDescription;
+  if (ui().key_result().special()) return Step::kTermsAndTax;
   if (terms_code_ < 0 || terms_code_ > 4) {
     error_message("INVALID TERMS CODE");
     terms_code_ = previous_terms;
@@ -232,9 +228,8 @@ bool Kten::load_tax_code() {
   if (tax_code_ < 0 || tax_code_ > 999) return false;
   char key[8];
   std::snprintf(key, sizeof key, "%03d", static_cast<int>(tax_code_));
-  if (!find_exact(kTaxSlot, key, rl::kTaxKeyLength)) return false;
-  std::string r = read_found(kTaxSlot);
-  r.resize(rl::kTaxRecordLength, ' ');
+  if (taxes_.find_exact(key) != rl::Found::kFound) return false;
+  const std::string r = taxes_.read();
   const rl::Layout& t = rl::tax_layout();
   if (rl::get_text(r, t, "delete_flag") == "D") return false;
   tax_key_ = key;
@@ -257,8 +252,8 @@ Kten::Step Kten::step_accept() {
   show_terms_description("[M1801ZH]<A111800!");
   ui().entry_yes = -1;
   ui().enter_yes_no_field("[M2001L]ACCEPT (Y/N):[H]<Y001501157>");
-  if (ui().key == context().selection_key + 8) return Step::kReset;
-  if (ui().key > 1) return Step::kAccept;
+  if (ui().end_key()) return Step::kReset;
+  if (ui().key_result().special()) return Step::kAccept;
   return ui().entry_yes ? Step::kWriteHeader : Step::kTermsAndTax;
 }
 
@@ -272,8 +267,7 @@ Kten::Step Kten::step_write_header() {
   rl::set_text(r, h, "customer_id", customer_id_);
   rl::set_text(r, h, "terms", std::to_string(terms_code_));
   rl::set_text(r, h, "invoice_description", description_);
-  if (!add_record(kInvoiceSlot, invoice_number_ + letter_ + "A", rl::kInvoiceKeyLength, r))
-    invoice_file_full();
+  if (invoices_.add(invoice_number_ + letter_ + "A", r) == rl::Found::kFileFull) invoice_file_full();
   return Step::kLineScreen;
 }
 
@@ -307,11 +301,11 @@ Kten::Step Kten::step_totals() {
 Kten::Step Kten::step_complete() {
   ui().entry_yes = -1;
   ui().enter_yes_no_field("[M2001S50M2001L]INVOICE COMPLETE (Y/N):[H]<Y002501171>");
-  if (ui().key > 1 || !ui().entry_yes) return Step::kLines;
+  if (ui().key_result().special() || !ui().entry_yes) return Step::kLines;
   if (!invoice_has_lines()) {
     ui().entry_yes = 0;
     ui().enter_yes_no_field("[M2001ZL]INVOICE HAS NO DETAIL LINES - CANCEL (Y/N):<Y004601172>");
-    if (ui().key > 1) return Step::kComplete;
+    if (ui().key_result().special()) return Step::kComplete;
     if (ui().entry_yes) {
       cancel_invoice();
     } else {

@@ -3,18 +3,14 @@
 #include "programs/kten/invoice_math.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "lib/format/calendar.h"
 #include "lib/format/rounding.h"
 
 namespace desk::programs::kten {
-
-double cents_round(double x) { return static_cast<double>(format::round_cents(x)); }
-
-double line_round(double x) { return format::line_round(x); }
 
 bool is_item_code(char c) { return c == 'S' || c == 'N' || c == 'R' || c == 'Q'; }
 bool is_stocked_code(char c) { return c == 'S' || c == 'R'; }
@@ -100,39 +96,15 @@ bool credit_warning(double credit_limit, double excess) {
 }
 
 namespace {
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::sys_days;
-using std::chrono::year;
-using std::chrono::year_month_day;
-
-const sys_days kDayZero = sys_days{year{1950} / 1 / 1};
-}  // namespace
-
-Ymd ymd_of_day(uint16_t d) {
-  year_month_day ymd{kDayZero + std::chrono::days{d}};
-  return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(static_cast<unsigned>(ymd.day()))};
-}
-
-uint16_t day_of_ymd(const Ymd& v) {
-  sys_days s{year{v.year} / month{static_cast<unsigned>(v.month)} /
-             day{static_cast<unsigned>(v.day)}};
-  return static_cast<uint16_t>((s - kDayZero).count());
-}
-
-namespace {
 // Last day a terms-4 date may take in a month: February always takes 28.
-int last_day_for_terms(int y, int m) {
-  if (m == 2) return 28;
-  year_month_day probe{year{y} / month{static_cast<unsigned>(m)} / std::chrono::last};
-  return static_cast<int>(static_cast<unsigned>(probe.day()));
-}
+int last_day_for_terms(int y, int m) { return m == 2 ? 28 : format::days_in_month(y, m); }
 }  // namespace
 
 uint16_t day_of_month_rule(uint16_t from_day, int day_value) {
   if (day_value <= 0) return from_day;
-  Ymd d = ymd_of_day(from_day);
+  std::optional<format::Date> from = format::date_of(from_day);
+  if (!from) return from_day;
+  format::Date d = *from;
   // A day value past the end of the date's month stands for that month's
   // last day, so a date already there counts as "not below" it.
   int value_here = std::min(day_value, last_day_for_terms(d.year, d.month));
@@ -143,7 +115,8 @@ uint16_t day_of_month_rule(uint16_t from_day, int day_value) {
     }
   }
   d.day = std::min(day_value, last_day_for_terms(d.year, d.month));
-  return day_of_ymd(d);
+  // Past the window (a due date after 12/31/49) the date stays unchanged.
+  return static_cast<uint16_t>(format::day_number(d).value_or(from_day));
 }
 
 TermsDates terms_dates(uint16_t invoice_day, int terms_code, const Terms& terms, bool credit) {

@@ -8,15 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "lib/format/rounding.h"
+
 namespace desk::programs::kten {
 
-// Cents rounding: sign(x) x whole part of (|x| x 100 + 0.5). Whole cents,
-// halves away from zero.
-double cents_round(double x);
-// Line rounding: floor(x x 100 + 0.5000000001) / 100. Dollars with two
-// decimals; the tiny bias makes 0.50 x 2.01 = 1.005 (binary 1.00499...)
-// round up to 1.01.
-double line_round(double x);
+// The library's cents rounding (format::round_cents) in whole cents as a
+// double, and its line rounding (format::line_round) in dollars.
+inline double cents_round(double x) { return static_cast<double>(format::round_cents(x)); }
+inline double line_round(double x) { return format::line_round(x); }
 
 inline constexpr int kJurisdictions = 3;  // 0 state, 1 county, 2 city
 inline constexpr int kBracketEntries = 11;
@@ -89,13 +88,6 @@ struct TermsDates {
   uint16_t due_date = 0;
   int discount_percent_x100 = 0;
 };
-
-// Civil dates of day numbers (day 0 = 01/01/50).
-struct Ymd {
-  int year, month, day;
-};
-Ymd ymd_of_day(uint16_t day);
-uint16_t day_of_ymd(const Ymd& ymd);
 
 // The day-of-month rule of terms code 4: when the date's day is not below
 // day_value the month advances by one; the day is then day_value, cut back

@@ -4,16 +4,17 @@
 
 #include <memory>
 
+#include "lib/format/calendar.h"
 #include "lib/format/text.h"
-#include "lib/records/company_file.h"
+#include "lib/records/kten_message_file.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/number_fields.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/record_pick_list.h"
+#include "lib/screen/errors.h"
 #include "lib/screen/ui.h"
-#include "services/screen/dates.h"
 #include "services/screen/screen_service.h"
 
 namespace desk::programs {
@@ -27,7 +28,6 @@ void register_kten(chain::Registry& registry) {
 
 namespace kten {
 
-using records::OpenOutcome;
 namespace rl = desk::records;
 
 Kten::Kten() : Program("KTEN", "V4.22") {}
@@ -39,60 +39,55 @@ Kten::Kten() : Program("KTEN", "V4.22") {}
 void Kten::take_hand_off() {
   chain::ChainContext& c = context();
   label_ = c.handoff_1;
+  if (label_.empty()) label_ = label_of_menu_entry();
   if (label_.empty()) label_ = "INVOICE";
   letter_ = label_[0];
   invoice_number_ = c.handoff_2;
-  std::optional<int32_t> day = screen::date_text_to_days(format::trim_right(c.handoff_3));
+  std::optional<int32_t> day = format::parse_date_text(format::trim_right(c.handoff_3));
   processing_day_ = day ? static_cast<uint16_t>(*day) : c.run_day;
   c.handoff_1.clear();
   c.handoff_2.clear();
   c.handoff_3.clear();
 }
 
-void Kten::open_files() {
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
-  company_ = c.company_code;
-  take_hand_off();
-
-  // The company file first: its "AR" record names the data path and infix
-  // of every other file.
-  layer.file_slot = kCompanySlot;
-  layer.describe_company_file(rl::kCompanyRecordLength);
-  c.index_numbers[kCompanySlot] = 1;
-  OpenOutcome out = layer.open_files();
-  if (out == OpenOutcome::kFilesMissing) {
-    ui().show_message_and_wait(layer.files_missing_message());
-    end_program();
+// Started by the next-program list or a function key, KTEN finds no
+// label in the hand-off slot: the menu entry it was started as (its title,
+// which the skeleton set) names its document label.
+std::string Kten::label_of_menu_entry() {
+  const chain::ChainContext& c = context();
+  for (int i = 1; i < chain::kMenuEntries && !c.menu_files[i].empty(); ++i) {
+    if (c.menu_files[i] != "KTEN8.OVL" || c.menu_titles[i].size() <= 4) continue;
+    if (c.menu_titles[i].substr(4) == c.program_title) return c.menu_variants[i];
   }
-  if (out == OpenOutcome::kFailed || (layer.file_slot = kCompanySlot, layer.open_keyed_file()) !=
-                                         OpenOutcome::kOpened) {
-    layer.file_slot = kCompanySlot;
-    ui().show_message_and_wait(layer.error_in_message());
-    end_program();
-  }
-  read_company_records();
-  layer.close_all_files();
-  open_invoice_files();
+  return "";
 }
 
-void Kten::read_company_records() {
-  rl::RecordLayer& layer = records();
-  rl::CompanyRecord header = rl::read_company_header(layer);
-  if (!header.found) {
-    ui().show_message_and_wait(header.message);
-    end_program();
-  }
-  rl::CompanyRecord ar = rl::read_setup_record(layer, "AR", "A/R SYSTEM RECORD FOR ");
-  if (!ar.found) {
-    ui().show_message_and_wait(ar.message);
-    end_program();
-  }
-  ar_record_ = ar.record;
-  ar_record_.resize(rl::kCompanyRecordLength, ' ');
+// The message file is written by whoever starts KTEN; started any other
+// way (the next-program list, a function key) KTEN writes it itself.
+void Kten::ensure_message_file() {
+  const std::string name(rl::kKtenMessageFileName);
+  int16_t rc = 0;
+  screen().file_exists(name, rc);
+  if (rc == 0) return;
+  const int st = rl::write_kten_message_file(session().files, name);
+  if (st != 0) throw ui::RuntimeError(st, "WRITE " + name);
+}
+
+void Kten::open_files() {
+  company_ = context().company_code;
+  take_hand_off();
+  ensure_message_file();
+  // The company file first: its "AR" record names the data path and infix
+  // of every other file.
+  files_.open(session(), ui());
+  read_ar_record();
+  service_items_on_file_ = !files_.was_empty(services_);
+  read_messages();
+}
+
+void Kten::read_ar_record() {
+  ar_record_ = files_.setup().record;
   const rl::Layout& a = rl::ar_system_layout();
-  data_path_ = rl::ar_data_path(rl::get_text(ar_record_, a, "data_path"));
-  infix_ = format::trim_right(rl::get_text(ar_record_, a, "file_infix"));
   automatic_ = rl::get_text(ar_record_, a, "auto_numbering") == "Y";
   highest_number_ = rl::get_text(ar_record_, a, "highest_invoice_number");
   restart_number_ = rl::get_text(ar_record_, a, "restart_invoice_number");
@@ -109,69 +104,11 @@ void Kten::read_company_records() {
   last_generated_ = invoice_number_;
 }
 
-void Kten::open_invoice_files() {
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
-  struct File {
-    int slot;
-    std::string name, title;
-    int length;
-  };
-  const std::string& cc = company_;
-  const File files[] = {
-      {kCompanySlot, "COMPANY.D" + cc, "COMPANY FILE FOR " + cc, rl::kCompanyRecordLength},
-      {kTaxSlot, rl::ar_file_name(data_path_, "SITAX", cc), "TAX FILE FOR " + cc,
-       rl::kTaxRecordLength},
-      {kGladSlot, rl::ar_file_name(data_path_, "GLAD", cc), "GLAD FILE FOR " + cc,
-       rl::kGlDistributionRecordLength},
-      {kCustomerSlot, rl::ar_file_name(data_path_, "ARMST", infix_, cc),
-       "ACCOUNTS RECEIVABLE MASTER FILE FOR " + cc, rl::kCustomerRecordLength},
-      {kTransactionSlot, rl::ar_file_name(data_path_, "ARTRN", infix_, cc),
-       "ACCOUNTS RECEIVABLE TRANSACTION FILE FOR " + cc, rl::kArTransactionRecordLength},
-      {kInvoiceSlot, rl::ar_file_name(data_path_, "SITSF", cc), "INVOICE FILE FOR " + cc,
-       rl::kInvoiceRecordLength},
-      {kServiceSlot, rl::ar_file_name(data_path_, "SISVC", cc), "SERVICE FILE FOR " + cc,
-       rl::kServiceRecordLength},
-      {kMessageSlot, std::string(rl::kKtenMessageFileName), std::string(rl::kKtenMessageFileName),
-       rl::kKtenMessageRecordLength},
-  };
-  for (const File& f : files) {
-    layer.file_slot = f.slot;
-    layer.describe_file(f.name, f.title, f.length);
-    c.index_numbers[f.slot] = 1;
-  }
-  auto empty_or_missing = [&](int slot) {
-    ui().show_message_and_wait(c.file_titles[slot] + " NOT FOUND OR EMPTY");
-    end_program();
-  };
-  OpenOutcome out = layer.open_files();
-  if (out == OpenOutcome::kFilesMissing) {
-    if (layer.file_slot >= kTaxSlot && layer.file_slot <= kCustomerSlot)
-      empty_or_missing(layer.file_slot);
-    ui().show_message_and_wait(layer.files_missing_message());
-    end_program();
-  }
-  if (out == OpenOutcome::kFailed) {
-    ui().show_message_and_wait(layer.error_in_message());
-    end_program();
-  }
-  for (int slot = kCompanySlot; slot <= kServiceSlot; ++slot) {
-    layer.file_slot = slot;
-    if (layer.open_keyed_file() != OpenOutcome::kOpened) {
-      ui().show_message_and_wait(layer.error_in_message());
-      end_program();
-    }
-    const bool empty = layer.status == recfile::kEndBackward;
-    if (empty && slot >= kTaxSlot && slot <= kCustomerSlot) empty_or_missing(slot);
-    if (slot == kServiceSlot) service_items_on_file_ = !empty;
-  }
-  // The message texts, records 1 to 21 of the direct file.
-  layer.file_slot = kMessageSlot;
-  layer.direct_length = rl::kKtenMessageRecordLength;
+// The message texts, records 1 to 21 of the direct file.
+void Kten::read_messages() {
   for (int n = 1; n < static_cast<int>(messages_.size()); ++n) {
-    layer.direct_numbers[kMessageSlot] = n;
-    layer.direct_read();
-    messages_[n] = layer.status == 0 ? format::trim_right(layer.record_text()) : std::string();
+    std::string text;
+    messages_[n] = messages_file_.read_direct(n, &text) ? format::trim_right(text) : std::string();
   }
 }
 
@@ -185,15 +122,14 @@ std::string Kten::message(int n) const {
 void Kten::closing_steps() {
   rl::RecordLayer& layer = records();
   chain::ChainContext& c = context();
-  if (layer.service().in_group()) layer.rollback_group();
-  const bool company_open = c.file_handles[kCompanySlot] != 0 && !ar_record_.empty();
+  rl::FileHandle& company = files_.company();
+  const bool company_open = company.is_open() && !ar_record_.empty();
   if (automatic_ && company_open) {
-    if (find_exact(kCompanySlot, "AR", 2)) {
-      std::string record = read_found(kCompanySlot);
-      record.resize(rl::kCompanyRecordLength, ' ');
+    if (company.find_exact("AR") == rl::Found::kFound) {
+      std::string record = company.read();
       rl::set_text(record, rl::ar_system_layout(), "next_invoice_number",
                    format::pad_right(invoice_number_, 6));
-      write_found(kCompanySlot, record);
+      company.write(record);
     }
   }
   pass_on = format::trim_right(last_customer_);
@@ -211,14 +147,14 @@ void Kten::closing_steps() {
 
 // --- record access -----------------------------------------------------------
 
-bool Kten::pick_record(int slot, int key_length, const std::string& title,
+bool Kten::pick_record(rl::FileHandle& file, const std::string& title,
                        const std::string& placement, int key_pos, int key_len, int rec_pos,
                        int rec_len, const std::string& key_start, std::string* chosen) {
   ui::RecordPickSpec spec =
       ui::RecordPickSpec::standard(title, placement, {key_pos, key_len}, {rec_pos, rec_len});
   spec.key_start = key_start;
   spec.start_key = key_start == ui::kNoKeyRestriction ? format::trim_right(*chosen) : key_start;
-  ui::SlotPickSource source(records(), slot, key_length);
+  ui::FilePickSource source(file);
   std::optional<std::string> pick = ui::record_pick_list(ui(), source, spec);
   if (!pick) return false;
   *chosen = *pick;

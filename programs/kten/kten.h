@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "lib/chain/program.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
+#include "lib/records/file_handle.h"
+#include "lib/records/posting_group.h"
+#include "lib/records/layouts/ar_layouts.h"
 #include "programs/kten/invoice_math.h"
 
 namespace desk::programs {
@@ -19,18 +23,6 @@ namespace desk::programs {
 void register_kten(chain::Registry& registry);
 
 namespace kten {
-
-// File slots, in the order the files are opened.
-enum Slot : int {
-  kCompanySlot = 1,
-  kTaxSlot = 2,
-  kGladSlot = 3,
-  kCustomerSlot = 4,
-  kTransactionSlot = 5,
-  kInvoiceSlot = 6,
-  kServiceSlot = 7,
-  kMessageSlot = 8,
-};
 
 // The fourteen transaction types: typed code -> line code.
 inline constexpr std::string_view kTypeCodes = "SA,SN,RE,RN,PA,CR,FR,AD,MD,MC,ST,CO,CI,CM";
@@ -80,9 +72,11 @@ class Kten : public chain::Program {
 
  private:
   // --- start-up ---
-  void read_company_records();
-  void open_invoice_files();
+  void read_ar_record();
+  void read_messages();
   void take_hand_off();
+  std::string label_of_menu_entry();
+  void ensure_message_file();
   std::string message(int n) const;
 
   // --- the invoice cycle (invoice_cycle.cc) ---
@@ -127,16 +121,17 @@ class Kten : public chain::Program {
   void accept_line();
   void write_line_record();
   bool invoice_has_lines();
+  bool invoice_on_file(const std::string& number);
   void cancel_invoice();
   void post_invoice();
   void advance_invoice_number();
   std::string advance_invoice_number_text() const;
-  [[noreturn]] void invoice_file_full();
+  [[noreturn]] void invoice_file_full(records::PostingGroup* posting = nullptr);
   void check_transaction_file_room();
 
   // --- record access helpers ---
-  // Pick list on a slot; the chosen key slice, or "" with ui().key = 2.
-  bool pick_record(int slot, int key_length, const std::string& title,
+  // Pick list on a file; the chosen key slice, or "" with ui().key = 2.
+  bool pick_record(records::FileHandle& file, const std::string& title,
                    const std::string& placement, int key_pos, int key_len, int rec_pos,
                    int rec_len, const std::string& key_start, std::string* chosen);
 
@@ -146,10 +141,36 @@ class Kten : public chain::Program {
   void error_message(const std::string& text);
   double money(double dollars) const { return cents_round(dollars) / 100.0; }
 
+  // --- the files, in the order they are opened (the company file first) ---
+  chain::ProgramFiles files_{"AR"};
+  records::FileHandle& taxes_ = files_.declare(
+      {.stem = "SITAX", .title = "TAX FILE FOR {CO}", .layout = &records::tax_layout(),
+       .must_hold_records = true, .key_length = records::kTaxKeyLength});
+  records::FileHandle& glad_ = files_.declare(
+      {.stem = "GLAD", .title = "GLAD FILE FOR {CO}", .layout = &records::gl_distribution_layout(),
+       .must_hold_records = true, .key_length = records::kGlDistributionKeyLength});
+  records::FileHandle& customers_ = files_.declare(
+      {.stem = "ARMST", .naming = chain::Naming::kGeneration,
+       .title = "ACCOUNTS RECEIVABLE MASTER FILE FOR {CO}", .layout = &records::customer_layout(),
+       .must_hold_records = true, .key_length = records::kCustomerKeyLength});
+  records::FileHandle& transactions_ = files_.declare(
+      {.stem = "ARTRN", .naming = chain::Naming::kGeneration,
+       .title = "ACCOUNTS RECEIVABLE TRANSACTION FILE FOR {CO}",
+       .layout = &records::ar_transaction_layout(), .key_length = records::kArTransactionKeyLength});
+  records::FileHandle& invoices_ = files_.declare(
+      {.stem = "SITSF", .title = "INVOICE FILE FOR {CO}", .layout = &records::invoice_header_layout(),
+       .key_length = records::kInvoiceKeyLength});
+  records::FileHandle& services_ = files_.declare(
+      {.stem = "SISVC", .title = "SERVICE FILE FOR {CO}", .layout = &records::service_layout(),
+       .key_length = records::kServiceKeyLength});
+  records::FileHandle& messages_file_ = files_.declare(
+      {.stem = std::string(records::kKtenMessageFileName), .naming = chain::Naming::kByName,
+       .title = std::string(records::kKtenMessageFileName),
+       .layout = &records::kten_message_layout(), .access = chain::Access::kDirect});
+
   // --- program-wide state ---
   std::string company_;
   std::string ar_record_;
-  std::string data_path_, infix_;
   bool automatic_ = false;
   std::string highest_number_ = "999999", restart_number_ = "000001";
   std::array<Terms, 5> terms_;

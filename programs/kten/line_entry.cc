@@ -63,7 +63,6 @@ std::string Kten::row_text() const { return format::two_digits(row_); }
 
 void Kten::line_loop() {
   LineStep step = LineStep::kStart;
-  const int16_t end_key = context().selection_key + 8;
   while (step != LineStep::kDone) {
     const char code = line_.code;
     const bool stocked = is_stocked_code(code);
@@ -101,10 +100,10 @@ void Kten::line_loop() {
         ui().open_window();
         line_.description = format::pad_right(line_.description, 160);
         screen().screen_entry("[W07]<A010100062>", ui().key, line_.description);
-        const int16_t key = ui().key;
+        const bool end = ui().end_key();
         ui().window = window;
         ui().close_window();
-        step = key == end_key ? LineStep::kServiceCode : LineStep::kItemProduct;
+        step = end ? LineStep::kServiceCode : LineStep::kItemProduct;
         break;
       }
       case LineStep::kItemProduct:  // 7
@@ -115,9 +114,9 @@ void Kten::line_loop() {
       case LineStep::kUnit:  // 8
         line_.unit = format::pad_right(line_.unit, 2);
         screen().screen_entry("[M" + row_text() + "25ZH]<C002902039>", ui().key, line_.unit);
-        if (ui().key == end_key)
+        if (ui().end_key())
           step = stocked ? LineStep::kServiceCode : LineStep::kItemProduct;
-        else if (ui().key > 1)
+        else if (ui().key_result().special())
           step = LineStep::kUnit;
         else
           step = LineStep::kQuantity;
@@ -134,13 +133,12 @@ void Kten::line_loop() {
       case LineStep::kChargeProduct:  // 10
         if (is_code_of(code, "FXYZ")) {
           line_.product_code = " ";
-          if (!find_exact(kGladSlot, std::string(1, code) + " ", rl::kGlDistributionKeyLength)) {
+          if (glad_.find_exact(std::string(1, code) + " ") != rl::Found::kFound) {
             error_message(message(15));
             step = LineStep::kType;
             break;
           }
-          std::string g = read_found(kGladSlot);
-          g.resize(rl::kGlDistributionRecordLength, ' ');
+          const std::string g = glad_.read();
           line_.account_1 = rl::get_text(g, rl::gl_distribution_layout(), "first_gl_account");
           line_.account_2 = rl::get_text(g, rl::gl_distribution_layout(), "second_gl_account");
           step = LineStep::kComment;
@@ -153,9 +151,9 @@ void Kten::line_loop() {
         line_.description = format::pad_right(line_.description, 40);
         screen().screen_entry("[M" + row_text() + "27ZL]COMMENT:[H]<A003640026>", ui().key,
                               line_.description);
-        if (ui().key == end_key)
+        if (ui().end_key())
           step = LineStep::kType;
-        else if (ui().key > 1)
+        else if (ui().key_result().special())
           step = LineStep::kComment;
         else
           step = LineStep::kAmount;
@@ -174,9 +172,9 @@ void Kten::line_loop() {
         line_.description = format::pad_right(line_.description, 78);
         screen().screen_entry("[M" + row_text() + "05ZLM0025]COMMENT:[RH]<A000178026>", ui().key,
                               line_.description);
-        if (ui().key == end_key) {
+        if (ui().end_key()) {
           step = LineStep::kType;
-        } else if (ui().key > 1) {
+        } else if (ui().key_result().special()) {
           step = LineStep::kCommentLine;
         } else {
           line_.amount = 0;
@@ -201,18 +199,19 @@ Kten::LineStep Kten::line_type() {
   line_.type_code = "  ";
   screen().screen_entry("[M" + row_text() + "01ZM0006H]('ESC' TO END)<C000202041>", ui().key,
                         line_.type_code);
-  const int16_t key = ui().key;
-  if (key == context().selection_key + 8) return LineStep::kDone;
+  const ui::KeyResult key = ui().key_result();
+  if (key.end()) return LineStep::kDone;
   std::string typed = format::to_upper(line_.type_code);
-  if (key == context().selection_key || format::trim_right(typed).empty()) {
+  if (key.selection() || format::trim_right(typed).empty()) {
     std::vector<std::string> list = transaction_type_list();
     const int row = ui().pick_from_list(list);
     ui().pick_from_list_close(list);
-    if (ui().key != 0 || row < 1 || row >= static_cast<int>(list.size())) return LineStep::kType;
+    if (!ui().key_result().normal() || row < 1 || row >= static_cast<int>(list.size()))
+      return LineStep::kType;
     typed = list[row].substr(1, 2);
     // The chosen code is shown in the field, as if typed.
     screen().screen_entry("[M" + row_text() + "01H]<C000202!", ui().key, typed);
-  } else if (key > 1) {
+  } else if (key.special()) {
     return LineStep::kType;
   }
   const char code = line_code_of(typed);
@@ -227,26 +226,25 @@ Kten::LineStep Kten::line_service_code() {
   const bool stocked = is_stocked_code(line_.code);
   line_.service_code = format::pad_right(line_.service_code, 13);
   screen().screen_entry("[M" + row_text() + "06ZH]<A000613156>", ui().key, line_.service_code);
-  const int16_t key = ui().key;
-  if (key == context().selection_key + 8) return LineStep::kType;
-  if (key > 1 && key != context().selection_key) return LineStep::kServiceCode;
+  const ui::KeyResult key = ui().key_result();
+  if (key.end()) return LineStep::kType;
+  if (key.special() && !key.selection()) return LineStep::kServiceCode;
   if (!stocked) return LineStep::kItemDescription;
   line_.service_code = format::to_upper(line_.service_code);
-  if (key == context().selection_key || format::trim_right(line_.service_code).empty()) {
+  if (key.selection() || format::trim_right(line_.service_code).empty()) {
     std::string chosen = line_.service_code;
-    if (!pick_record(kServiceSlot, rl::kServiceKeyLength, "SELECT SERVICE", "07061946", 1, 13, 48,
-                     20, std::string(ui::kNoKeyRestriction), &chosen))
+    if (!pick_record(services_, "SELECT SERVICE", "07061946", 1, 13, 48, 20,
+                     std::string(ui::kNoKeyRestriction), &chosen))
       return LineStep::kServiceCode;
     line_.service_code = format::pad_right(chosen, 13);
     screen().screen_entry("[M" + row_text() + "06H]<A000613!", ui().key, line_.service_code);
   }
-  if (!find_exact(kServiceSlot, line_.service_code, rl::kServiceKeyLength)) {
+  if (services_.find_exact(line_.service_code) != rl::Found::kFound) {
     error_message(message(10));
     return LineStep::kServiceCode;
   }
-  line_.service_record = records().record_number();
-  std::string s = read_found(kServiceSlot);
-  s.resize(rl::kServiceRecordLength, ' ');
+  line_.service_record = services_.record_number();
+  const std::string s = services_.read();
   const rl::Layout& v = rl::service_layout();
   line_.product_code = rl::get_text(s, v, "product_code");
   line_.unit = rl::get_text(s, v, "unit");
@@ -268,26 +266,24 @@ Kten::LineStep Kten::line_product(LineStep back, LineStep on_missing) {
   const LineStep here = is_item_code(line_.code) ? LineStep::kItemProduct : LineStep::kChargeProduct;
   line_.product_code = format::pad_right(line_.product_code, 1);
   screen().screen_entry("[M" + row_text() + "21ZH]<A002401150>", ui().key, line_.product_code);
-  const int16_t key = ui().key;
-  if (key == context().selection_key + 8) return back;
-  if (key == context().selection_key) {
+  const ui::KeyResult key = ui().key_result();
+  if (key.end()) return back;
+  if (key.selection()) {
     std::string chosen = line_.product_code;
-    if (!pick_record(kGladSlot, rl::kGlDistributionKeyLength, "SELECT PRODUCT CODE", "07211955", 2,
-                     1, 11, 20, std::string(1, letter), &chosen))
+    if (!pick_record(glad_, "SELECT PRODUCT CODE", "07211955", 2, 1, 11, 20,
+                     std::string(1, letter), &chosen))
       return here;
     line_.product_code = format::pad_right(chosen, 1);
     screen().screen_entry("[M" + row_text() + "21H]<A002401!", ui().key, line_.product_code);
-  } else if (key > 1) {
+  } else if (key.special()) {
     return here;
   }
   line_.product_code = format::to_upper(line_.product_code);
-  if (!find_exact(kGladSlot, std::string(1, letter) + line_.product_code,
-                  rl::kGlDistributionKeyLength)) {
+  if (glad_.find_exact(std::string(1, letter) + line_.product_code) != rl::Found::kFound) {
     error_message(message(15));
     return on_missing;
   }
-  std::string g = read_found(kGladSlot);
-  g.resize(rl::kGlDistributionRecordLength, ' ');
+  const std::string g = glad_.read();
   line_.account_1 = rl::get_text(g, rl::gl_distribution_layout(), "first_gl_account");
   line_.account_2 = rl::get_text(g, rl::gl_distribution_layout(), "second_gl_account");
   return LineStep::kDone;
@@ -297,8 +293,8 @@ Kten::LineStep Kten::line_product(LineStep back, LineStep on_missing) {
 Kten::LineStep Kten::line_quantity() {
   double quantity = std::fabs(line_.quantity);
   screen().screen_entry("[M" + row_text() + "40ZH]<Q003610059>", ui().key, quantity);
-  if (ui().key == context().selection_key + 8) return LineStep::kUnit;
-  if (ui().key > 1) return LineStep::kQuantity;
+  if (ui().end_key()) return LineStep::kUnit;
+  if (ui().key_result().special()) return LineStep::kQuantity;
   if (!(quantity > 0)) {
     show("[B]<>");
     screen().beep();
@@ -317,8 +313,8 @@ Kten::LineStep Kten::line_quantity() {
 Kten::LineStep Kten::line_unit_price() {
   double price = line_.unit_price;
   screen().screen_entry("[M" + row_text() + "69ZH]<Q004811060>", ui().key, price);
-  if (ui().key == context().selection_key + 8) return LineStep::kQuantity;
-  if (ui().key > 1 || price < 0) return LineStep::kUnitPrice;
+  if (ui().end_key()) return LineStep::kQuantity;
+  if (ui().key_result().special() || price < 0) return LineStep::kUnitPrice;
   line_.unit_price = price;
   line_.amount = line_round(line_.quantity * line_.unit_price);
   screen().screen_entry("[M" + row_text() + "62H]<Q006212!", ui().key, line_.amount);
@@ -330,8 +326,8 @@ Kten::LineStep Kten::line_unit_price() {
 Kten::LineStep Kten::line_amount() {
   double amount = line_.typed_amount;
   screen().screen_entry("[M0027ZM0056L]AMOUNT:[H]<Q006511060>", ui().key, amount);
-  if (ui().key == context().selection_key + 8) return LineStep::kComment;
-  if (ui().key > 1) return LineStep::kAmount;
+  if (ui().end_key()) return LineStep::kComment;
+  if (ui().key_result().special()) return LineStep::kAmount;
   line_.typed_amount = amount;
   if (is_code_of(line_.code, "PCE")) {
     double shown = -amount;
@@ -353,8 +349,9 @@ Kten::LineStep Kten::line_te(LineStep back) {
   ui().choice_width = 1;
   ui().enter_choice_field("[H]<C" + row_text() + "7701050>");
   ui().choices.clear();
-  if (ui().key == context().selection_key + 8) return back;
-  if (ui().key > 1) return back == LineStep::kUnitPrice ? LineStep::kItemTe : LineStep::kChargeTe;
+  if (ui().end_key()) return back;
+  if (ui().key_result().special())
+    return back == LineStep::kUnitPrice ? LineStep::kItemTe : LineStep::kChargeTe;
   line_.te_flag = ui().entry_text.empty() ? 'E' : ui().entry_text[0];
   // The answer must not stay in the shared entry text: the next message
   // window's key prompt would show it as its default.
@@ -378,7 +375,7 @@ Kten::LineStep Kten::line_check() {
 Kten::LineStep Kten::line_accept() {
   ui().entry_yes = -1;
   ui().enter_yes_no_field("[M2001L]ACCEPT (Y/N):[H]<Y001501157>");
-  if (ui().key > 1 || !ui().entry_yes) {
+  if (ui().key_result().special() || !ui().entry_yes) {
     show("[M1801K]<>");
     return LineStep::kStart;
   }

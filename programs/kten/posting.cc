@@ -7,6 +7,7 @@
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/number_fields.h"
+#include "lib/records/posting_group.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/ui.h"
 #include "programs/kten/kten.h"
@@ -71,45 +72,42 @@ void Kten::write_line_record() {
     rl::set_text(r, layout, "comment", format::pad_right(line_.description, 40));
     rl::set_text(r, layout, "te_flag", std::string(1, line_.te_flag));
   }
-  if (!add_record(kInvoiceSlot, invoice_number_ + letter_ + "L", rl::kInvoiceKeyLength, r))
-    invoice_file_full();
+  if (invoices_.add(invoice_number_ + letter_ + "L", r) == rl::Found::kFileFull) invoice_file_full();
 }
 
 bool Kten::invoice_has_lines() {
-  return find_exact(kInvoiceSlot, invoice_number_ + letter_ + "L", rl::kInvoiceKeyLength);
+  return invoices_.find_exact(invoice_number_ + letter_ + "L") == rl::Found::kFound;
+}
+
+// Any record of the invoice number on file (whatever its letter and kind).
+bool Kten::invoice_on_file(const std::string& number) {
+  const rl::Found found = invoices_.seek(number + "  ");
+  return (found == rl::Found::kFound || found == rl::Found::kNearKey) &&
+         invoices_.key().compare(0, number.size(), number) == 0;
 }
 
 // Cancelling an invoice without lines removes its header records "A" and
 // (where present) "B".
 void Kten::cancel_invoice() {
-  rl::RecordLayer& layer = records();
-  layer.begin_group();
+  rl::PostingGroup group(records(), {&invoices_});
   for (char kind : {'A', 'B'}) {
     const std::string key = invoice_number_ + letter_ + kind;
-    while (find_exact(kInvoiceSlot, key, rl::kInvoiceKeyLength)) {
-      layer.delete_key();
-      ui().check_status(layer.status);
-    }
+    while (invoices_.find_exact(key) == rl::Found::kFound) invoices_.delete_current();
   }
-  layer.commit_group();
+  group.commit();
 }
 
 // The invoice file cannot take a record: every record of the invoice
 // number goes (in one group), the label slot is set to "I" and the program
 // exits, which starts it again.
-void Kten::invoice_file_full() {
-  rl::RecordLayer& layer = records();
-  if (layer.service().in_group()) layer.rollback_group();
-  layer.begin_group();
-  for (;;) {
-    int st = find_at_or_after(kInvoiceSlot, invoice_number_ + "  ", rl::kInvoiceKeyLength);
-    const std::string found = layer.key_text();
-    if ((st != 0 && st != 105) || found.size() != 8 || found.compare(0, 6, invoice_number_) != 0)
-      break;
-    layer.delete_key();
-    ui().check_status(layer.status);
+void Kten::invoice_file_full(rl::PostingGroup* posting) {
+  // The posting under way (if any) goes first: none of it is kept.
+  if (posting != nullptr) posting->rollback();
+  {
+    rl::PostingGroup group(records(), {&invoices_});
+    while (invoice_on_file(invoice_number_)) invoices_.delete_current();
+    group.commit();
   }
-  layer.commit_group();
   context().handoff_1 = "I";
   end_program();
 }
@@ -125,7 +123,6 @@ void Kten::advance_invoice_number() {
 // record and the service items are written in one group, so that a crash or
 // a full file leaves all of it or none.
 void Kten::post_invoice() {
-  rl::RecordLayer& layer = records();
   const double new_balance = balance_ + totals_.invoice_total + totals_.payment;
 
   // Generated tax lines: the distribution record of X, Y or Z with a blank
@@ -141,8 +138,8 @@ void Kten::post_invoice() {
     const double tax = totals_.tax(j);
     if (tax == 0) continue;
     TaxLine t{static_cast<char>('X' + j), tax};
-    if (find_exact(kGladSlot, std::string(1, t.letter) + " ", rl::kGlDistributionKeyLength)) {
-      std::string g = read_found(kGladSlot);
+    if (glad_.find_exact(std::string(1, t.letter) + " ") == rl::Found::kFound) {
+      const std::string g = glad_.read();
       t.account_1 = gl_account(g, true);
       t.account_2 = gl_account(g, false);
     } else {
@@ -152,7 +149,7 @@ void Kten::post_invoice() {
     tax_lines.push_back(t);
   }
 
-  layer.begin_group();
+  rl::PostingGroup group(records(), {&invoices_, &customers_, &transactions_, &taxes_, &services_});
   for (const TaxLine& t : tax_lines) {
     const rl::Layout& layout = rl::invoice_charge_line_layout();
     std::string r = rl::blank_record(layout);
@@ -162,8 +159,8 @@ void Kten::post_invoice() {
     rl::set_packed(r, layout, "amount", t.amount * 100.0);
     rl::set_text(r, layout, "first_gl_account", t.account_1);
     rl::set_text(r, layout, "second_gl_account", t.account_2);
-    if (!add_record(kInvoiceSlot, invoice_number_ + letter_ + "L", rl::kInvoiceKeyLength, r))
-      invoice_file_full();
+    if (invoices_.add(invoice_number_ + letter_ + "L", r) == rl::Found::kFileFull)
+      invoice_file_full(&group);
   }
 
   // The customer record read when the customer was chosen.
@@ -187,8 +184,7 @@ void Kten::post_invoice() {
   rl::set_packed(cust, c, "balance", cents_round(new_balance));
   rl::set_packed(cust, c, "second_balance",
                  cents_round(second_balance_ + totals_.invoice_total + totals_.payment));
-  records().record_numbers[kCustomerSlot] = customer_record_number_;
-  write_found(kCustomerSlot, cust);
+  customers_.write_at(customer_record_number_, cust);
 
   // Receivables transactions. A credit invoice (a negative invoice total)
   // has no discount, and its dates are the invoice date; the document
@@ -219,20 +215,18 @@ void Kten::post_invoice() {
     rl::set_int(r, a, "discount_percent", dates.discount_percent_x100);
     rl::set_packed(r, a, "amount", cents_round(t.amount));
     rl::set_text(r, a, "description", format::pad_right(t.description, 10));
-    if (!add_record(kTransactionSlot, customer_id_ + invoice_number_ + t.letter,
-                    rl::kArTransactionKeyLength, r)) {
+    if (transactions_.add(customer_id_ + invoice_number_ + t.letter, r) == rl::Found::kFileFull) {
       // The transaction file is full: none of the posting is kept; the
       // program exits with the label slot "A" and starts again.
-      layer.rollback_group();
+      group.rollback();
       context().handoff_1 = "A";
       end_program();
     }
   }
 
   // The tax record, read again.
-  if (find_exact(kTaxSlot, tax_key_, rl::kTaxKeyLength)) {
-    std::string r = read_found(kTaxSlot);
-    r.resize(rl::kTaxRecordLength, ' ');
+  if (taxes_.find_exact(tax_key_) == rl::Found::kFound) {
+    std::string r = taxes_.read();
     const rl::Layout& t = rl::tax_layout();
     auto add = [&](const char* field, double cents) {
       rl::set_packed(r, t, field, rl::get_packed(r, t, field) + cents);
@@ -246,21 +240,19 @@ void Kten::post_invoice() {
     add("city_taxable_sales", cents_round(totals_.taxable_j[2]));
     add("city_non_taxable_sales", cents_round(totals_.non_taxable + totals_.excess_j[2]));
     add("city_tax", cents_round(totals_.tax(2)));
-    write_found(kTaxSlot, r);
+    taxes_.write(r);
   }
 
   // Service items: sales and cost of sales of the stocked lines.
   for (const ServiceUpdate& u : service_updates_) {
-    records().record_numbers[kServiceSlot] = u.record;
-    std::string s = read_found(kServiceSlot);
-    s.resize(rl::kServiceRecordLength, ' ');
+    std::string s = services_.read_at(u.record);
     const rl::Layout& v = rl::service_layout();
     rl::set_packed(s, v, "sales_to_date", rl::get_packed(s, v, "sales_to_date") + u.sales);
     rl::set_packed(s, v, "cost_of_sales_to_date",
                    rl::get_packed(s, v, "cost_of_sales_to_date") + u.cost);
-    write_found(kServiceSlot, s);
+    services_.write(s);
   }
-  layer.commit_group();
+  group.commit();
   service_updates_.clear();
 
   advance_invoice_number();
@@ -270,15 +262,9 @@ void Kten::post_invoice() {
 // After a posting: a transaction file at its capacity takes the file-open
 // failure exit.
 void Kten::check_transaction_file_room() {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = kTransactionSlot;
-  std::string header = layer.read_file_header();
-  header.resize(rl::kHeaderLength, ' ');
-  const int in_use = rl::unpack_integer(std::string_view(header).substr(8, 2));
-  const int capacity = rl::unpack_integer(std::string_view(header).substr(20, 2));
-  if (in_use + 8 > capacity || context().file_full[kTransactionSlot] == -1) {
-    context().file_full[kTransactionSlot] = -1;
-    file_open_failure_exit(kTransactionSlot);
+  if (transactions_.header().full() || transactions_.full()) {
+    context().file_full[static_cast<size_t>(transactions_.slot())] = -1;
+    file_open_failure_exit(transactions_.slot());
   }
 }
 

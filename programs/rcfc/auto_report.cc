@@ -24,14 +24,9 @@ std::string record_line(const AutoTransaction& t) {
 }
 
 report::ReportSetup auto_report_setup(const chain::ChainContext& context,
-                                      std::string company_name, std::string title,
-                                      std::string* printing_flag) {
-  report::ReportSetup setup;
-  setup.title = std::move(title);
-  setup.company_name = std::move(company_name);
-  setup.run_date = context.run_date;
-  setup.form_feed = context.form_feed;
-  setup.width = kReportWidth;
+                                      std::string company_name, std::string title) {
+  report::ReportSetup setup =
+      report::report_setup(context, std::move(company_name), std::move(title), kReportWidth);
   setup.page_length = 66;
   setup.page_column = kPageColumn;
   setup.centre_rule = format::CentreRule::kWholePart;
@@ -40,13 +35,11 @@ report::ReportSetup auto_report_setup(const chain::ChainContext& context,
   setup.blank_before_run_date = true;
   setup.heading_line = context.report_heading;
   setup.title_centred = true;
-  setup.printing_flag = printing_flag;
   return setup;
 }
 
-AutoReport::AutoReport(report::PrintTarget& out, report::ReportSetup setup,
-                       std::string normal_print)
-    : report_(out, std::move(setup)), normal_print_(std::move(normal_print)) {}
+AutoReport::AutoReport(report::PrintJob& job, std::string normal_print)
+    : report_(job.report()), normal_print_(std::move(normal_print)) {}
 
 void AutoReport::page_if_due() {
   if (report_.page() == 0 || report_.lines_on_page() > kLinesBeforeNewPage) {

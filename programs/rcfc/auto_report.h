@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lib/chain/context/chain_context.h"
+#include "lib/format/report/print_job.h"
 #include "lib/format/report/report.h"
 #include "programs/rcfc/auto_record.h"
 
@@ -41,12 +42,13 @@ std::string record_line(const AutoTransaction& t);
 // heading line, the company name and the title, 132 columns, "PAGE " at
 // column 120.
 report::ReportSetup auto_report_setup(const chain::ChainContext& context,
-                                      std::string company_name, std::string title,
-                                      std::string* printing_flag);
+                                      std::string company_name, std::string title);
 
 class AutoReport {
  public:
-  AutoReport(report::PrintTarget& out, report::ReportSetup setup, std::string normal_print);
+  // Prints through the job (made with auto_report_setup); the job must
+  // outlive the report.
+  AutoReport(report::PrintJob& job, std::string normal_print);
 
   // A record's line, under a new page heading when one is due. With
   // `customer_break` a blank line separates it from the record before
@@ -64,7 +66,7 @@ class AutoReport {
 
  private:
   void page_if_due();
-  report::Report report_;
+  report::Report& report_;
   std::string normal_print_;
 };
 

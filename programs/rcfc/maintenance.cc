@@ -6,6 +6,7 @@
 #include "lib/format/report/paper_prompt.h"
 #include "lib/format/rounding.h"
 #include "lib/format/text.h"
+#include "lib/records/cursor.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/record_layer.h"
@@ -129,7 +130,7 @@ Rcfc::Step Rcfc::step_listing() {
   ui::Ui& u = ui();
   u.entry_yes = 0;
   u.enter_yes_no_field(kListingQuestion);
-  if (u.key > 1) return select_next_program() ? Step::kLeave : Step::kListing;
+  if (u.key_result().special()) return select_next_program() ? Step::kLeave : Step::kListing;
   if (!u.entry_yes) return Step::kControlReport;
   // Nothing to list: say so before the operator sets the paper.
   if (file_is_empty()) {
@@ -150,7 +151,7 @@ Rcfc::Step Rcfc::step_control_report() {
   u.entry_yes = -1;
   u.enter_yes_no_field(kControlQuestion);
   if (is_end_key()) return Step::kListing;
-  if (u.key > 1) return Step::kControlReport;
+  if (u.key_result().special()) return Step::kControlReport;
   return u.entry_yes ? Step::kControlPaper : Step::kForm;
 }
 
@@ -159,11 +160,9 @@ Rcfc::Step Rcfc::step_control_paper() {
     show(std::string("[M0501K]<>"));
     return report_always_ ? Step::kListing : Step::kControlReport;
   }
-  printer_output_ = std::make_unique<PrinterOutput>(session());
-  control_report_ = std::make_unique<AutoReport>(
-      *printer_output_,
-      auto_report_setup(context(), company_name_, control_report_title(title), &ui().printing_flag),
-      context().normal_print);
+  control_job_ = std::make_unique<report::PrintJob>(
+      session().printer, ui(), auto_report_setup(context(), company_name_, control_report_title(title)));
+  control_report_ = std::make_unique<AutoReport>(*control_job_, context().normal_print);
   return Step::kForm;
 }
 
@@ -184,31 +183,29 @@ Rcfc::Step Rcfc::step_customer() {
     show(kClearWorkArea);
     return Step::kListing;
   }
-  if (u.key > 1 && !is_selection_key()) return Step::kCustomer;
+  if (u.key_result().special() && !is_selection_key()) return Step::kCustomer;
   std::string id = upper_padded(u.entry_text, 6);
   if (is_selection_key() || blank(id)) {
     ui::RecordPickSpec spec =
         ui::RecordPickSpec::standard("SELECT CUSTOMER", "03221462", {1, 6}, {7, 25});
     spec.start_key = format::trim_right(id);
-    ui::SlotPickSource source(records(), kCustomerSlot, rl::kCustomerKeyLength);
-    std::optional<std::string> pick = ui::record_pick_list(u, source, spec);
-    if (!pick) return Step::kCustomer;
-    id = format::pad_right(*pick, 6);
+    std::optional<std::string> chosen = pick(customers_, spec);
+    if (!chosen) return Step::kCustomer;
+    id = format::pad_right(*chosen, 6);
   }
   show_value("[H]<A002206!", id);
-  if (!find_exact(kCustomerSlot, id, rl::kCustomerKeyLength)) {
+  if (customers_.find_exact(id) != rl::Found::kFound) {
     u.show_message_and_wait(kCustomerNotFound);
     return Step::kCustomer;
   }
-  customer_record_ = read_found(kCustomerSlot);
-  customer_record_.resize(rl::kCustomerRecordLength, ' ');
+  customer_record_ = customers_.read();
   const rl::Layout& c = rl::customer_layout();
   const std::string code = tax_key(rl::get_text(customer_record_, c, "default_tax_code"));
-  if (!find_exact(kTaxSlot, code, rl::kTaxKeyLength)) {
+  if (taxes_.find_exact(code) != rl::Found::kFound) {
     u.show_message_and_wait(kTaxNotFound);
     return Step::kCustomer;
   }
-  rates_ = tax_rates_of(read_found(kTaxSlot));
+  rates_ = tax_rates_of(taxes_.read());
   customer_id_ = id;
   customer_tax_code_ = code;
   customer_terms_ = rl::get_text(customer_record_, c, "default_terms_code");
@@ -221,17 +218,16 @@ Rcfc::Step Rcfc::step_number() {
   u.entry_text = std::string(2, ' ');
   u.enter_free_text(kNumberField, 2);
   if (is_end_key()) return Step::kCustomer;
-  if (u.key > 1 && !is_selection_key()) return Step::kNumber;
+  if (u.key_result().special() && !is_selection_key()) return Step::kNumber;
   std::string number = upper_padded(u.entry_text, 2);
   if (is_selection_key() || blank(number)) {
     ui::RecordPickSpec spec =
         ui::RecordPickSpec::standard("SELECT TRANS.", "04221544", {7, 2}, {34, 10});
     spec.key_start = customer_id_;
     spec.start_key = customer_id_;
-    ui::SlotPickSource source(records(), kAutoSlot, rl::kAutomaticTransactionKeyLength);
-    std::optional<std::string> pick = ui::record_pick_list(u, source, spec);
-    if (!pick) return Step::kNumber;
-    number = format::pad_right(*pick, 2);
+    std::optional<std::string> chosen = pick(autos_, spec);
+    if (!chosen) return Step::kNumber;
+    number = format::pad_right(*chosen, 2);
   }
   show_value("[H]<A002202!", number);
   number_ = number;
@@ -242,15 +238,15 @@ Rcfc::Step Rcfc::step_number() {
 Rcfc::Step Rcfc::step_lookup() {
   ui::Ui& u = ui();
   const std::string key = customer_id_ + number_;
-  if (find_exact(kAutoSlot, key, rl::kAutomaticTransactionKeyLength)) {
-    record_ = read_transaction(read_found(kAutoSlot));
+  if (autos_.find_exact(key) == rl::Found::kFound) {
+    record_ = read_transaction(autos_.read());
     is_new_ = false;
     type_code_ = record_.type_code();
     return Step::kAccept;
   }
   u.entry_yes = -1;
   u.enter_yes_no_field(kNotOnFile);
-  if (u.key > 1 || !u.entry_yes) {
+  if (u.key_result().special() || !u.entry_yes) {
     show(kClearNotOnFile);
     return Step::kForm;
   }
@@ -313,13 +309,13 @@ Rcfc::Step Rcfc::step_type() {
   u.entry_text = format::pad_right(type_code_, 2);
   u.enter_free_text(kTypeField, 2);
   if (is_end_key()) return is_new_ ? Step::kForm : Step::kAccept;
-  if (u.key > 1 && !is_selection_key()) return Step::kType;
+  if (u.key_result().special() && !is_selection_key()) return Step::kType;
   std::string code = upper_padded(u.entry_text, 2);
   if (is_selection_key() || blank(code)) {
     std::vector<std::string> list = transaction_type_list();
     int row = u.pick_from_list(list);
     u.pick_from_list_close(list);
-    if (u.key == 2 || row < 1 || row >= static_cast<int>(list.size())) return Step::kType;
+    if (u.key_result().special() || row < 1 || row >= static_cast<int>(list.size())) return Step::kType;
     code = type_of_row(list[row]);
     show_value("[H]<A062202!", code);
   }
@@ -346,16 +342,14 @@ Rcfc::Step Rcfc::step_product() {
         ui::RecordPickSpec::standard("SELECT PRODUCT CODE", "07221854", {2, 1}, {11, 20});
     spec.key_start = std::string(1, record_.line_code);
     spec.start_key = spec.key_start;
-    ui::SlotPickSource source(records(), kGladSlot, rl::kGlDistributionKeyLength);
-    std::optional<std::string> pick = ui::record_pick_list(u, source, spec);
-    if (!pick) return Step::kProduct;
-    code = format::pad_right(*pick, 1);
-  } else if (u.key > 1) {
+    std::optional<std::string> chosen = pick(glad_, spec);
+    if (!chosen) return Step::kProduct;
+    code = format::pad_right(*chosen, 1);
+  } else if (u.key_result().special()) {
     return Step::kProduct;
   }
   show_value("[H]<A002201!", code);
-  if (!find_exact(kGladSlot, std::string(1, record_.line_code) + code,
-                  rl::kGlDistributionKeyLength)) {
+  if (glad_.find_exact(std::string(1, record_.line_code) + code) != rl::Found::kFound) {
     u.show_message_and_wait(kInvalidProduct);
     return Step::kProduct;
   }
@@ -369,7 +363,7 @@ Rcfc::Step Rcfc::step_status() {
   u.entry_text = format::pad_right(record_.status, 1);
   u.enter_free_text(kStatusField, 1);
   if (is_end_key()) return Step::kProduct;
-  if (u.key > 1) return Step::kStatus;
+  if (u.key_result().special()) return Step::kStatus;
   const std::string status = upper_padded(u.entry_text, 1);
   if (status != "A" && status != "I") return Step::kStatus;
   record_.status = status;
@@ -383,7 +377,7 @@ Rcfc::Step Rcfc::step_amount() {
   u.entry_amount = static_cast<double>(record_.amount_cents) / 100.0;
   u.enter_amount_field(kAmountField);
   if (is_end_key()) return Step::kStatus;
-  if (u.key > 1) return Step::kAmount;
+  if (u.key_result().special()) return Step::kAmount;
   if (u.entry_amount < 0) return Step::kAmount;
   record_.amount_cents = format::round_cents(u.entry_amount);
   return Step::kTaxFlag;
@@ -404,7 +398,7 @@ Rcfc::Step Rcfc::step_tax_flag() {
   u.entry_text = format::pad_right(record_.te_flag, 1);
   u.enter_free_text(kTeField, 1);
   if (is_end_key()) return Step::kAmount;
-  if (u.key > 1) return Step::kTaxFlag;
+  if (u.key_result().special()) return Step::kTaxFlag;
   const std::string te = upper_padded(u.entry_text, 1);
   if (te != "T" && te != "E") return Step::kTaxFlag;
   record_.te_flag = te;
@@ -429,7 +423,7 @@ Rcfc::Step Rcfc::step_tax(int j) {
   u.entry_amount = tax_entry_[j];
   u.enter_amount_field(kTaxFields[j]);
   if (is_end_key()) return j == 0 ? Step::kTaxFlag : kSteps[j - 1];
-  if (u.key > 1) return kSteps[j];
+  if (u.key_result().special()) return kSteps[j];
   tax_entry_[j] = u.entry_amount;
   record_.tax_cents[j] = format::round_cents(u.entry_amount);
   return j + 1 < kTaxes ? kSteps[j + 1] : Step::kTerms;
@@ -453,9 +447,9 @@ Rcfc::Step Rcfc::step_terms() {
     std::vector<std::string> list = terms_list(terms_descriptions_);
     int row = u.pick_from_list(list);
     u.pick_from_list_close(list);
-    if (u.key == 2 || row < 1 || row > 5) return Step::kTerms;
+    if (u.key_result().special() || row < 1 || row > 5) return Step::kTerms;
     code = std::to_string(row - 1);
-  } else if (u.key > 1) {
+  } else if (u.key_result().special()) {
     return Step::kTerms;
   } else if (code != current && std::string_view("01234").find(code[0]) == std::string_view::npos) {
     return Step::kTerms;
@@ -474,7 +468,7 @@ Rcfc::Step Rcfc::step_comment() {
   u.entry_text = format::pad_right(record_.comment, 10);
   u.enter_free_text(kCommentField, 10);
   if (is_end_key()) return Step::kTerms;
-  if (u.key > 1) return Step::kComment;
+  if (u.key_result().special()) return Step::kComment;
   record_.comment = format::pad_right(u.entry_text, 10);
   return Step::kFrequency;
 }
@@ -490,9 +484,10 @@ Rcfc::Step Rcfc::step_frequency() {
     std::vector<std::string> list = frequency_list();
     int row = u.pick_from_list(list);
     u.pick_from_list_close(list);
-    if (u.key == 2 || row < 1 || row >= static_cast<int>(list.size())) return Step::kFrequency;
+    if (u.key_result().special() || row < 1 || row >= static_cast<int>(list.size()))
+      return Step::kFrequency;
     code = list[row].substr(1, 1);
-  } else if (u.key > 1) {
+  } else if (u.key_result().special()) {
     return Step::kFrequency;
   }
   if (kFrequencies.find(code[0]) == std::string_view::npos) return Step::kFrequency;
@@ -507,7 +502,7 @@ Rcfc::Step Rcfc::step_periods() {
   u.entry_int = static_cast<int16_t>(record_.periods);
   u.enter_integer_field(kPeriodsField);
   if (is_end_key()) return Step::kFrequency;
-  if (u.key > 1) return Step::kPeriods;
+  if (u.key_result().special()) return Step::kPeriods;
   if (u.entry_int < 1) {
     u.show_message_and_wait(kPeriodsZero);
     return Step::kPeriods;
@@ -522,7 +517,7 @@ Rcfc::Step Rcfc::step_beginning_date() {
   u.entry_int = static_cast<int16_t>(record_.beginning_day);
   u.enter_integer_field(kDateField);
   if (is_end_key()) return Step::kPeriods;
-  if (u.key > 1) return Step::kBeginningDate;
+  if (u.key_result().special()) return Step::kBeginningDate;
   record_.beginning_day = static_cast<uint16_t>(u.entry_int);
   return Step::kAccept;
 }
@@ -539,21 +534,19 @@ Rcfc::Step Rcfc::step_write() {
   if (control_report_) control_report_->record(t);
   const std::string key = t.key();
   if (is_new_) {
-    if (!add_record(kAutoSlot, key, rl::kAutomaticTransactionKeyLength, new_transaction_record(t))) {
+    if (autos_.add(key, new_transaction_record(t)) == rl::Found::kFileFull) {
       // The line printed above names a record that is not on file.
       if (control_report_) {
         control_report_->note(kNotAddedFileFull);
         end_control_report();
       }
-      file_open_failure_exit(kAutoSlot);
+      file_open_failure_exit(autos_.slot());
     }
   } else {
-    if (!find_exact(kAutoSlot, key, rl::kAutomaticTransactionKeyLength))
-      ui().check_status(records().status);
-    std::string rec = read_found(kAutoSlot);
-    rec.resize(rl::kAutomaticTransactionRecordLength, ' ');
+    if (autos_.find_exact(key) != rl::Found::kFound) ui().check_status(recfile::kNotFound);
+    std::string rec = autos_.read();
     place_transaction(t, rec);
-    write_found(kAutoSlot, rec);
+    autos_.write(rec);
   }
   return Step::kForm;
 }
@@ -563,50 +556,46 @@ Rcfc::Step Rcfc::step_delete() {
   u.entry_yes = 0;
   u.enter_yes_no_field(kDeleteQuestion);
   show(kClearRow20);
-  if (u.key > 1 || !u.entry_yes) return Step::kForm;
+  if (u.key_result().special() || !u.entry_yes) return Step::kForm;
   const std::string key = customer_id_ + number_;
   if (control_report_) {
     control_report_->record(record_);
     control_report_->note(kDeletedLine);
   }
-  if (!find_exact(kAutoSlot, key, rl::kAutomaticTransactionKeyLength))
-    ui().check_status(records().status);
-  delete_found(kAutoSlot, key, rl::kAutomaticTransactionKeyLength);
+  if (autos_.find_exact(key) != rl::Found::kFound) ui().check_status(recfile::kNotFound);
+  autos_.delete_current();
   return Step::kForm;
 }
 
 // --- reports ---------------------------------------------------------------------
 
 bool Rcfc::file_is_empty() {
-  int st = find_at_or_after(kAutoSlot, "", rl::kAutomaticTransactionKeyLength);
-  return st != 0 && st != recfile::kNextKey;
+  rl::Cursor walk(autos_, rl::KeyRange::all());
+  return !walk.next();
 }
 
 // Every record in key order, a blank line between customers.
 void Rcfc::print_listing() {
-  PrinterOutput out(session());
-  AutoReport listing(
-      out, auto_report_setup(context(), company_name_, std::string(kListingTitle), &ui().printing_flag),
-      context().normal_print);
-  const int kl = rl::kAutomaticTransactionKeyLength;
-  int st = find_at_or_after(kAutoSlot, "", kl);
+  report::PrintJob job(session().printer, ui(),
+                       auto_report_setup(context(), company_name_, std::string(kListingTitle)));
+  AutoReport listing(job, context().normal_print);
+  rl::Cursor walk(autos_, rl::KeyRange::all());
   std::string last_customer;
-  while (st == 0 || st == recfile::kNextKey) {
-    AutoTransaction t = read_transaction(read_found(kAutoSlot));
+  while (walk.next()) {
+    AutoTransaction t = read_transaction(walk.record());
     listing.record(t, !last_customer.empty() && t.customer_id != last_customer);
     last_customer = t.customer_id;
-    st = find_next(kAutoSlot, kl);
   }
   listing.finish();
-  end_print_job();
+  job.finish();
 }
 
 void Rcfc::end_control_report() {
   if (!control_report_) return;
   std::unique_ptr<AutoReport> report = std::move(control_report_);
+  std::unique_ptr<report::PrintJob> job = std::move(control_job_);
   report->finish();
-  printer_output_.reset();
-  end_print_job();
+  job->finish();
 }
 
 void Rcfc::show_record() {

@@ -9,8 +9,12 @@
 #include <string>
 
 #include "lib/chain/program.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
-#include "lib/format/report/print_target.h"
+#include "lib/format/report/print_job.h"
+#include "lib/screen/record_pick_list.h"
+#include "lib/records/file_handle.h"
+#include "lib/records/layouts/ar_layouts.h"
 #include "programs/rcfc/auto_record.h"
 #include "programs/rcfc/auto_report.h"
 #include "programs/rcfc/proposed_tax.h"
@@ -21,15 +25,6 @@ namespace desk::programs {
 void register_rcfc(chain::Registry& registry);
 
 namespace rcfc {
-
-// File slots, in the order the files are opened.
-enum Slot : int {
-  kCompanySlot = 1,
-  kCustomerSlot = 2,
-  kAutoSlot = 3,
-  kGladSlot = 4,
-  kTaxSlot = 5,
-};
 
 class Rcfc : public chain::Program {
  public:
@@ -43,7 +38,6 @@ class Rcfc : public chain::Program {
  private:
   // --- start-up (rcfc.cc) ---
   void read_company_records();
-  void open_data_files();
 
   // --- the dialogue (maintenance.cc) ---
   enum class Step {
@@ -87,25 +81,37 @@ class Rcfc : public chain::Program {
   bool is_end_key();
   bool is_selection_key();
 
-  // Printer device output for one report at a time.
-  class PrinterOutput : public report::PrintTarget {
-   public:
-    explicit PrinterOutput(chain::Session& s) : session_(s) {}
-    void print_line(std::string_view line) override;
+  // A pick list over one of the files.
+  std::optional<std::string> pick(records::FileHandle& file, ui::RecordPickSpec spec);
 
-   private:
-    chain::Session& session_;
-  };
-  void end_print_job();
+  // --- the files, in the order they are opened (the company file first);
+  // customers, G/L accounts and tax codes must be on file, the automatic
+  // transaction file may be empty but must be there and have room.
+  chain::ProgramFiles files_{"AR"};
+  records::FileHandle& customers_ = files_.declare(
+      {.stem = "ARMST", .naming = chain::Naming::kGeneration,
+       .title = "ACCOUNTS RECEIVABLE MASTER FILE FOR {CO}", .layout = &records::customer_layout(),
+       .must_hold_records = true, .key_length = records::kCustomerKeyLength});
+  records::FileHandle& autos_ = files_.declare(
+      {.stem = "ARAUTO", .title = "AUTOMATIC TRANSACTION FILE FOR {CO}",
+       .layout = &records::automatic_transaction_layout(), .needs_room = true,
+       .key_length = records::kAutomaticTransactionKeyLength,
+       .if_missing = chain::OpenFailure::kFailureExit, .if_failed = chain::OpenFailure::kFailureExit});
+  records::FileHandle& glad_ = files_.declare(
+      {.stem = "GLAD", .title = "G/L ACCOUNT FILE FOR {CO}",
+       .layout = &records::gl_distribution_layout(), .must_hold_records = true,
+       .key_length = records::kGlDistributionKeyLength});
+  records::FileHandle& taxes_ = files_.declare(
+      {.stem = "SITAX", .title = "TAX FILE FOR {CO}", .layout = &records::tax_layout(),
+       .must_hold_records = true, .key_length = records::kTaxKeyLength});
 
   // --- program-wide state ---
   std::string company_;
   std::string company_name_;
-  std::string data_path_, infix_;
   bool changes_locked_ = false;    // A/R option at position 82 is "N"
   bool report_always_ = false;     // A/R option at position 83 is "Y"
   std::array<std::string, 5> terms_descriptions_;
-  std::unique_ptr<PrinterOutput> printer_output_;
+  std::unique_ptr<report::PrintJob> control_job_;
   std::unique_ptr<AutoReport> control_report_;
 
   // --- the customer and number chosen in steps 4 and 5 ---

@@ -1,5 +1,5 @@
-// Day numbers and 8-character dates "MM/DD/YY" in the window 1950-2049:
-// pure arithmetic, usable without a screen.
+// Day numbers and 8-character dates "MM/DD/YY" in the window 1950-2049
+// (the library calendar, lib/format/calendar.h, under the service names).
 #pragma once
 
 #include <cstdint>

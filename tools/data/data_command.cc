@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <iostream>
 #include <set>
 
@@ -140,6 +141,11 @@ std::string status_text(int st, recfile::RecordFileService& rf) {
   return m;
 }
 
+// Layouts of several records at fixed numbers carry the record number as
+// the first CSV column.
+constexpr const char* kRecordNumberColumn = "record_number";
+bool has_record_number_column(const Layout& l) { return l.last_record > l.first_record; }
+
 // An open data file in slot 1 of a private chain context.
 class OpenFile {
  public:
@@ -227,7 +233,9 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
   chain::ChainContext& ctx = f.ctx();
   records::MoneyForm form = records::money_form(ctx);
 
+  const bool numbered = has_record_number_column(*layout);
   std::vector<std::string> row;
+  if (numbered) row.emplace_back(kRecordNumberColumn);
   for (const records::FieldDef& fd : layout->fields) row.emplace_back(fd.name);
   write_csv_row(out, row);
 
@@ -238,11 +246,12 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
           << layout->name << " " << layout->record_length << '\n';
     rec.resize(static_cast<size_t>(layout->record_length), ' ');
     row.clear();
+    if (numbered) row.push_back(std::to_string(rn));
     for (const records::FieldDef& fd : layout->fields) row.push_back(field_to_text(rec, fd, form));
     write_csv_row(out, row);
   };
 
-  if (f.keyed()) {
+  if (f.keyed() && layout->first_record == 0) {
     // Every record once, in the order of index 1 (several keys of one record
     // in that index give one row).
     std::set<int32_t> seen;
@@ -265,8 +274,13 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
       emit(ctx.record_texts[1], rn);
     }
   } else {
+    // Direct records from the first on, or the layout's fixed numbers (a
+    // direct file's range, a keyed file's control block), as far as the
+    // file reaches.
     layer.direct_length = layout->record_length;
-    for (int32_t n = 1;; ++n) {
+    const int32_t first = layout->first_record > 0 ? layout->first_record : 1;
+    const int32_t last = layout->first_record > 0 ? layout->last_record : INT32_MAX;
+    for (int32_t n = first; n <= last; ++n) {
       layer.direct_numbers[1] = n;
       layer.direct_read();
       if (layer.status == recfile::kNoRecord) break;
@@ -284,6 +298,7 @@ struct LoadRow {
   int line;
   std::string record;
   std::vector<std::string> keys;  // per index
+  int32_t record_number = 0;      // layouts at fixed record numbers
 };
 
 // Reads and checks the whole input before anything is written, so that a
@@ -302,9 +317,14 @@ bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* row
     *error = "line " + std::to_string(reader.record_line()) + ": " + why;
     return false;
   }
-  std::vector<const records::FieldDef*> columns;
+  std::vector<const records::FieldDef*> columns;  // nullptr: the record number
   std::set<std::string> named;
+  const bool numbered = has_record_number_column(layout);
   for (const std::string& c : cells) {
+    if (numbered && c == kRecordNumberColumn && named.insert(c).second) {
+      columns.push_back(nullptr);
+      continue;
+    }
     const records::FieldDef* fd = layout.find_field(c);
     if (!fd || !named.insert(c).second) {
       *error = "line " + std::to_string(reader.record_line()) + ": " +
@@ -314,6 +334,12 @@ bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* row
     }
     columns.push_back(fd);
   }
+  if (numbered && !named.count(kRecordNumberColumn)) {
+    *error = "line " + std::to_string(reader.record_line()) + ": layout " + std::string(layout.name) +
+             " needs a " + kRecordNumberColumn + " column";
+    return false;
+  }
+  std::set<int32_t> numbers;
   while (reader.next(&cells, &why)) {
     int line = reader.record_line();
     auto refuse = [&](const std::string& reason) {
@@ -329,7 +355,24 @@ bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* row
     try {
       // Number fields not in the input hold zero, not blanks.
       row.record = records::new_record(layout, form);
-      for (size_t i = 0; i < columns.size(); ++i) text_to_field(row.record, *columns[i], cells[i], form);
+      row.record_number = layout.first_record;
+      for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i]) {
+          text_to_field(row.record, *columns[i], cells[i], form);
+          continue;
+        }
+        const std::string& t = cells[i];
+        bool digits = !t.empty() && t.size() <= 9 &&
+                      std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+        row.record_number = digits ? static_cast<int32_t>(std::stol(t)) : 0;
+        if (row.record_number < layout.first_record || row.record_number > layout.last_record)
+          return refuse("record_number must be " + std::to_string(layout.first_record) + " to " +
+                        std::to_string(layout.last_record) + ", not \"" + t + "\"");
+      }
+      if (layout.first_record > 0 && !numbers.insert(row.record_number).second)
+        return refuse(layout.first_record == layout.last_record
+                          ? "layout " + std::string(layout.name) + " is one record; one row only"
+                          : "record " + std::to_string(row.record_number) + " given twice");
       if (!records::is_kind(layout, row.record)) {
         if (layout.subkind_position > 0)
           return refuse("the character at position " + std::to_string(layout.subkind_position) +
@@ -369,6 +412,11 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
   if (!under_root(root, file, "load", err)) return 1;
   std::string host = root.host_path(file);
   bool created = false;
+  if (o.create && layout->control_block) {
+    err << "desk data load: " << layout->name
+        << " is the control block of a keyed file; load the file's records first\n";
+    return 1;
+  }
   if (o.create) {
     if (root.env().exists(host)) {
       err << "desk data load: " << file << " exists; --create makes new files only\n";
@@ -406,7 +454,7 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
       rf.group_begin(st);
       if (st != 0) rc = fail(status_text(st, rf));
       int32_t direct_next = 1;
-      if (rc == 0 && !f.keyed()) {
+      if (rc == 0 && !f.keyed() && layout->first_record == 0) {
         // Direct files: the rows go after the records already there.
         f.layer().direct_length = layout->record_length;
         for (;; ++direct_next) {
@@ -419,8 +467,9 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
         const LoadRow& row = rows[i];
         std::string where = "line " + std::to_string(row.line) + ": ";
         if (!f.keyed()) {
-          rf.rf_write_direct(f.handle(), direct_next++, static_cast<int16_t>(layout->record_length),
-                             row.record, st);
+          int32_t rn = layout->first_record > 0 ? row.record_number : direct_next++;
+          rf.rf_write_direct(f.handle(), rn, static_cast<int16_t>(layout->record_length), row.record,
+                             st);
           if (st != 0) rc = fail(where + status_text(st, rf));
           continue;
         }

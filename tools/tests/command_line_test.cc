@@ -9,7 +9,7 @@
 #include <string>
 
 #include "lib/chain/suite.h"
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 
 namespace desk {
 namespace {

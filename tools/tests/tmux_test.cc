@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 
 namespace desk {
 namespace {

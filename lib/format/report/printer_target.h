@@ -1,4 +1,5 @@
-// Report lines to the printer device of the DOS layer: each line is one
+// Report lines to the printer device of the DOS layer (inside the print
+// job, lib/format/report/print_job.h, which programs use): each line is one
 // print_line of the current print job (a form-feed string too, as the line
 // it is printed as). Printer failures throw dos::PrinterError (code 72) for
 // the error trap.

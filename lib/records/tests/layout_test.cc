@@ -18,7 +18,7 @@ int natural_length(Encoding e) {
     case Encoding::kByte: return 1;
     case Encoding::kInteger: case Encoding::kDate: return 2;
     case Encoding::kDateText: return 8;
-    case Encoding::kMoney: return 4;
+    case Encoding::kMoney: case Encoding::kSingle: return 4;
     case Encoding::kPacked: return 5;
     case Encoding::kText: return 0;
   }
@@ -35,6 +35,16 @@ TEST(Layouts, EveryDeclaredLayoutIsSound) {
     EXPECT_GT(l->record_length, 0);
     EXPECT_LE(l->record_length, recfile::kMaxRecordLength);
     std::set<std::string_view> fields;
+    // No two fields of one record kind share a position.
+    std::vector<std::string_view> owner(static_cast<size_t>(l->record_length) + 1);
+    for (const FieldDef& f : l->fields) {
+      for (int p = f.position; p < f.position + f.length && p <= l->record_length; ++p) {
+        if (p < 1) continue;
+        EXPECT_TRUE(owner[static_cast<size_t>(p)].empty())
+            << f.name << " overlaps " << owner[static_cast<size_t>(p)] << " at position " << p;
+        owner[static_cast<size_t>(p)] = f.name;
+      }
+    }
     for (const FieldDef& f : l->fields) {
       SCOPED_TRACE(std::string(f.name));
       EXPECT_TRUE(fields.insert(f.name).second) << "field names are unique";
@@ -47,7 +57,7 @@ TEST(Layouts, EveryDeclaredLayoutIsSound) {
       }
     }
     for (size_t ix = 0; ix < l->keys.size(); ++ix) {
-      for (std::string_view k : l->keys[ix]) EXPECT_NE(l->find_field(k), nullptr) << k;
+      for (std::string_view k : l->keys[ix]) EXPECT_NE(l->find_field(key_part_field(k)), nullptr) << k;
       EXPECT_LE(l->key_length(static_cast<int>(ix + 1)), recfile::kKeyWidth);
     }
     EXPECT_LE(l->keys.size(), static_cast<size_t>(recfile::kMaxIndexes));

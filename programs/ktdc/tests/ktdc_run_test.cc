@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/sitif_layouts.h"
 #include "programs/ktdc/ktdc.h"
 #include "programs/ktdc/tests/expected_pages.h"
-#include "programs/kten/tests/kten_keys.h"
+#include "testkit/invoice_keys.h"
 #include "services/dos/env.h"
 #include "services/screen/dates.h"
 #include "tools/data/data_root.h"
@@ -405,7 +405,7 @@ TEST(KtdcRun, DemoProductInvoicesPrintFromTheMenu) {
 // An invoice keyed in KTEN, then the next-program key, "C - INVOICE
 // PRINTING", and KTDC prints it into a print job file.
 TEST(KtdcRun, InvoiceKeyedInKtenPrintsAfterChaining) {
-  namespace kt = programs::kten::testing;
+  namespace kt = testkit::invoicing;
   testkit::DataRoot root = testkit::DataRoot::demo();
   testkit::RunResult r = testkit::run(
       root,

@@ -18,21 +18,26 @@
 namespace desk::ktdc {
 namespace {
 
-// Collects printed lines into pages; a page ends at each new page.
-class PageCollector : public PrintOutput {
+// A print job of the invoice forms that collects its lines into pages; a
+// page ends at each form feed.
+class PageCollector : public report::PrintTarget {
  public:
+  PageCollector() : job_(*this, invoice_report_setup("\f")) {}
   void print_line(std::string_view text) override {
+    if (text == "\f") {
+      pages.push_back(current_);
+      current_.clear();
+      return;
+    }
     current_ += text;
     current_ += '\n';
   }
-  void new_page(int) override {
-    pages.push_back(current_);
-    current_.clear();
-  }
+  report::PrintJob& job() { return job_; }
   std::vector<std::string> pages;
 
  private:
   std::string current_;
+  report::PrintJob job_;
 };
 
 using namespace expected;
@@ -81,7 +86,7 @@ std::string pad(std::string text, size_t width) {
 
 TEST(InvoicePages, ServiceInvoiceWithPaymentShowsSubtotalAndLessPayments) {
   PageCollector out;
-  InvoicePrinter printer(service_form(), out);
+  InvoicePrinter printer(service_form(), out.job());
   HeaderTexts h = baker("000123", "03/15/86", "04/14/86");
   h.description = pad("QUARTERLY MAINTENANCE", 35) + "ON-SITE VISIT";
   printer.start_invoice(h);
@@ -99,7 +104,7 @@ TEST(InvoicePages, WithoutPaymentsNoSubtotalAndTitlesAndCompanyOff) {
   FormSetup form = service_form();
   form.company_lines = false;
   form.titles = false;
-  InvoicePrinter printer(form, out);
+  InvoicePrinter printer(form, out.job());
   HeaderTexts h = baker("000124", "03/15/86", "04/14/86");
   h.description = "WINDOW CLEANING";
   printer.start_invoice(h);
@@ -119,7 +124,7 @@ TEST(InvoicePages, WithoutPaymentsNoSubtotalAndTitlesAndCompanyOff) {
 
 TEST(InvoicePages, CreditMemoOnLineSeven) {
   PageCollector out;
-  InvoicePrinter printer(service_form(), out);
+  InvoicePrinter printer(service_form(), out.job());
   HeaderTexts h = baker("000125", "03/20/86", "04/19/86");
   h.credit_memo = true;
   h.description = "RETURN OF FILTERS";
@@ -135,7 +140,7 @@ TEST(InvoicePages, CreditMemoOnLineSeven) {
 
 TEST(InvoicePages, FortyLinesContinueOnPageTwoWithNetAmountCarried) {
   PageCollector out;
-  InvoicePrinter printer(service_form(), out);
+  InvoicePrinter printer(service_form(), out.job());
   HeaderTexts h = baker("000126", "03/15/86", "04/14/86");
   h.description = "MONTHLY PARTS";
   printer.start_invoice(h);
@@ -154,8 +159,7 @@ TEST(InvoicePages, FortyLinesContinueOnPageTwoWithNetAmountCarried) {
 // page 2 holds 40 (27, 9 items, blank and three total lines) and gets 26.
 TEST(InvoicePages, ZeroByteFormFeedFillsEachPageToSixtySixLines) {
   report::CapturedLines target;
-  report::Report report(target, invoice_report_setup(std::string(1, '\0'), nullptr));
-  ReportOutput out(report);
+  report::PrintJob out(target, invoice_report_setup(std::string(1, '\0')));
   InvoicePrinter printer(service_form(), out);
   HeaderTexts h = baker("000126", "03/15/86", "04/14/86");
   h.description = "MONTHLY PARTS";
@@ -174,7 +178,7 @@ TEST(InvoicePages, ZeroByteFormFeedFillsEachPageToSixtySixLines) {
 
 TEST(InvoicePages, DescriptionPrintsUpToItsLastUsedFortyCharacterPart) {
   PageCollector out;
-  InvoicePrinter printer(service_form(), out);
+  InvoicePrinter printer(service_form(), out.job());
   printer.start_invoice(baker("000127", "03/15/86", "04/14/86"));
   // Exactly the first 40 characters: one line.
   printer.add_line(item("INSPECT HEATING SYSTEM AND CHECK BURNERS", 60.00, true));
@@ -195,7 +199,7 @@ TEST(InvoicePages, ProductInvoiceWithDiscountLineAndReturnLine) {
   PageCollector out;
   FormSetup form = service_form();
   form.kind = InvoiceKind::kProduct;
-  InvoicePrinter printer(form, out);
+  InvoicePrinter printer(form, out.job());
   HeaderTexts h = baker("000301", "03/15/86", "03/25/86");
   h.customer[1] = "14 ELM ROAD";
   h.terms = "25TH OF MO";
@@ -247,14 +251,14 @@ TEST(InvoicePages, ProductInvoiceWithDiscountLineAndReturnLine) {
 
 TEST(InvoicePages, AlignmentGuides) {
   PageCollector service;
-  print_alignment_guide(service_form(), service);
+  print_alignment_guide(service_form(), service.job());
   ASSERT_EQ(service.pages.size(), 1u);
   EXPECT_EQ(service.pages[0], page(kServiceGuide));
 
   PageCollector product;
   FormSetup form = service_form();
   form.kind = InvoiceKind::kProduct;
-  print_alignment_guide(form, product);
+  print_alignment_guide(form, product.job());
   ASSERT_EQ(product.pages.size(), 1u);
   EXPECT_EQ(product.pages[0], page(kProductGuide));
 }

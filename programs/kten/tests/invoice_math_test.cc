@@ -2,6 +2,8 @@
 // invoice numbering. Expected figures worked out by hand.
 #include "programs/kten/invoice_math.h"
 
+#include "lib/format/calendar.h"
+
 #include <gtest/gtest.h>
 
 namespace desk::programs::kten {
@@ -132,6 +134,11 @@ TEST(InvoiceMath, CreditCheck) {
   EXPECT_FALSE(credit_warning(0.00, 500.00));  // zero limit: never warned
 }
 
+// Day number of a date (the calendar's, which has its own tests).
+uint16_t day_of_ymd(const format::Date& d) {
+  return static_cast<uint16_t>(format::day_number(d).value_or(0));
+}
+
 TEST(InvoiceMath, TermsDatesByDaysAndByDayOfMonth) {
   const uint16_t jan20_87 = day_of_ymd({1987, 1, 20});
   Terms net30{"2/10 NET 30", 2.00, 10, 30};
@@ -141,7 +148,7 @@ TEST(InvoiceMath, TermsDatesByDaysAndByDayOfMonth) {
   EXPECT_EQ(d.discount_percent_x100, 200);
 
   Terms prox{"10TH PROX", 1.50, 10, 25};
-  struct Case { Ymd invoice, discount, due; int first, second; } cases[] = {
+  struct Case { format::Date invoice, discount, due; int first, second; } cases[] = {
       {{1987, 1, 20}, {1987, 2, 10}, {1987, 2, 25}, 10, 25},
       {{1987, 1, 5}, {1987, 1, 10}, {1987, 1, 25}, 10, 25},
       {{1987, 12, 15}, {1988, 1, 10}, {1988, 1, 25}, 10, 25},
@@ -159,15 +166,6 @@ TEST(InvoiceMath, TermsDatesByDaysAndByDayOfMonth) {
   EXPECT_EQ(credit.discount_date, jan20_87);
   EXPECT_EQ(credit.due_date, jan20_87);
   EXPECT_EQ(credit.discount_percent_x100, 0);
-}
-
-TEST(InvoiceMath, DayNumbersUseThe1950Epoch) {
-  EXPECT_EQ(day_of_ymd({1950, 1, 1}), 0);
-  EXPECT_EQ(day_of_ymd({1999, 12, 31}), 18261);
-  Ymd y = ymd_of_day(18262);
-  EXPECT_EQ(y.year, 2000);
-  EXPECT_EQ(y.month, 1);
-  EXPECT_EQ(y.day, 1);
 }
 
 TEST(InvoiceMath, InvoiceNumberAdvance) {

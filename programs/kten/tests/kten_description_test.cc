@@ -5,12 +5,15 @@
 
 #include <string>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layouts/ar_layouts.h"
-#include "programs/kten/tests/kten_files.h"
-#include "programs/kten/tests/kten_keys.h"
+#include "testkit/data_files.h"
+#include "testkit/invoice_keys.h"
 
 namespace desk::programs::kten::testing {
+
+using namespace ::desk::testkit;
+using namespace ::desk::testkit::invoicing;
 namespace {
 
 namespace rl = desk::records;

@@ -53,8 +53,8 @@ std::vector<std::string> heading(int page, const std::string& title) {
 TEST(AutoReport, PageHeadingsBreaksAndEnd) {
   const chain::ChainContext c = context();
   report::CapturedLines out;
-  AutoReport r(out, auto_report_setup(c, "HILLSIDE REPAIR", std::string(kListingTitle), nullptr),
-               c.normal_print);
+  report::PrintJob job(out, auto_report_setup(c, "HILLSIDE REPAIR", std::string(kListingTitle)));
+  AutoReport r(job, c.normal_print);
   AutoTransaction t = sample();
   for (int i = 0; i < 50; ++i) r.record(t);
   r.finish();
@@ -74,7 +74,8 @@ TEST(AutoReport, PageHeadingsBreaksAndEnd) {
 TEST(AutoReport, BlankLineBetweenCustomersButNotAtTheTopOfAPage) {
   const chain::ChainContext c = context();
   report::CapturedLines out;
-  AutoReport r(out, auto_report_setup(c, "HILLSIDE REPAIR", "T", nullptr), c.normal_print);
+  report::PrintJob job(out, auto_report_setup(c, "HILLSIDE REPAIR", "T"));
+  AutoReport r(job, c.normal_print);
   AutoTransaction a = sample(), b = sample();
   b.customer_id = "CARTER";
   r.record(a, true);  // the first line of a page: no blank line
@@ -92,8 +93,8 @@ TEST(AutoReport, EmptyReportGetsItsHeadingAndEachReportStartsAtPageOne) {
   c.form_feed = std::string(1, '\0');  // blank lines to 66 instead
   report::CapturedLines out;
   {
-    AutoReport r(out, auto_report_setup(c, "HILLSIDE REPAIR", control_report_title("AUTO"), nullptr),
-                 c.normal_print);
+    report::PrintJob job(out, auto_report_setup(c, "HILLSIDE REPAIR", control_report_title("AUTO")));
+    AutoReport r(job, c.normal_print);
     r.finish();
     EXPECT_EQ(r.page(), 1);
   }
@@ -103,7 +104,8 @@ TEST(AutoReport, EmptyReportGetsItsHeadingAndEachReportStartsAtPageOne) {
   EXPECT_EQ(out.lines[4], std::string(55, ' ') + "AUTO Control Report");
   EXPECT_EQ(out.lines[11], "*** END OF AUTO Control Report ***");
   EXPECT_EQ(out.lines[12], "\x12");
-  AutoReport second(out, auto_report_setup(c, "HILLSIDE REPAIR", "T", nullptr), c.normal_print);
+  report::PrintJob second_job(out, auto_report_setup(c, "HILLSIDE REPAIR", "T"));
+  AutoReport second(second_job, c.normal_print);
   second.record(sample());
   EXPECT_NE(out.lines[68].find("PAGE 1"), std::string::npos);
 }

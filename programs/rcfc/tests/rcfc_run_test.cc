@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
-#include "programs/kten/tests/kten_files.h"
+#include "testkit/data_files.h"
 #include "programs/rcfc/auto_record.h"
 
 namespace desk::programs::rcfc {
 namespace {
 
-using kten::testing::DataFiles;
-using kten::testing::KeyedRecord;
+using testkit::DataFiles;
+using testkit::KeyedRecord;
 
 const std::vector<std::string> kArgs = {"--start", "RCFC", "--date", "03/15/86"};
 constexpr const char* kAutoFile = "ARAUTO.D01";

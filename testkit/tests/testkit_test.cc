@@ -1,6 +1,6 @@
 // The test kit itself: a demo data root, a run from a key script, the
 // snapshots read back.
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Test support: scratch data roots, in-process runs of the suite, and
 // reading back what a run left.
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 
 #include <unistd.h>
 

@@ -1,0 +1,77 @@
+// The message texts of service invoice entry and writing its message file.
+#include "lib/records/kten_message_file.h"
+
+#include <array>
+
+#include "lib/records/layouts/ar_layouts.h"
+#include "services/recfile/recfile.h"
+
+namespace desk::records {
+namespace {
+
+// The texts of KTEN's messages, by record number. Error messages (2, 10,
+// 15, 16) are plain lines for the message window; the others are screen
+// strings of the invoice screen. Messages 8 and 9 take two amounts each
+// (8-byte values, shown with two decimals).
+struct Message {
+  int record;
+  const char* text;
+};
+constexpr Message kKtenMessages[] = {
+    // 1: customer ID prompt; the ID field is the one "[H]<A001406!" redisplays.
+    {1, "[M0301ZL]CUSTOMER ID:[H]<A031406>"},
+    {2, "CUSTOMER NOT ON FILE"},
+    // 4: the labels of the terms and tax code step (the codes go at column 13).
+    {4, "[M1101ZL]TERMS CODE:[M1201]TAX CODE:<>"},
+    // 5: terms code (0-4) on row 11 and tax code on row 12.
+    {5, "[H]<N111301N121303>"},
+    // 7: clears the client block (rows 4 to the end) and puts headings over
+    // the line fields (type 2-3, service 6-18, product 24, unit 29-30,
+    // quantity 36-45, price 48-58, amount 62-73, T/E 77).
+    {7, "[M0401ZLM0602]TY[M0606]SERVICE CODE[M0624]P[M0629]UM[M0638]QUANTITY[M0649]UNIT PRICE"
+        "[M0668]AMOUNT[M0677]T<>"},
+    // 8: credit limit and excess, on row 21 so that the totals (row 19) leave it visible.
+    {8, "[M2101KB]CREDIT LIMIT:[M2130]EXCESS:[H]<Q211512Q213812!"},
+    // 9: total tax and total due, the due amount under NET AMOUNT.
+    {9, "[M1901KL]TOTAL TAX:[M1951]TOTAL DUE:[H]<Q191212Q196112!"},
+    {10, "SERVICE ITEM NOT ON FILE"},
+    {15, "PRODUCT CODE NOT ON FILE"},
+    {16, "TAX CODE NOT ON FILE OR DELETED"},
+    {21, "[M2201KL]CLOSING SERVICE INVOICE ENTRY - PLEASE WAIT<>"},
+};
+constexpr int kKtenMessageCount = 21;
+
+}  // namespace
+
+std::vector<std::string> kten_messages() {
+  std::vector<std::string> out(kKtenMessageCount, std::string(kKtenMessageRecordLength, ' '));
+  for (const Message& m : kKtenMessages) {
+    std::string text = m.text;
+    text.resize(kKtenMessageRecordLength, ' ');
+    out[m.record - 1] = text;
+  }
+  return out;
+}
+
+int write_kten_message_file(recfile::RecordFileService& rf, const std::string& name) {
+  int16_t st = 0;
+  rf.rf_create_direct(name, st);
+  if (st != 0) return st;
+  std::array<std::string, 2> names = {name, ""};
+  std::array<int16_t, 2> lengths = {kKtenMessageRecordLength, 0};
+  std::array<int16_t, 2> handles = {0, 0};
+  int16_t failed = 0;
+  rf.rf_open_all(names, lengths, handles, failed, st);
+  if (st != 0) return st;
+  const std::vector<std::string> messages = kten_messages();
+  int16_t write_status = 0;
+  for (size_t i = 0; i < messages.size() && write_status == 0; ++i) {
+    rf.rf_write_direct(handles[0], static_cast<int32_t>(i + 1), kKtenMessageRecordLength,
+                       messages[i], write_status);
+  }
+  std::array<int16_t, 1> to_close = {handles[0]};
+  rf.rf_close_all(to_close, failed, st);
+  return write_status != 0 ? write_status : st;
+}
+
+}  // namespace desk::records

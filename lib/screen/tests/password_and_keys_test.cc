@@ -1,0 +1,86 @@
+// The typed key result of the entry routines and the password prompt with
+// its tries, over the headless screen service.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/screen/key_result.h"
+#include "lib/screen/password_prompt.h"
+#include "lib/screen/ui.h"
+#include "services/screen/screen_service.h"
+#include "services/screen/script_terminal.h"
+
+namespace desk::ui {
+namespace {
+
+struct Rig {
+  explicit Rig(const std::string& script)
+      : terminal(screen::parse_key_script(script),
+                 [this](const std::string& s) { snaps.push_back(s); }),
+        service(&terminal, screen::FileOps{}),
+        ui(service) {
+    service.set_key_values({3, 12});
+  }
+  std::vector<std::string> snaps;
+  screen::ScriptTerminal terminal;
+  screen::ScreenService service;
+  Ui ui;
+};
+
+TEST(KeyResult, EveryKeyValueHasItsName) {
+  struct Case {
+    int16_t key;
+    KeyKind kind;
+    int number;
+  } cases[] = {
+      {0, KeyKind::kNormal, 0},     {1, KeyKind::kNormal, 0},     {2, KeyKind::kPickEscape, 0},
+      {3, KeyKind::kSelection, 0},  {11, KeyKind::kEnd, 0},       {12, KeyKind::kNextProgram, 0},
+      {257, KeyKind::kFunction, 1}, {266, KeyKind::kFunction, 10}, {7, KeyKind::kOther, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    KeyResult r = key_result_of(c.key, 3, 12);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.number, c.number);
+    EXPECT_EQ(r.special(), c.key > 1) << "special() is the old key > 1 test";
+  }
+  // From the entry routines: ESC at a field.
+  Rig rig("{ESC}");
+  rig.ui.enter_any_key("[M0301]PROMPT<I031001>");
+  EXPECT_TRUE(rig.ui.key_result().end());
+  EXPECT_TRUE(rig.ui.end_key());
+}
+
+TEST(PasswordPrompt, TriesUpperCaseAndTheOutcomes) {
+  struct Case {
+    std::string stored;
+    std::string keys;
+    PasswordOutcome outcome;
+    const char* why;
+  } cases[] = {
+      {"SECRET", "secret{ENTER}", PasswordOutcome::kAccepted, "typed in lower case"},
+      {"SECRET", "WRONG{ENTER}{ENTER}SECRET{ENTER}", PasswordOutcome::kAccepted, "second try"},
+      {"SECRET", "A{ENTER}{ENTER}B{ENTER}{ENTER}C{ENTER}{ENTER}", PasswordOutcome::kDenied,
+       "three wrong tries"},
+      {"SECRET", "{ESC}", PasswordOutcome::kEscaped, "ESC at the prompt"},
+      {"        ", "", PasswordOutcome::kAccepted, "a blank password asks nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Rig rig(c.keys + "{SNAP}");
+    EXPECT_EQ(ask_password(rig.ui, c.stored), c.outcome);
+    EXPECT_TRUE(rig.ui.entry_text.empty()) << "the typed password is not kept";
+  }
+  // The screens: the entry is hidden, the messages as given.
+  Rig rig("WRONG{SNAP}{ENTER}{SNAP}{ENTER}X{ENTER}{ENTER}Y{ENTER}{SNAP}{ENTER}");
+  EXPECT_EQ(ask_password(rig.ui, "SECRET"), PasswordOutcome::kDenied);
+  ASSERT_GE(rig.snaps.size(), 3u);
+  EXPECT_NE(rig.snaps[0].find("ENTER PASSWORD:"), std::string::npos);
+  EXPECT_EQ(rig.snaps[0].find("WRONG"), std::string::npos) << "not echoed";
+  EXPECT_NE(rig.snaps[1].find("PLEASE ENTER CONTROLLER PASSWORD"), std::string::npos);
+  EXPECT_NE(rig.snaps[2].find("ACCESS DENIED!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace desk::ui
