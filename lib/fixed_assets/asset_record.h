@@ -20,6 +20,8 @@ std::string_view book_name(Book book);
 // the financial and optional-tax books.
 int book_index(Book book);
 
+inline constexpr int kAssetCodeWidth = 6;
+
 // Day number after which lives are kept in hundredths of a year (07/31/86).
 inline constexpr int kLastDayOfWholeYearLives = 13360;
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "services/screen/dates.h"
+#include "lib/format/calendar.h"
 
 namespace desk::fixed_assets {
 namespace {
@@ -103,8 +103,8 @@ Credit compute_credit(const Asset& asset, Book book, const TaxRates& rates,
 }
 
 int years_held(int acquired_day, int disposed_day) {
-  auto a = screen::days_to_mdy(acquired_day);
-  auto d = screen::days_to_mdy(disposed_day);
+  auto a = format::date_of(acquired_day);
+  auto d = format::date_of(disposed_day);
   if (!a || !d) return 0;
   int years = d->year - a->year;
   if (years != 0 && (a->month > d->month || (a->month == d->month && a->day > d->day))) --years;
