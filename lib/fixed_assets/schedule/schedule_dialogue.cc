@@ -185,7 +185,7 @@ ScheduleProgram::Step ScheduleProgram::step_first_class() {
   if (!slot) return Step::kClasses;
   if (*slot < 0) return Step::kFirstClass;
   selection_.first_slot = *slot;
-  show("[M1024H]" + classes_[static_cast<size_t>(*slot)].code + "<>");
+  show("[M1023H]" + classes_[static_cast<size_t>(*slot)].code + "<>");
   return Step::kLastClass;
 }
 
@@ -198,7 +198,7 @@ ScheduleProgram::Step ScheduleProgram::step_last_class() {
     return Step::kLastClass;
   }
   selection_.last_slot = *slot;
-  show("[M1124H]" + classes_[static_cast<size_t>(*slot)].code + "<>");
+  show("[M1123H]" + classes_[static_cast<size_t>(*slot)].code + "<>");
   return Step::kAssets;
 }
 
@@ -245,7 +245,7 @@ ScheduleProgram::Step ScheduleProgram::step_first_asset() {
   if (!code) return Step::kAssets;
   if (code->empty()) return Step::kFirstAsset;
   selection_.first_asset = *code;
-  show("[M1424H]" + *code + "<>");
+  show("[M1423H]" + *code + "<>");
   return Step::kLastAsset;
 }
 
@@ -258,7 +258,7 @@ ScheduleProgram::Step ScheduleProgram::step_last_asset() {
     return Step::kLastAsset;
   }
   selection_.last_asset = *code;
-  show("[M1524H]" + *code + "<>");
+  show("[M1523H]" + *code + "<>");
   return Step::kPaper;
 }
 

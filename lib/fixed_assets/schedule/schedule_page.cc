@@ -52,7 +52,10 @@ void SchedulePage::block(const std::vector<std::string>& lines) {
 }
 
 void SchedulePage::finish(const std::string& normal_print) {
-  block({"", report::end_line(job_.report().setup().title)});
+  // The end line follows the last printed line: a section that printed
+  // nothing opens no page of its own.
+  if (job_.page() == 0 || job_.lines_on_page() > kLinesBeforeNewPage) begin_page();
+  for (const std::string& l : {std::string(), report::end_line(job_.report().setup().title)}) job_.line(l);
   job_.setup_string(normal_print);
   job_.new_page();
 }

@@ -39,8 +39,10 @@ class SchedulePage {
   void block(const std::vector<std::string>& lines);
   // The text centred on the 132 columns.
   std::string centred(const std::string& text) const;
-  // The end of the report: a blank line, "*** END OF - " + title + " ***",
-  // the normal-print string and the form feed that ejects the last page.
+  // The end of the report: a blank line, "*** END OF - " + title + " ***"
+  // on the last page printed (a section or group that printed nothing
+  // opens no page for it), the normal-print string and the form feed that
+  // ejects the last page.
   void finish(const std::string& normal_print);
 
   bool started() const { return job_.page() > 0; }
