@@ -145,6 +145,30 @@ TEST(UtsvSelection, UninstalledOrInactiveModuleIsRefusedAndEntryResumesAtItsFiel
   EXPECT_TRUE(has(r.snapshots.at(0), "CANNOT RESTORE FILES FOR INACTIVE MODULES"));
 }
 
+// Inventory and job cost have no files in this system: installed, their
+// backup stops at the first required file.
+TEST(UtsvBackup, ModulesWithoutFilesHereShowTheirNotFoundMessage) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  Records company(root);
+  const struct {
+    const char* code;
+    const char* field;
+    const char* message;
+  } cases[] = {
+      {"IN", "in_installed", "INVENTORY ITEMS FILE NOT FOUND IN C:\\INV\\"},
+      {"JC", "jc_installed", "JOB MASTER FILE NOT FOUND IN C:\\INV\\"},
+  };
+  for (const auto& c : cases) {
+    company.put("COMPANY.D01", setup_record(c.code, "C:\\INV\\", "000"));
+    company.set_flag(c.field, "Y");
+    testkit::RunResult r = testkit::run(root, backup_keys(module_number(c.code)), utsv_args());
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_TRUE(has(r.snapshots.at(0), c.message)) << r.snapshots.at(0);
+    EXPECT_TRUE(has(r.snapshots.at(0), "BACKUP CANNOT BE RUN."));
+  }
+  EXPECT_FALSE(std::filesystem::exists(root.file("DRIVES/A/BACKUP.SET")));
+}
+
 TEST(UtsvSelection, NoModuleSelectedAndAnInvalidDrive) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   const std::string keys = "B" + std::string("{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}") +
