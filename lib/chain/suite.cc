@@ -9,6 +9,7 @@
 #include "lib/chain/dispatcher.h"
 #include "lib/chain/keys.h"
 #include "lib/chain/program.h"
+#include "lib/chain/shipped_files.h"
 #include "lib/records/record_layer.h"
 #include "services/dos/drives.h"
 #include "services/dos/printer.h"
@@ -35,6 +36,7 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
     return kExitStartup;
   }
   dos::Drives drives(env, options.data_root);
+  install_shipped_files(drives, registry);
   const std::string printer_dir =
       options.printer_dir.empty() ? options.data_root + "/PRINT" : options.printer_dir;
   // One printer for the run; the dispatcher ends its job after each program.

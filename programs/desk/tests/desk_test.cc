@@ -93,7 +93,7 @@ TEST(Menu, FillsTheChainContextOnce) {
     r.remove("KTDC8.OVL");
     r.remove("RCFC8.OVL");
     r.remove("HXNW8.OVL");
-    for (const char* f : {"WGFE8.OVL", "WGMR8.OVL"}) r.remove(f);
+    for (const char* f : {"WGFE8.OVL", "WGMR8.OVL", "LDIN8.OVL", "LDAC8.OVL"}) r.remove(f);
     r.remove("UTSV8.OVL");
     record_into(&seen, "TSTZ")(r);
   };
