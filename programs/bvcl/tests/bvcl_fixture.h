@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/ap_fixture.h"
+#include "testkit/ap_fixture.h"
 #include "lib/chain/testkit/testkit.h"
 
 namespace desk::programs::bvcl::testing {

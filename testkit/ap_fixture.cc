@@ -1,5 +1,5 @@
 // Writing payables test companies through the layouts.
-#include "lib/chain/testkit/ap_fixture.h"
+#include "testkit/ap_fixture.h"
 
 #include <sstream>
 #include <stdexcept>
