@@ -65,6 +65,9 @@ struct Layout {
   int first_record = 0;
   int last_record = 0;
   bool control_block = false;
+  // Index 1 may hold one key for several records (transactions of one
+  // vendor, class and date); otherwise a first key stands for one record.
+  bool duplicate_keys = false;
 
   const FieldDef& field(std::string_view field_name) const;  // throws when unknown
   const FieldDef* find_field(std::string_view field_name) const;

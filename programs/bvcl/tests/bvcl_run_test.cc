@@ -308,6 +308,19 @@ TEST(BvclRun, NewLocationGetsTheFilesAndTheAutoInvoices) {
   EXPECT_EQ(rows_of(ap_record(root))[0].substr(0, 44), "AP,C:\\PAY2\\,1,N,,0.00,0.00,,06/30/86,,002,,Y");
 }
 
+TEST(BvclRun, NoPostingNoTransferFile) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  testkit::ApCompany co = period_company();
+  co.gl_posting = "N";
+  testkit::write_ap_company(root, co);
+  // A detail register without the posting question.
+  testkit::RunResult r = testkit::run(root, period_end_keys(false, "D", "") + "{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_EQ(testkit::print_jobs(root.print_dir()).size(), 1u);
+  EXPECT_FALSE(fs::exists(root.file("APGLT.D01")));
+  EXPECT_EQ(rows_of(ap_record(root))[0].substr(0, 36), "AP,,1,N,,0.00,0.00,,06/30/86,,002,,N");
+}
+
 TEST(BvclRun, TransferFileOnADiskette) {
   testkit::DataRoot root = testkit::DataRoot::empty();
   testkit::ApCompany co = period_company();
