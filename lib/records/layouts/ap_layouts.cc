@@ -121,7 +121,7 @@ const Layout& ap_transaction_layout() {
              {{"vendor_id", "class_code", "invoice_date/yymmdd"},
               {"class_code", "due_date/yymmdd", "vendor_id"}},
              {DESK_AP_TRANSACTION_FIELDS}};
-    l.duplicate_keys = true;
+    l.shared_primary_keys = true;
     return l;
   }();
   return layout;
@@ -187,7 +187,7 @@ const Layout& ap_work_layout() {
                  {"amount", 5, 5, Encoding::kPacked, 2},
                  {"account", 10, 6, Encoding::kText},
              }};
-    l.duplicate_keys = true;
+    l.shared_primary_keys = true;
     return l;
   }();
   return layout;
