@@ -53,8 +53,8 @@ class ScreenHost : public PeriodEndHost {
     }
     if (session_.drives.exists(d + ":APGLT.D" + session_.context.company_code)) {
       ui_.entry_yes = 0;
-      ui_.enter_yes_no_field("[M1301KHB]* WARNING * [L]- THE [H]G/L TRANSFER                [L] FILE ON DRIVE ([H]" +
-                             d + "[L]) WILL BE ERASED[RR]CONTINUE (Y/N):[H]<Y001701>");
+      ui_.enter_yes_no_field("[M1301KHB]* WARNING * [L]- THE [H]" + format::pad_right("G/L TRANSFER", 27) +
+                             "[L] FILE ON DRIVE ([H]" + d + "[L]) WILL BE ERASED[RR]CONTINUE (Y/N):[H]<Y001701>");
       ui_.display_screen_string("[M1301Z]<>");
       if (ui_.key > 1 || !ui_.entry_yes) return false;
     }
