@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
+#include "lib/format/calendar.h"
 #include "tools/data/data_root.h"
 #include "tools/data/field_text.h"
 #include "tools/demo/demo_context.h"
@@ -13,7 +15,7 @@
 namespace desk::tools {
 namespace {
 
-constexpr const char* kUsage = "usage: desk demo [--data DIR] [--force]";
+constexpr const char* kUsage = "usage: desk demo [--data DIR] [--date MM/DD/YY] [--force]";
 constexpr const char* kDemoCompany = "01";
 
 // Today as a day number, kept inside the two-digit year window.
@@ -34,9 +36,24 @@ int today_day() {
 int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string data_dir = "./data";
   bool force = false;
+  int run_day = today_day();
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--force") {
+    if (a == "--help" || a == "-h") {
+      out << kUsage << '\n'
+          << "Creates the demo company 01 in the data root (default ./data); --force\n"
+             "replaces one that is there. Its invoices are dated on the day it is made\n"
+             "(or the --date given): run the suite with that date to see current work.\n";
+      return 0;
+    } else if ((a == "--date" && i + 1 < args.size()) || a.rfind("--date=", 0) == 0) {
+      const std::string text = a == "--date" ? args[++i] : a.substr(7);
+      std::optional<int32_t> day = format::parse_date_text(text);
+      if (!day) {
+        err << "desk demo: invalid date " << text << " (MM/DD/YY)\n";
+        return 1;
+      }
+      run_day = *day;
+    } else if (a == "--force") {
       force = true;
     } else if (a == "--data" && i + 1 < args.size()) {
       data_dir = args[++i];
@@ -69,7 +86,7 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
   chain::ChainContext ctx;
   ctx.company_code = kDemoCompany;
   records::set_standard_money_form(ctx);
-  ctx.run_day = static_cast<uint16_t>(today_day());
+  ctx.run_day = static_cast<uint16_t>(run_day);
   ctx.run_date = day_to_date_text(ctx.run_day);
 
   bool ok = true;
