@@ -81,5 +81,23 @@ TEST(KtenStart, FailedStartLeavesACleanScreen) {
   EXPECT_EQ(s.find("*)EN"), std::string::npos) << s;
 }
 
+// A damaged file ends the start with its one message; the closing steps
+// touch no file that was never opened (no SYSTEM ERROR after it).
+TEST(KtenStart, DamagedFileShowsOneMessage) {
+  for (const char* code : {"KTEN", "RCFC"}) {
+    SCOPED_TRACE(code);
+    DataRoot root = DataRoot::demo();
+    write_file(root.file("ARMST001.D01"), std::string(300, 'x'));
+    RunResult r = run(root, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", code, "--date", "03/15/86"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    ASSERT_GE(r.snapshots.size(), 2u);
+    EXPECT_NE(r.snapshots[0].find("ERROR IN ACCOUNTS RECEIVABLE MASTER FILE FOR 01"),
+              std::string::npos)
+        << r.snapshots[0];
+    EXPECT_NE(r.snapshots[1].find("MAIN MENU"), std::string::npos) << r.snapshots[1];
+    for (const std::string& s : r.snapshots) EXPECT_EQ(s.find("SYSTEM ERROR"), std::string::npos) << s;
+  }
+}
+
 }  // namespace
 }  // namespace desk::programs::kten::testing
