@@ -11,6 +11,7 @@
 #include "lib/screen/help_texts.h"
 #include "lib/screen/status_line.h"
 #include "lib/chain/program.h"
+#include "lib/chain/shipped_files.h"
 #include "lib/records/record_layer.h"
 #include "services/dos/drives.h"
 #include "services/dos/printer.h"
@@ -36,6 +37,7 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
     return kExitStartup;
   }
   dos::Drives drives(env, options.data_root);
+  install_shipped_files(drives, registry);
   const std::string printer_dir =
       options.printer_dir.empty() ? options.data_root + "/PRINT" : options.printer_dir;
   // One printer for the run; the dispatcher ends its job after each program.

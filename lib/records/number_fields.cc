@@ -122,6 +122,23 @@ double unpack_number(std::string_view five_chars) {
   return recfile::packed_to_number(five_chars);
 }
 
+std::string pack_number4(double value) {
+  if (!std::isfinite(value)) throw FieldError("NUMBER IS NOT A NUMBER");
+  double whole = round_half_away(value);
+  if (whole < -2147483648.0 || whole > 2147483647.0)
+    throw FieldError("NUMBER OUT OF RANGE FOR A 4-CHARACTER PACKED FIELD");
+  // The 5-character form is two's complement, low byte first: its first
+  // four characters are the 32-bit form of a value in this range.
+  return recfile::number_to_packed(whole).substr(0, 4);
+}
+
+double unpack_number4(std::string_view four_chars) {
+  need_width(four_chars, 4, "PACKED");
+  std::string five(four_chars);
+  five += (static_cast<unsigned char>(four_chars[3]) & 0x80) ? '\xFF' : '\0';  // sign extension
+  return recfile::packed_to_number(five);
+}
+
 bool fits_packed(double value) {
   if (!std::isfinite(value)) return false;
   const double r = round_half_away(value);

@@ -64,6 +64,10 @@ int64_t unpack_money_cents(std::string_view four_chars, const MoneyForm& form = 
 // field holds -2^39 .. 2^39 - 1 (a 40-bit two's-complement number).
 std::string pack_number(double value);
 double unpack_number(std::string_view five_chars);
+// The same number packing of 4 characters (the fixed-asset tax tables): the
+// low 32 bits of the form, -2^31 .. 2^31 - 1.
+std::string pack_number4(double value);
+double unpack_number4(std::string_view four_chars);
 // True when pack_number(value) can store the value (a finite number whose
 // rounded value lies in -2^39 .. 2^39 - 1). Programs check what an operator
 // typed with it before the value reaches a record.

@@ -26,6 +26,7 @@ struct IoStatus {
     kBadDrive,  // no such drive letter
     kBadName,   // not a usable DOS path (bad character, wildcard, empty name)
     kOutside,   // would leave its drive root: "..", an absolute host path, a link
+    kBusy,      // a lock is held by another open file (File::lock)
   };
   Code code = kOk;
   std::string message;  // host error text, for messages and logs
@@ -34,6 +35,9 @@ struct IoStatus {
   static IoStatus Ok() { return {}; }
   static IoStatus Error(Code c, std::string m) { return {c, std::move(m)}; }
 };
+
+// Lock modes of File::lock.
+enum class LockMode { kUnlock, kShared, kExclusive };
 
 // An open file with random access. Not thread-safe; one user at a time.
 class File {
@@ -49,6 +53,20 @@ class File {
   virtual IoStatus sync() = 0;
   virtual IoStatus truncate(uint64_t size) = 0;
   virtual IoStatus size(uint64_t* out) = 0;
+  // Takes, changes or drops a lock on the byte at offset (locks are kept
+  // apart from the data: they never touch or need content there). A lock
+  // belongs to this open File, like an open file description's lock on
+  // Linux: two Files of one file conflict even inside one process, and
+  // every lock of a File goes when it is destroyed (or its process dies).
+  // Never waits: kBusy when another File holds a conflicting lock; kDenied
+  // for an exclusive lock on a file opened read only.
+  virtual IoStatus lock(uint64_t offset, LockMode mode) {
+    (void)offset, (void)mode;
+    return IoStatus::Ok();
+  }
+  // Names the file itself (device and inode): equal for any two Files open
+  // on one file, whatever path they were opened by. Orders lock taking.
+  virtual std::string identity() { return ""; }
 };
 
 enum class OpenMode {
@@ -61,7 +79,9 @@ enum class OpenMode {
 class Env {
  public:
   virtual ~Env() = default;
-  // The caller owns *out.
+  // The caller owns *out. A symbolic link as the last component is never
+  // followed (kDenied or kInvalid); links on the way are the caller's
+  // concern (the drive layer refuses them below a drive root).
   virtual IoStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) = 0;
   virtual bool exists(const std::string& path) = 0;
   virtual bool is_directory(const std::string& path) = 0;

@@ -75,6 +75,12 @@ class FaultEnv::FaultFile : public File {
     if (env_->stopped_) return env_->stopped_status();
     return base_->size(out);
   }
+  // Locks pass through; a handle from before a power loss holds none.
+  IoStatus lock(uint64_t offset, LockMode mode) override {
+    if (env_->stale(generation_)) return mode == LockMode::kUnlock ? IoStatus::Ok() : stale_status();
+    return base_->lock(offset, mode);
+  }
+  std::string identity() override { return base_->identity(); }
 
  private:
   FaultEnv* env_;

@@ -1,7 +1,9 @@
 // In-memory Env for tests.
 #include "services/dos/mem_env.h"
 
+#include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "services/dos/host_path.h"
 
@@ -10,6 +12,12 @@ namespace desk::dos {
 struct MemEnv::Data {
   std::mutex mu;
   std::string bytes;
+  // Locks by offset: the holders and whether the lock is exclusive.
+  struct Held {
+    std::set<const void*> owners;
+    bool exclusive = false;
+  };
+  std::map<uint64_t, Held> locks;
 };
 
 namespace {
@@ -26,6 +34,37 @@ class MemFile : public File {
  public:
   MemFile(std::shared_ptr<MemEnv::Data> data, bool writable)
       : data_(std::move(data)), writable_(writable) {}
+  ~MemFile() override {
+    std::lock_guard<std::mutex> lock(data_->mu);
+    for (auto i = data_->locks.begin(); i != data_->locks.end();) {
+      i->second.owners.erase(this);
+      i = i->second.owners.empty() ? data_->locks.erase(i) : std::next(i);
+    }
+  }
+
+  IoStatus lock(uint64_t offset, LockMode mode) override {
+    std::lock_guard<std::mutex> lock(data_->mu);
+    MemEnv::Data::Held& h = data_->locks[offset];
+    bool others = h.owners.size() > h.owners.count(this);
+    if (mode == LockMode::kUnlock) {
+      h.owners.erase(this);
+    } else if (mode == LockMode::kExclusive && !writable_) {
+      return IoStatus::Error(IoStatus::kDenied, "file opened read only");
+    } else if (others && (h.exclusive || mode == LockMode::kExclusive)) {
+      return IoStatus::Error(IoStatus::kBusy, "in use");
+    } else {
+      h.owners.insert(this);
+      h.exclusive = mode == LockMode::kExclusive;
+    }
+    if (h.owners.empty()) data_->locks.erase(offset);
+    return IoStatus::Ok();
+  }
+
+  std::string identity() override {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%p", static_cast<void*>(data_.get()));
+    return buf;
+  }
 
   IoStatus read(uint64_t offset, size_t n, char* buf, size_t* got) override {
     std::lock_guard<std::mutex> lock(data_->mu);

@@ -3,10 +3,12 @@
 // commands never inherit data files.
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "services/dos/env.h"
@@ -39,8 +41,10 @@ IoStatus errno_status(const std::string& what, int err) {
     case EINVAL:
     case ENAMETOOLONG:
     case EISDIR:
-    case ELOOP:
       code = IoStatus::kInvalid;
+      break;
+    case ELOOP:  // O_NOFOLLOW met a link
+      code = IoStatus::kDenied;
       break;
     default:
       code = IoStatus::kIoError;
@@ -104,6 +108,33 @@ class PosixFile : public File {
     return IoStatus::Ok();
   }
 
+  // Open-file-description locks: owned by this descriptor, not by the
+  // process, so two descriptors conflict and closing one never drops the
+  // other's locks (classic POSIX record locks do both wrong).
+  IoStatus lock(uint64_t offset, LockMode mode) override {
+    struct flock fl = {};
+    fl.l_type = mode == LockMode::kUnlock ? F_UNLCK : mode == LockMode::kShared ? F_RDLCK : F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(offset);
+    fl.l_len = 1;
+    while (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EACCES) return IoStatus::Error(IoStatus::kBusy, path_ + ": in use");
+      if (errno == EBADF) return IoStatus::Error(IoStatus::kDenied, path_ + ": opened read only");
+      return errno_status(path_, errno);
+    }
+    return IoStatus::Ok();
+  }
+
+  std::string identity() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return "";
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%016llx:%016llx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    return buf;
+  }
+
  private:
   int fd_;
   std::string path_;
@@ -112,7 +143,9 @@ class PosixFile : public File {
 class PosixEnv : public Env {
  public:
   IoStatus open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override {
-    int flags = O_CLOEXEC;
+    // O_NOFOLLOW: a link in the last place is refused, never followed, so
+    // a planted link cannot send a write (or a truncation) outside.
+    int flags = O_CLOEXEC | O_NOFOLLOW;
     switch (mode) {
       case OpenMode::kRead:
         flags |= O_RDONLY;
@@ -231,7 +264,10 @@ class PosixEnv : public Env {
 }  // namespace
 
 Env* posix_env() {
-  static PosixEnv* env = new PosixEnv;
+  // A file-size limit (ulimit -f) would kill the process with SIGXFSZ
+  // before a write could report it; ignored, the write fails with EFBIG,
+  // which is handled like a full disk.
+  static PosixEnv* env = (::signal(SIGXFSZ, SIG_IGN), new PosixEnv);
   return env;
 }
 

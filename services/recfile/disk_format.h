@@ -11,12 +11,16 @@ namespace desk::recfile {
 
 // A keyed file is an array of 4096-byte pages. Page 0 holds block 1 (the
 // header, bytes 0-127), block 2 (the control block, 128-255) and, at
-// 256-263, the file id (below); the rest of page 0 is unused (zero). Every
-// keyed page ends in an 8-byte hash of its first
-// 4088 bytes seeded with its page number, so a torn, stale or misplaced page
-// is recognised when read.
+// 256-263, the file id, then the change counter and census (below); the
+// rest of page 0 is unused (zero). Every keyed page ends in an 8-byte hash
+// of its first 4088 bytes seeded with its page number, so a torn or
+// misplaced page is recognised when read. Before the hash, at 4082..4087,
+// each page carries its log sequence number: the number of the commit that
+// last wrote it (48 bits, low byte first; 0 in pages written before numbers
+// existed, where those bytes were always zero).
 inline constexpr uint32_t kPageSize = 4096;
 inline constexpr uint32_t kPageBody = kPageSize - 8;  // hash at 4088..4095
+inline constexpr uint32_t kPageLsnOffset = kPageBody - 6;
 inline constexpr uint32_t kBlock = 128;
 
 // Page kinds (byte 0 of every page except page 0).
@@ -84,6 +88,21 @@ inline constexpr uint16_t kFormatVersion = 1;
 inline constexpr uint32_t kFileIdOffset = 2 * kBlock;  // page 0, bytes 256-263
 inline constexpr char kSignatureText[] = "IDXFIL";
 
+// Change counter and page census, in page 0 after the id (zero in files
+// made before they existed, which read as "no commit numbered yet"):
+//   264-271 the number of the file's last commit (its LSN). Every commit
+//           rewrites page 0 with the next number, so another process sees
+//           that something changed by reading these 8 bytes.
+//   272-279 census: the XOR over pages 1.. of page_mark(page, its LSN). A
+//           page put back in an older (or another file's) image keeps a
+//           valid hash but no longer matches the census.
+//   280     1 while a commit is being written in place (set by the first
+//           write of page 0, cleared by the last): a reader that finds it
+//           set with no writer alive knows the pages are half written.
+inline constexpr uint32_t kFileLsnOffset = kFileIdOffset + 8;
+inline constexpr uint32_t kCensusOffset = kFileIdOffset + 16;
+inline constexpr uint32_t kApplyingOffset = kFileIdOffset + 24;
+
 inline uint16_t get16(const char* p) {
   return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
 }
@@ -113,6 +132,25 @@ inline void put_be64(char* p, uint64_t v) {
     p[i] = static_cast<char>(v & 0xff);
     v >>= 8;
   }
+}
+
+inline uint64_t get48(const char* p) {
+  uint64_t v = 0;
+  for (int i = 5; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+  return v;
+}
+inline void put48(char* p, uint64_t v) {
+  for (int i = 0; i < 6; ++i) p[i] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+inline uint64_t page_lsn(const char* page) { return get48(page + kPageLsnOffset); }
+inline void set_page_lsn(char* page, uint64_t lsn) { put48(page + kPageLsnOffset, lsn); }
+// A page's share of the census: 0 for a page never numbered.
+inline uint64_t page_mark(uint32_t page_no, uint64_t lsn) {
+  if (lsn == 0) return 0;
+  uint64_t h = ((uint64_t{page_no} << 32) ^ lsn) * 0x9E3779B97F4A7C15ULL;
+  h ^= h >> 29;
+  h *= 0xBF58476D1CE4E5B9ULL;
+  return h ^ (h >> 32);
 }
 
 // A fast 64-bit hash (multiply-xorshift over 8-byte words). Not

@@ -23,6 +23,7 @@
 // confirm a group (its write-ahead files carry another id), and a group
 // commit cannot confirm a part for a file that replaced a participant
 // (whose own side file is then set aside unread anyway).
+#include <algorithm>
 #include <random>
 
 #include "services/recfile/engine.h"
@@ -54,8 +55,11 @@ int16_t Engine::open_file(const std::string& name, int16_t record_length, int16_
   for (Handle& x : handles)
     if (x.file && x.file->path == path) shared = x.file;
   if (!shared) {
-    dos::IoStatus s = recover_file(env, path);
-    if (!s.ok()) return fail(s.code == dos::IoStatus::kNoSpace ? kFull : kIoError, name + ": " + s.message);
+    // Recovery first: a torn page 0 is mended before its signature is read.
+    std::string msg;
+    int16_t rs = recover_file(env, path, root, &msg);
+    if (rs != 0 && rs != kBusy) return fail(rs, name + ": " + msg);
+    dos::IoStatus s;
     // The signature tells keyed files from direct ones.
     bool keyed = false;
     {
@@ -74,12 +78,25 @@ int16_t Engine::open_file(const std::string& name, int16_t record_length, int16_
     f->keyed = keyed;
     f->record_length = record_length;
     f->store = std::make_unique<Store>(env, path, keyed);
-    s = f->store->open(true);
-    if (!s.ok() && s.code == dos::IoStatus::kDenied) s = f->store->open(false);
-    if (!s.ok()) return fail(kIoError, name + ": " + s.message);
+    f->store->set_lock_wait(&wait);
+    f->store->set_root(root);
+    int16_t st = f->store->open(true);
+    if (st != 0 && f->store->denied()) st = f->store->open(false);
+    if (st != 0) {
+      std::string msg = f->store->error();
+      if (msg.compare(0, path.size() + 2, path + ": ") == 0) msg = msg.substr(path.size() + 2);
+      f->store->close();
+      return fail(st, name + ": " + msg);
+    }
     if (keyed) {
       f->kf = std::make_unique<KeyedFile>(*f->store);
-      int16_t st = f->kf->load(static_cast<uint16_t>(record_length > 0 ? record_length : 0));
+      st = f->store->begin_read();
+      if (st == 0) {
+        st = f->kf->load(static_cast<uint16_t>(record_length > 0 ? record_length : 0));
+        f->store->end_read();
+      } else {
+        f->kf->set_message(f->store->error());
+      }
       if (st != 0) {
         std::string msg = f->kf->message();
         f->store->close();
@@ -116,12 +133,61 @@ int16_t Engine::close_handle(int16_t h) {
   return st;
 }
 
+std::vector<OpenFile*> Engine::files_in_lock_order() {
+  std::vector<std::pair<std::string, OpenFile*>> keyed;
+  for (Handle& x : handles) {
+    if (!x.file) continue;
+    bool seen = false;
+    for (auto& [id, f] : keyed) seen = seen || f == x.file.get();
+    if (!seen) keyed.emplace_back(x.file->store->identity(), x.file.get());
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<OpenFile*> out;
+  for (auto& [id, f] : keyed) out.push_back(f);
+  return out;
+}
+
+int16_t Engine::enter_read(OpenFile& f) {
+  int16_t st = f.store->begin_read();
+  if (st != 0) return fail(st, f.name + ": " + f.store->error());
+  if (f.kf && (st = f.kf->follow_store()) != 0) {
+    f.store->end_read();
+    return fail(st, f.kf->message());
+  }
+  return 0;
+}
+
+void Engine::leave_read(OpenFile& f) { f.store->end_read(); }
+
+int16_t Engine::begin_group() {
+  std::vector<OpenFile*> files = files_in_lock_order();
+  for (size_t i = 0; i < files.size(); ++i) {
+    OpenFile* f = files[i];
+    if (!f->store->writable()) continue;
+    int16_t st = f->store->begin_write();
+    if (st == 0 && f->kf) st = f->kf->follow_store();
+    if (st != 0) {
+      std::string why = f->kf && st != kBusy ? f->kf->message() : "";
+      message = f->name + ": " + (why.empty() ? f->store->error() : why);
+      for (size_t j = 0; j <= i; ++j) files[j]->store->end_write();
+      return st;
+    }
+  }
+  return 0;
+}
+
+void Engine::end_group() {
+  for (Handle& x : handles)
+    if (x.file) x.file->store->end_write();
+}
+
 void Engine::rollback_group() {
   for (Handle& x : handles) {
     if (!x.file) continue;
     x.file->store->abort();
     if (x.file->kf) x.file->kf->rolled_back();
   }
+  end_group();
   group = false;
   group_failure = 0;
 }
@@ -150,24 +216,34 @@ int16_t Engine::commit_group() {
     st = parts[0]->store->commit();
     if (st != 0) return undo(st, parts[0]);
   } else if (parts.size() > 1) {
+    // Members are named inside the data root: refuse a group that leaves it.
     for (OpenFile* p : parts)
-      if ((st = p->store->reserve()) != 0) return undo(st, p);
+      if (!root.empty() && relative_name(root, p->path).compare(0, 3, "../") == 0) {
+        rollback_group();
+        return fail(kBadArgument, p->name + ": outside the data root, cannot join a group");
+      }
+    for (OpenFile* p : parts)
+      if ((st = p->store->reserve()) != 0 || (st = p->store->hold_readers()) != 0) return undo(st, p);
     uint64_t id = fresh_group_id();
     std::vector<GroupMember> others;
     const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
     for (size_t i = 1; i < parts.size(); ++i) {
       if ((st = parts[i]->store->write_prepare(id, coordinator)) != 0) return undo(st, parts[i]);
-      others.push_back({parts[i]->path, parts[i]->store->file_id()});
+      others.push_back({parts[i]->path, parts[i]->store->file_id(), parts[i]->store->pending_lsn()});
     }
     if ((st = parts[0]->store->write_group_commit(id, others)) != 0) return undo(st, parts[0]);
     // Committed. A failure from here on leaves the rest to recovery: the
     // group stays done and the failing file refuses further calls.
     for (size_t i = 1; i < parts.size(); ++i)
       if (parts[i]->store->apply() != 0 || parts[i]->store->checkpoint() != 0) parts[i]->store->mark_broken();
-    if (parts[0]->store->apply() != 0) parts[0]->store->mark_broken();
+    if (parts[0]->store->apply() != 0)
+      parts[0]->store->mark_broken();
+    else
+      parts[0]->store->checkpoint_if_due();
   }
   for (Handle& x : handles)
     if (x.file && x.file->kf) x.file->kf->committed();
+  end_group();
   group = false;
   group_failure = 0;
   return st;

@@ -39,8 +39,12 @@ class Engine {
   std::vector<Handle> handles;  // handle h is handles[h - 1]; empty file = free
   bool group = false;
   int16_t group_failure = 0;  // a changing call failed half-way inside the group
+  bool reading = false;       // a read transaction holds every file's read lock
+  std::string root;           // the data root (host path) group members are named within
+  LockWait wait;
   std::string message;
   size_t cache_bytes = 256u << 20;
+  size_t check_cache_bytes = 64u << 20;  // pages a check keeps in memory
   std::string key_buffer;  // reused by finds
 
   std::string host(const std::string& name) const { return resolve ? resolve(name) : name; }
@@ -51,6 +55,15 @@ class Engine {
   // Runs a changing call on f: commits it alone outside a group.
   template <typename Op>
   int16_t change(OpenFile& f, Op op);
+  // Around every reading call: the read lock (unless this process is the
+  // writer), and cached pages checked against the file's change counter.
+  int16_t enter_read(OpenFile& f);
+  void leave_read(OpenFile& f);
+  // The open files, each once, in the order every process takes their
+  // locks (by file identity), so two groups never wait for each other.
+  std::vector<OpenFile*> files_in_lock_order();
+  int16_t begin_group();
+  void end_group();
   int16_t commit_group();
   void rollback_group();
   int16_t fail(int16_t st, const std::string& msg) {

@@ -182,6 +182,26 @@ int16_t KeyedFile::load(uint16_t record_length) {
   if (record_length > 0 && h_.record_length != record_length) h_.record_length = record_length;
   saved_ = h_;
   clear_positions();
+  seen_generation_ = store_.generation();
+  return kOk;
+}
+
+int16_t KeyedFile::follow_store() {
+  if (seen_generation_ == store_.generation()) return kOk;
+  int16_t st = 0;
+  const char* p = store_.page(0, &st);
+  if (!p) {
+    message_ = store_.error();
+    return st;
+  }
+  uint16_t length = h_.record_length;
+  FileHeader h;
+  std::string fault = decode_header(p, store_.size(), &h);
+  if (!fault.empty()) return damaged(fault);
+  h.record_length = length;
+  h_ = saved_ = h;
+  ++version_;  // cached leaf positions are stale; the keys stand
+  seen_generation_ = store_.generation();
   return kOk;
 }
 
@@ -811,7 +831,9 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
   std::vector<Item> stack{{root, 0, "", ""}};
   std::vector<uint32_t> leaves;  // in key order
   int leaf_depth = -1;
+  size_t visited = 0;
   while (!stack.empty()) {
+    if (++visited % 1024 == 0) store_.trim(check_budget_);
     Item it = stack.back();
     stack.pop_back();
     if (it.pno == 0 || it.pno >= h_.page_count) {
@@ -842,7 +864,10 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
     bool leaf = kind_of(p) == kPageLeaf;
     for (int i = 0; i < n; ++i) {
       const char* e = entry(p, i);
-      if (i > 0 && cmp(entry(p, i - 1), e) >= 0) fault("page " + std::to_string(it.pno) + " is out of order");
+      // An internal node's entry 0 key is never compared (it may lag
+      // behind keys added below it), so order starts at entry 1 there.
+      if (i > (leaf ? 0 : 1) && cmp(entry(p, i - 1), e) >= 0)
+        fault("page " + std::to_string(it.pno) + " is out of order");
       bool check_lo = leaf || i > 0;
       if (check_lo && !it.lo.empty() && cmp(e, it.lo.data()) < 0)
         fault("page " + std::to_string(it.pno) + " holds a key below its range");
@@ -885,13 +910,17 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
   report.keys[ix - 1] = static_cast<int64_t>(keys);
 }
 
-void KeyedFile::check(CheckReport& report) {
+void KeyedFile::check(CheckReport& report, size_t cache_bytes) {
+  check_budget_ = cache_bytes;
   std::vector<uint8_t> owner(h_.page_count, kUnseen);
   uint64_t records = 0, used = 2 * kBlock;
+  uint64_t census = 0;
   // Record pages first, so index checks can find records.
   for (uint32_t pno = 1; pno < h_.page_count; ++pno) {
+    if (pno % 1024 == 0) store_.trim(check_budget_);
     int16_t st = 0;
     const char* p = store_.page(pno, &st);
+    if (p) census ^= page_mark(pno, page_lsn(p));
     if (!p) {
       report.faults.push_back("page " + std::to_string(pno) + " fails its check");
       owner[pno] = kOwnedFree;  // reported once
@@ -909,6 +938,15 @@ void KeyedFile::check(CheckReport& report) {
       records += n;
       for (int s = 0; s < n; ++s) used += static_cast<uint8_t>(p[kRecHead + s * kSlotBytes]) + kRecordOverhead;
     }
+  }
+  {
+    // Every page's commit number against the census in page 0: a page in
+    // an older image (restored, or a write that never reached the disk)
+    // or from another file shows here even though its hash holds.
+    int16_t st = 0;
+    const char* p0 = store_.page(0, &st);
+    if (p0 && get64(p0 + kCensusOffset) != census)
+      report.faults.push_back("a page holds an older or foreign image (the page census does not match)");
   }
   if (records != h_.records)
     report.faults.push_back(std::to_string(records) + " records found, " + std::to_string(h_.records) + " counted");

@@ -47,6 +47,10 @@ class KeyedFile {
   int16_t load(uint16_t record_length);
   const FileHeader& header() const { return h_; }
   const std::string& message() const { return message_; }
+  void set_message(const std::string& m) { message_ = m; }
+  // After the store dropped its pages (another process committed): reads
+  // the header again; positions keep their keys but search afresh.
+  int16_t follow_store();
 
   // key: 26 characters, already blank-filled; kl 1..26.
   int16_t find(int mode, int ix, int kl, std::string& key, int32_t& rn);
@@ -67,8 +71,9 @@ class KeyedFile {
   // call keeps them.
   void rolled_back(bool clear_positions = true);
 
-  // Full structural walk; adds one line per fault.
-  void check(CheckReport& report);
+  // Full structural walk; adds one line per fault. Keeps at most about
+  // cache_bytes of pages in memory.
+  void check(CheckReport& report, size_t cache_bytes);
 
  private:
   struct Pos {
@@ -110,6 +115,8 @@ class KeyedFile {
   FileHeader saved_;
   Cursor cursors_[kMaxIndexes];
   uint64_t version_ = 1;  // bumped by every change to any index
+  uint64_t seen_generation_ = 0;
+  size_t check_budget_ = 64u << 20;  // the store's generation the header was read in
   std::string found_;     // scratch for keys found, kept to save allocations
   int32_t position_rn_ = 0;
   std::string message_;

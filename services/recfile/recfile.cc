@@ -34,6 +34,21 @@ void blank_fill_into(const std::string& key, int kl, std::string& out) {
 template <typename Op>
 int16_t Engine::change(OpenFile& f, Op op) {
   if (!f.store->writable()) return fail(kIoError, f.name + ": file is read only");
+  // The writer lock from before the change is worked out (so it is made on
+  // the file as it stands) to the end of its commit; a group holds it on
+  // every file from group_begin.
+  bool locked_here = !f.store->writing();
+  if (locked_here) {
+    int16_t st = f.store->begin_write();
+    if (st == 0 && f.kf) st = f.kf->follow_store();
+    if (st != 0) {
+      if (group && st != kBusy) group_failure = st;
+      std::string why = f.kf && st != kBusy ? f.kf->message() : "";
+      message = f.name + ": " + (why.empty() ? f.store->error() : why);
+      if (!group) f.store->end_write();
+      return st;
+    }
+  }
   int16_t st = op();
   if (group) {
     if (st == kDamaged || st == kIoError) group_failure = st;
@@ -52,12 +67,19 @@ int16_t Engine::change(OpenFile& f, Op op) {
     f.store->abort();
     if (f.kf) f.kf->rolled_back(false);
   }
+  f.store->end_write();
   f.store->trim(cache_bytes);
   return st;
 }
 
 RecordFileService::RecordFileService(dos::Env& env, NameResolver resolve)
-    : engine_(std::make_unique<Engine>(env, std::move(resolve))) {}
+    : engine_(std::make_unique<Engine>(env, std::move(resolve))) {
+  // DOS names resolve within drive C:, the data root.
+  if (engine_->resolve) {
+    std::string root = engine_->resolve("C:\\");
+    if (!root.empty() && env.is_directory(root)) engine_->root = root;
+  }
+}
 
 RecordFileService::~RecordFileService() {
   Engine& e = *engine_;
@@ -78,24 +100,49 @@ bool RecordFileService::in_group() const { return engine_->group; }
 namespace {
 
 // Writes content as a new file at path through a temporary name, so a
-// crash leaves either the old file or the whole new one.
+// crash leaves either the old file or the whole new one. The temporary
+// "<path>-new" is made exclusively (never through a link) and locked while
+// it is written: one found unlocked is a crash's leftover and is replaced,
+// one found locked is another process's and the call gives 125. A file
+// another process has open is not replaced (125).
 int16_t write_new_file(Engine& e, const std::string& name, const std::string& path, const std::string& content) {
   for (Handle& x : e.handles)
     if (x.file && x.file->path == path) return e.fail(kIoError, name + ": file is open");
+  auto failed = [&](const dos::IoStatus& s) {
+    return e.fail(s.code == dos::IoStatus::kNoSpace ? kFull : kIoError, name + ": " + s.message);
+  };
+  // A leftover write-ahead file belongs to the file being replaced.
+  if (e.env.exists(path)) {
+    std::string msg;
+    int16_t st = recover_file(e.env, path, e.root, &msg);
+    if (st != 0 && st != kFileNotFound) return e.fail(st, name + ": " + msg);
+  }
+  std::unique_ptr<dos::File> old;
+  if (e.env.exists(path) && e.env.open(path, dos::OpenMode::kReadWrite, &old).ok() &&
+      old->lock(kOpenLock, dos::LockMode::kExclusive).code == dos::IoStatus::kBusy)
+    return e.fail(kBusy, name + ": file in use on another terminal");
   std::string tmp = path + "-new";
   std::unique_ptr<dos::File> f;
-  dos::IoStatus s = e.env.open(tmp, dos::OpenMode::kCreate, &f);
-  if (s.ok()) s = f->truncate(0);
+  dos::IoStatus s = e.env.open(tmp, dos::OpenMode::kCreateNew, &f);
+  if (s.code == dos::IoStatus::kExists || (!s.ok() && e.env.is_symlink(tmp))) {
+    std::unique_ptr<dos::File> other;
+    if (e.env.open(tmp, dos::OpenMode::kReadWrite, &other).ok() &&
+        other->lock(kWriterLock, dos::LockMode::kExclusive).code == dos::IoStatus::kBusy)
+      return e.fail(kBusy, name + ": being written by another terminal");
+    other.reset();
+    s = e.env.remove(tmp);
+    if (s.ok()) s = e.env.open(tmp, dos::OpenMode::kCreateNew, &f);
+  }
+  if (!s.ok()) return failed(s);
+  s = f->lock(kWriterLock, dos::LockMode::kExclusive);
   if (s.ok() && !content.empty()) s = f->write(0, content.data(), content.size());
   if (s.ok()) s = f->sync();
-  f.reset();
-  // A leftover write-ahead file belongs to the file being replaced.
-  if (s.ok()) s = recover_file(e.env, path);
   if (s.ok()) s = e.env.rename(tmp, path);
   if (s.ok()) s = e.env.sync_directory(parent_directory(path));
+  f.reset();
   if (!s.ok()) {
     e.env.remove(tmp);
-    return e.fail(s.code == dos::IoStatus::kNoSpace ? kFull : kIoError, name + ": " + s.message);
+    return failed(s);
   }
   return kOk;
 }
@@ -168,10 +215,12 @@ void RecordFileService::rf_open(int16_t h, int16_t& /*ix*/, int16_t& /*kl*/, std
     st = e.fail(kNotKeyed, x->file->name + ": not a keyed file");
     return;
   }
+  if ((st = e.enter_read(*x->file)) != 0) return;
   x->keyed_access = true;
   x->file->kf->clear_positions();
   x->file->kf->header_block(hdr);
   st = x->file->kf->header().total_keys() == 0 ? int16_t{kEndBackward} : int16_t{kOk};
+  e.leave_read(*x->file);
 }
 
 void RecordFileService::rf_close(int16_t h, int16_t& st) {
@@ -230,7 +279,9 @@ void RecordFileService::rf_find(int mode, int16_t h, int16_t ix, int16_t kl, std
   }
   std::string& k = e.key_buffer;
   blank_fill_into(key, len, k);
+  if ((st = e.enter_read(*f)) != 0) return;
   st = f->kf->find(mode, ix, len, k, rn);
+  e.leave_read(*f);
   if (st == kOk || st == kNextKey) key.swap(k);
   if (st == kDamaged) e.message = f->kf->message();
   if (!e.group) f->store->trim(e.cache_bytes);
@@ -298,7 +349,9 @@ void RecordFileService::rf_read(int16_t h, int32_t rn, int16_t& rl, std::string&
   Engine& e = *engine_;
   OpenFile* f = keyed_file(e, h, st);
   if (!f) return;
+  if ((st = e.enter_read(*f)) != 0) return;
   st = f->kf->read(rn, rec);
+  e.leave_read(*f);
   if (st == kOk) {
     rl = static_cast<int16_t>(rec.size());
   } else if (st == kDamaged) {
@@ -324,7 +377,9 @@ void RecordFileService::rf_read_header(int16_t h, std::string& hdr, int16_t& st)
   Engine& e = *engine_;
   OpenFile* f = keyed_file(e, h, st);
   if (!f) return;
+  if ((st = e.enter_read(*f)) != 0) return;
   f->kf->header_block(hdr);
+  e.leave_read(*f);
   st = kOk;
 }
 
@@ -337,7 +392,9 @@ void RecordFileService::rf_read_control(int16_t h, std::string& block, int16_t& 
   Engine& e = *engine_;
   OpenFile* f = keyed_file(e, h, st);
   if (!f) return;
+  if ((st = e.enter_read(*f)) != 0) return;
   st = f->kf->read_control(block);
+  e.leave_read(*f);
 }
 
 void RecordFileService::rf_write_control(int16_t h, const std::string& block, int16_t& st) {
@@ -361,7 +418,9 @@ void RecordFileService::rf_read_direct(int16_t h, int32_t rn, int16_t rl, std::s
       return;
     }
     std::string r;
+    if ((st = e.enter_read(f)) != 0) return;
     st = f.kf->read(rn, r);
+    e.leave_read(f);
     if (st == kOk) rec = r;
     return;
   }
@@ -376,6 +435,12 @@ void RecordFileService::rf_read_direct(int16_t h, int32_t rn, int16_t rl, std::s
     return;
   }
   uint64_t off = uint64_t(rn - 1) * uint64_t(rl);
+  if ((st = e.enter_read(f)) != 0) return;
+  struct Leave {
+    Engine& e;
+    OpenFile& f;
+    ~Leave() { e.leave_read(f); }
+  } leave{e, f};
   if (off + rl > f.store->size()) {
     st = kNoRecord;
     return;
@@ -451,10 +516,46 @@ void RecordFileService::group_begin(int16_t& st) {
     st = e.fail(kGroupState, "a group is already open");
     return;
   }
+  if ((st = e.begin_group()) != 0) return;
   e.group = true;
   e.group_failure = 0;
   st = kOk;
 }
+
+void RecordFileService::read_begin(int16_t& st) {
+  Engine& e = *engine_;
+  if (e.reading) {
+    st = e.fail(kGroupState, "a read transaction is already open");
+    return;
+  }
+  std::vector<OpenFile*> files = e.files_in_lock_order();
+  for (size_t i = 0; i < files.size(); ++i) {
+    if ((st = e.enter_read(*files[i])) != 0) {
+      for (size_t j = 0; j < i; ++j) e.leave_read(*files[j]);
+      return;
+    }
+  }
+  e.reading = true;
+  st = kOk;
+}
+
+void RecordFileService::read_end(int16_t& st) {
+  Engine& e = *engine_;
+  if (!e.reading) {
+    st = e.fail(kGroupState, "no read transaction is open");
+    return;
+  }
+  for (OpenFile* f : e.files_in_lock_order()) e.leave_read(*f);
+  e.reading = false;
+  st = kOk;
+}
+
+void RecordFileService::set_lock_wait(int max_ms, std::function<void(bool waiting)> notify) {
+  engine_->wait.max_ms = max_ms;
+  engine_->wait.notify = std::move(notify);
+}
+
+void RecordFileService::set_data_root(const std::string& host_dir) { engine_->root = host_dir; }
 
 void RecordFileService::group_commit(int16_t& st) {
   Engine& e = *engine_;
@@ -481,33 +582,49 @@ CheckReport RecordFileService::check_file(const std::string& name) {
   Engine& e = *engine_;
   CheckReport r;
   std::string path = e.host(name);
-  if (path.empty() || !e.env.exists(path)) {
+  if (path.empty() || (!e.env.exists(path) && !e.env.is_symlink(path))) {
     r.status = kFileNotFound;
     r.faults.push_back(name + ": file not found");
     return r;
   }
-  dos::IoStatus s = recover_file(e.env, path);
-  if (!s.ok()) {
-    r.status = kIoError;
-    r.faults.push_back(name + ": " + s.message);
+  std::string msg;
+  int16_t st = recover_file(e.env, path, e.root, &msg);
+  if (st != 0) {
+    r.status = st == kFileNotFound ? int16_t{kFileNotFound} : st == kDamaged ? int16_t{kDamaged} : int16_t{kIoError};
+    r.faults.push_back(name + ": " + (msg.empty() ? "cannot be read" : msg));
     return r;
   }
+  {
+    std::unique_ptr<dos::File> f;
+    char sig[6] = {};
+    size_t got = 0;
+    if (e.env.open(path, dos::OpenMode::kRead, &f).ok() && f->read(0, 6, sig, &got).ok() &&
+        (got < 6 || std::memcmp(sig, kSignatureText, 6) != 0)) {
+      r.status = kNotKeyed;
+      r.faults.push_back(name + ": not a keyed file");
+      return r;
+    }
+  }
   Store store(e.env, path, true);
-  s = store.open(false);
-  if (!s.ok()) {
-    r.status = kIoError;
-    r.faults.push_back(name + ": " + s.message);
+  store.set_lock_wait(&e.wait);
+  st = store.open(false);
+  if (st == 0) st = store.begin_read();
+  if (st != 0) {
+    r.status = st == kBusy ? int16_t{kBusy} : int16_t{kIoError};
+    r.faults.push_back(name + ": " + store.error());
+    store.close();
     return r;
   }
   KeyedFile kf(store);
-  int16_t st = kf.load(0);
+  st = kf.load(0);
   if (st != 0) {
     r.status = st;
     r.faults.push_back(kf.message());
   } else {
-    kf.check(r);
+    kf.check(r, e.check_cache_bytes);
     if (!r.faults.empty()) r.status = kDamaged;
   }
+  store.end_read();
   store.close();
   return r;
 }

@@ -106,12 +106,24 @@
 // makes all of them durable at once (0), or none (any other status, the
 // group is then rolled back); group_rollback, rf_close_all and the end of
 // the service drop an open group. Reads inside a group see its changes.
-// While a file is open a write-ahead side file "<host path>-wal" exists;
-// it is removed by a clean close, and a leftover one is recovered when the
-// file is opened (or checked) next. A side file carries the id of its data
-// file: a leftover one found beside a file replaced from outside (another
-// file, or an older copy) is not replayed but renamed "<host path>-wal-stale",
-// and the file opens as it is.
+// Once a file has been changed a write-ahead side file "<host path>-wal"
+// exists; it is shared by every process writing the file, trimmed once its
+// pages are durable in place, and removed by the last process to close the
+// file. A leftover one is recovered when the file is opened (or checked)
+// next, by the process that holds the file's writer lock and finds no live
+// writer; a side file with a damaged frame that is not its torn end gives
+// 114 naming the file and is not replayed in part. A side file carries the
+// id and commit number of its data file: a leftover one found beside a file
+// replaced from outside (another file, or an older copy) is not replayed
+// but renamed "<host path>-wal-stale", and the file opens as it is. The
+// side files' names are derived from the data file's and never followed
+// through a link.
+//
+// Sharing. Several processes (terminals) may open the same files. Reads
+// share; a change or a group is exclusive among writers and short; each
+// call sees every commit another process made before it (cached pages are
+// checked against the file's change counter). See group_begin and
+// set_lock_wait.
 //
 // Damaged files. A keyed file whose header, checksums or pointers are wrong
 // opens with 114 (113 when block 1 lacks the signature); last_message()
@@ -149,7 +161,11 @@ enum Status : int16_t {
   kIoError = 122,        // host I/O failure other than a full disk
   kGroupState = 123,     // group_begin inside a group, commit/rollback outside one
   kNoHandles = 124,      // too many open files
+  kBusy = 125,           // another process kept the file locked past the wait
 };
+
+// Shown while a call waits for another terminal's lock (set_lock_wait).
+inline constexpr char kBusyMessage[] = "FILE IN USE ON ANOTHER TERMINAL - PLEASE WAIT";
 
 inline constexpr int kKeyWidth = 26;
 inline constexpr int kHeaderWidth = 128;
@@ -246,11 +262,30 @@ class RecordFileService {
   void rf_read_control(int16_t h, std::string& block, int16_t& st);
   void rf_write_control(int16_t h, const std::string& block, int16_t& st);
 
-  // Groups over every open file.
+  // Groups over every open file. group_begin takes every open file's
+  // writer lock (waiting as set_lock_wait says; 125 when another process
+  // keeps one), so what the group reads it may change safely: no other
+  // process changes those files until the group ends.
   void group_begin(int16_t& st);
   void group_commit(int16_t& st);
   void group_rollback(int16_t& st);
   bool in_group() const;
+  // A read transaction: every open file's read lock from read_begin to
+  // read_end, so a run of reads sees one state of the files (and pays for
+  // the locks once). Writers of other processes wait meanwhile: keep it
+  // short, never across input.
+  void read_begin(int16_t& st);
+  void read_end(int16_t& st);
+
+  // Sharing with other processes. A call that must wait for another
+  // process's lock waits up to max_ms (default 30000), calling notify(true)
+  // when the wait starts and notify(false) when it ends (the screen layer
+  // shows kBusyMessage meanwhile); then it gives 125.
+  void set_lock_wait(int max_ms, std::function<void(bool waiting)> notify);
+  // The data root (host path): group members are recorded by their names
+  // within it, and recovery touches only files below it. Set from the
+  // resolver's drive C: when there is a resolver.
+  void set_data_root(const std::string& host_dir);
 
   // Walks a (closed) file and reports every structural fault; a leftover
   // write-ahead file is recovered first.

@@ -1,62 +1,82 @@
-// Page cache, commit and recovery of one data file.
+// Page cache, commit, sharing between processes and recovery of one data
+// file.
 //
 // Write ordering (the argument for atomicity):
-//  1. A transaction changes pages only in memory.
-//  2. Commit first writes the pages that lie past the committed end of the
-//     data file into it. Nothing committed refers to them yet, and on a
-//     full disk this is where the failure shows, before anything counts.
-//     When there are many such pages they are synced here and kept out of
-//     the write-ahead file (step 3) and out of step 4.
+//  1. A transaction changes pages only in memory, under the file's writer
+//     lock, which one process at a time holds (from the start of a change
+//     or group to the end of its commit).
+//  2. Commit numbers the transaction (LSN = last commit + 1) and stamps the
+//     number into every changed page and into page 0, which every commit
+//     rewrites. It first writes the pages that lie past the committed end
+//     of the data file into it. Nothing committed refers to them yet, and
+//     on a full disk this is where the failure shows, before anything
+//     counts. When there are many such pages they are synced here and kept
+//     out of the write-ahead file (step 3) and out of step 4.
 //  3. Every changed page and a commit marker go to the write-ahead file,
 //     which is synced. That sync is the commit point: from then on the
 //     transaction is replayed after any crash.
-//  4. Only then are the pages written in place in the data file (not
-//     synced: a crash or power loss now leaves torn pages, which replay
-//     mends, because the write-ahead file holds whole page images).
+//  4. Only then are the pages written in place in the data file, with the
+//     read lock held exclusively so no reader sees half of it: page 0 first
+//     with its "being written" byte set, the other pages, page 0 again
+//     without it. Not synced: a crash or power loss now leaves torn pages,
+//     which replay mends, because the write-ahead file holds whole images.
 //  5. A checkpoint syncs the data file and only then starts a new
 //     generation of the write-ahead file (new salt, synced), so a frame is
-//     forgotten only when its page is durable in place.
+//     forgotten only when its page is durable in place. It runs when the
+//     side file passes its budget, and for a group's coordinator only once
+//     no participant still holds a prepared part of a group it commits.
 //  6. The write-ahead file is created and its directory synced before its
-//     first commit; a clean close checkpoints, removes it and syncs the
-//     directory.
-// Identity: the head of each write-ahead generation carries the data file's
-// id (page 0 of a keyed file) and the hash trailer of its page 0 as durable
-// when the head was written (step 5, or the open that began the session).
-// From then until the next head, page 0 in the data file can only hold that
-// image, one of the page-0 images in the generation's frames (written in
-// place in step 4) or, after a crash, a torn mix of those, which fails its
-// hash. So recovery replays a side file only into a file whose sealed page
-// 0 has the same id and one of those images, or whose page 0 fails its
-// hash when the side file carries page 0 to mend it. Anything else is a
-// file put there from outside (another file, or this one restored from a
-// copy): its side file is set aside, not replayed. A direct file has no
-// id; its side file (id 0) is tied only to "not a keyed file".
-// A replayed transaction only rewrites pages with the images they had right
-// after it, so replaying a transaction that had already reached the data
-// file is harmless. A direct file is cut back to the size recorded with the
-// last transaction replayed (or the size when the write-ahead generation
+//     first commit; the last process to close the file checkpoints,
+//     removes it and syncs the directory. One that is not last leaves it
+//     (it is shared: another process's commits are in it).
+// Replay writes a frame's page only when it is newer than the page in the
+// data file (a higher LSN), or when that page fails its hash (torn) or is
+// page 0 caught half written. So replaying any committed transaction again
+// is harmless and an older image never replaces a newer one. A direct file
+// (no page numbers) is replayed in order and cut back to the size recorded
+// with the last transaction replayed (or the size when the generation
 // began), which removes the space written in step 2 for a transaction that
 // never committed.
+//
+// Sharing. Three lock bytes far past the data: the open lock (shared while
+// a process has the file open; exclusive by the one closing last), the
+// writer lock, and the read lock (shared during each read call or read
+// transaction; exclusive by the writer during step 4 only). Every read and
+// every change first compares page 0's commit number with the one its
+// cached pages came from, and drops them when another process committed.
+// A set "being written" byte with no live writer, or a side file that
+// moved on past what this process wrote, means a writer died: recovery runs
+// then, as the holder of the writer lock. Nobody removes a side file while
+// another process has the file open.
+//
+// Identity: the head of each write-ahead generation carries the data file's
+// id (page 0 of a keyed file) and its commit number when the head was
+// written. A data file with another id, or an older number (a copy
+// restored from before), is not the file the side file was written for:
+// its side file is set aside under "<path>-wal-stale", not replayed. A
+// keyed file whose page 0 fails its hash is taken as the file when the
+// side file carries page 0 to mend it. A direct file has no id; its side
+// file (id 0) is tied only to "not a keyed file".
 #include "services/recfile/store.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace desk::recfile {
 namespace {
 
-constexpr uint64_t kCheckpointBytes = 1u << 20;  // the preallocated size of the write-ahead file
-constexpr size_t kSyncedNewPages = 256;  // 1 MB of new pages
+constexpr uint64_t kCheckpointBytes = 512u << 10;  // side file budget between checkpoints
+constexpr size_t kSyncedNewPages = 256;            // 1 MB of new pages
 
 int16_t io_status(const dos::IoStatus& s) {
   return s.code == dos::IoStatus::kNoSpace ? int16_t{121} : int16_t{122};
 }
 
-dos::IoStatus apply_txn(dos::File& f, const WalTxn& t) {
-  for (const auto& [pno, data] : t.pages) {
-    dos::IoStatus s = f.write(uint64_t{pno} * kPageSize, data.data(), data.size());
-    if (!s.ok()) return s;
-  }
-  return dos::IoStatus::Ok();
+bool under_root(const std::string& root, const std::string& path) {
+  if (root.empty()) return true;
+  std::string rel = relative_name(root, path);
+  return rel.compare(0, 3, "../") != 0 && rel != "..";
 }
 
 // Whether the write-ahead file c was written for the data file whose first
@@ -70,90 +90,65 @@ bool written_for(const WalContents& c, const char* page0, size_t got) {
         if (pno == 0) return true;  // a torn in-place write that replay mends
     return false;
   }
-  if (get64(page0 + kFileIdOffset) != c.file_id) return false;
-  uint64_t seal = get64(page0 + kPageBody);
-  if (seal == c.base_seal) return true;
-  for (const WalTxn& t : c.txns)
-    for (const auto& [pno, data] : t.pages)
-      if (pno == 0 && data.size() == kPageSize && get64(data.data() + kPageBody) == seal) return true;
-  return false;
+  return get64(page0 + kFileIdOffset) == c.file_id && get64(page0 + kFileLsnOffset) >= c.base_lsn;
 }
 
-// Keeps a side file that must not be replayed under "<wal>-stale" (it may
-// hold the only copy of committed work of the file that was replaced).
-dos::IoStatus set_aside(dos::Env& env, const std::string& wal) {
-  dos::IoStatus s = env.rename(wal, wal + "-stale");
-  if (s.ok()) s = env.sync_directory(parent_directory(wal));
-  return s;
-}
-
-dos::IoStatus recover(dos::Env& env, const std::string& path, std::set<std::string>& busy) {
-  if (busy.count(path)) return dos::IoStatus::Ok();
-  busy.insert(path);
-  std::string wal = wal_path_for(path);
+// Whether the part of a committed group that participant `path` (id, part
+// number lsn) had to keep is gone: neither prepared in its side file nor in
+// place (a keyed file's page 0 carries the number; a direct file keeps
+// none, so its part is taken as there).
+bool part_lost(dos::Env& env, const std::string& path, uint64_t id, uint64_t group, uint64_t lsn) {
+  if (!env.exists(path)) return false;
   WalContents c;
-  dos::IoStatus s = read_wal(env, wal, &c);
-  if (!s.ok()) return s;
-  if (!c.exists) return dos::IoStatus::Ok();
-  if (!env.exists(path)) {
-    s = env.remove(wal);
-    if (s.ok()) s = env.sync_directory(parent_directory(wal));
-    return s;
-  }
-  // An older layout names no data file, so nothing ties it to this one.
-  if (c.older_layout) return set_aside(env, wal);
-  if (c.valid_head) {
-    std::unique_ptr<dos::File> f;
-    s = env.open(path, dos::OpenMode::kReadWrite, &f);
-    if (!s.ok()) return s;
-    std::string page0(kPageSize, '\0');
-    size_t got = 0;
-    s = f->read(0, kPageSize, page0.data(), &got);
-    if (!s.ok()) return s;
-    if (!written_for(c, page0.data(), got)) {
-      // Its own pages stay out. Its group commits are still the true record
-      // that those groups committed, so the participants it names (each
-      // checked against its own id) are recovered before it is set aside.
-      f.reset();
-      for (const WalTxn& t : c.txns)
-        for (const std::string& p : t.participants) {
-          s = recover(env, p, busy);
-          if (!s.ok()) return s;
-        }
-      return set_aside(env, wal);
-    }
-    uint64_t size = c.base_size;
-    std::vector<std::string> participants;
-    for (const WalTxn& t : c.txns) {
-      bool committed = t.type == FrameType::kCommit || t.type == FrameType::kGroupCommit ||
-                       (t.type == FrameType::kPrepare &&
-                        wal_has_group_commit(env, wal_path_for(t.coordinator), t.group, t.coordinator_id,
-                                             c.file_id));
-      if (!committed) continue;
-      s = apply_txn(*f, t);
-      if (!s.ok()) return s;
-      size = t.size;
-      for (const std::string& p : t.participants) participants.push_back(p);
-    }
-    s = f->truncate(size);
-    if (s.ok()) s = f->sync();
-    if (!s.ok()) return s;
-    // Participants read this file's group commits, so they go first.
-    for (const std::string& p : participants) {
-      s = recover(env, p, busy);
-      if (!s.ok()) return s;
-    }
-  }
-  s = env.remove(wal);
-  if (s.ok()) s = env.sync_directory(parent_directory(wal));
-  return s;
+  if (read_wal(env, wal_path_for(path), &c).ok() && c.valid_head && c.file_id == id)
+    for (const WalTxn& t : c.txns)
+      if (t.type == FrameType::kPrepare && t.group == group) return false;
+  if (id == 0) return false;  // a direct file keeps no number to tell by
+  std::unique_ptr<dos::File> f;
+  char page0[kPageSize];
+  size_t got = 0;
+  if (!env.open(path, dos::OpenMode::kRead, &f).ok() || !f->read(0, kPageSize, page0, &got).ok() ||
+      got != kPageSize || !page_sealed(page0, 0) || get64(page0 + kFileIdOffset) != id)
+    return false;  // another file now: not this group's business
+  return get64(page0 + kFileLsnOffset) < lsn;
+}
+
+// Whether a participant's side file still holds a prepared part of group.
+bool prepare_pending(dos::Env& env, const std::string& participant, uint64_t group) {
+  WalContents c;
+  if (!read_wal(env, wal_path_for(participant), &c).ok() || !c.valid_head) return false;
+  for (const WalTxn& t : c.txns)
+    if (t.type == FrameType::kPrepare && t.group == group) return true;
+  return false;
 }
 
 }  // namespace
 
-dos::IoStatus recover_file(dos::Env& env, const std::string& path) {
-  std::set<std::string> busy;
-  return recover(env, path, busy);
+int16_t recover_file(dos::Env& env, const std::string& path, const std::string& root, std::string* message) {
+  bool keyed = false;
+  {
+    std::unique_ptr<dos::File> f;
+    dos::IoStatus s = env.open(path, dos::OpenMode::kRead, &f);
+    if (!s.ok()) {
+      if (message) *message = s.message;
+      return s.code == dos::IoStatus::kNotFound ? int16_t{112} : int16_t{122};
+    }
+    char sig[6] = {};
+    size_t got = 0;
+    if (f->read(0, 6, sig, &got).ok()) keyed = got == 6 && std::memcmp(sig, kSignatureText, 6) == 0;
+  }
+  static const LockWait no_wait{0, nullptr};
+  Store store(env, path, keyed);
+  store.set_root(root);
+  store.set_lock_wait(&no_wait);
+  int16_t st = store.open(true);
+  if (st != 0 && message) *message = store.error();
+  int16_t cs = store.close();
+  if (st == 0 && cs != 0) {
+    st = cs;
+    if (message) *message = store.error();
+  }
+  return st;
 }
 
 Store::Store(dos::Env& env, std::string path, bool keyed)
@@ -163,30 +158,310 @@ Store::~Store() = default;
 
 int16_t Store::fail(const dos::IoStatus& s) {
   error_ = s.message.empty() ? path_ + ": I/O failure" : s.message;
+  if (s.code == dos::IoStatus::kDenied) return 122;
   return io_status(s);
 }
 
-dos::IoStatus Store::open(bool writable) {
-  dos::IoStatus s = recover_file(env_, path_);
-  if (!s.ok()) return s;
-  s = env_.open(path_, writable ? dos::OpenMode::kReadWrite : dos::OpenMode::kRead, &file_);
-  if (!s.ok()) return s;
+int16_t Store::busy() {
+  error_ = path_ + ": file in use on another terminal";
+  return 125;
+}
+
+// Takes a lock, waiting up to the budget when it is busy (and saying so).
+int16_t Store::take(uint64_t offset, dos::LockMode mode, bool wait) {
+  dos::IoStatus s = file_->lock(offset, mode);
+  if (s.ok()) return 0;
+  if (s.code != dos::IoStatus::kBusy) return fail(s);
+  int budget = wait && wait_ ? wait_->max_ms : wait ? 30000 : 0;
+  if (budget <= 0) return busy();
+  bool told = false;
+  auto start = std::chrono::steady_clock::now();
+  int sleep_us = 200;
+  for (;;) {
+    if (!told && wait_ && wait_->notify) {
+      wait_->notify(true);
+      told = true;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(sleep_us));
+    sleep_us = std::min(sleep_us * 2, 20000);
+    s = file_->lock(offset, mode);
+    if (s.ok() || s.code != dos::IoStatus::kBusy) break;
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (waited.count() >= budget) break;
+  }
+  if (told) wait_->notify(false);
+  if (s.ok()) return 0;
+  return s.code == dos::IoStatus::kBusy ? busy() : fail(s);
+}
+
+void Store::drop(uint64_t offset) {
+  if (file_) file_->lock(offset, dos::LockMode::kUnlock);
+}
+
+void Store::read_identity() {
+  file_id_ = 0;
+  if (!keyed_) return;
+  char page0[kPageSize] = {};
+  size_t got = 0;
+  if (file_->read(0, kPageSize, page0, &got).ok() && got == kPageSize) {
+    file_id_ = get64(page0 + kFileIdOffset);
+    lsn_ = std::max(lsn_, get64(page0 + kFileLsnOffset));
+  }
+}
+
+void Store::drop_cache() {
+  cache_.clear();
+  dirty_.clear();
+  last_ = nullptr;
+  ++generation_;
+  uint64_t n = 0;
+  if (file_ && file_->size(&n).ok()) physical_ = size_ = committed_size_ = n;
+}
+
+int16_t Store::open(bool writable) {
+  error_.clear();
+  dos::IoStatus s = env_.open(path_, writable ? dos::OpenMode::kReadWrite : dos::OpenMode::kRead, &file_);
+  denied_ = !s.ok() && s.code == dos::IoStatus::kDenied;
+  if (!s.ok()) {
+    file_.reset();
+    return fail(s);
+  }
   writable_ = writable;
-  s = file_->size(&physical_);
-  if (!s.ok()) return s;
+  int16_t st = take(kOpenLock, dos::LockMode::kShared, true);
+  if (st == 0) {
+    s = file_->size(&physical_);
+    if (!s.ok()) st = fail(s);
+  }
+  if (st != 0) {
+    file_.reset();
+    return st;
+  }
   size_ = committed_size_ = physical_;
-  if (keyed_) {
-    // The identity the write-ahead file will carry (see "Identity").
-    char page0[kPageSize] = {};
-    size_t got = 0;
-    s = file_->read(0, kPageSize, page0, &got);
-    if (!s.ok()) return s;
-    if (got == kPageSize) {
-      file_id_ = get64(page0 + kFileIdOffset);
-      page0_seal_ = get64(page0 + kPageBody);
+  read_identity();
+  // A crashed writer's work is recovered now, as the writer. A live writer
+  // (the lock is busy) looks after its own side file.
+  if (writable && file_->lock(kWriterLock, dos::LockMode::kExclusive).ok()) {
+    write_locked_ = true;
+    st = catch_up(true);
+    end_write();
+    if (st != 0) {
+      file_.reset();
+      return st;
     }
   }
-  return s;
+  return 0;
+}
+
+// Compares page 0's commit number with the cached one (keyed files); drops
+// the cache when another process committed. *recover: a commit was left
+// half written by a writer that is gone.
+int16_t Store::check_counter(bool* recover) {
+  *recover = false;
+  if (!keyed_) {
+    if (!write_locked_) drop_cache();  // no counter: read afresh
+    return 0;
+  }
+  char b[24] = {};
+  size_t got = 0;
+  dos::IoStatus s = file_->read(kFileLsnOffset, sizeof b, b, &got);
+  if (!s.ok()) return fail(s);
+  uint64_t lsn = got >= 8 ? get64(b) : 0;
+  *recover = got == sizeof b && b[kApplyingOffset - kFileLsnOffset] != 0;
+  if (lsn != lsn_ || *recover) {
+    drop_cache();
+    lsn_ = lsn;
+  }
+  return 0;
+}
+
+int16_t Store::begin_read() {
+  if (write_locked_ || !file_) return 0;
+  if (read_depth_++ > 0) return 0;
+  for (int round = 0;; ++round) {
+    int16_t st = take(kReadLock, dos::LockMode::kShared, true);
+    bool recover = false;
+    if (st == 0) st = check_counter(&recover);
+    // A reader that may not write cannot mend it; the page checks then
+    // report what is wrong.
+    if (st == 0 && (!recover || !writable_ || round == 2)) {
+      read_locked_ = true;
+      return 0;
+    }
+    drop(kReadLock);
+    if (st == 0) {
+      // Half-written pages and no writer: recover as the writer.
+      st = begin_write();
+      end_write();
+      if (st == 0) continue;
+    }
+    --read_depth_;
+    return st;
+  }
+}
+
+void Store::end_read() {
+  if (write_locked_ || read_depth_ == 0) return;
+  if (--read_depth_ == 0) {
+    drop(kReadLock);
+    read_locked_ = false;
+  }
+}
+
+int16_t Store::begin_write() {
+  if (write_locked_) return 0;
+  if (!file_) return fail(dos::IoStatus::Error(dos::IoStatus::kIoError, path_ + ": not open"));
+  int16_t st = take(kWriterLock, dos::LockMode::kExclusive, true);
+  if (st != 0) return st;
+  write_locked_ = true;
+  bool recover = false;
+  st = check_counter(&recover);
+  bool moved = wal_.is_open() ? wal_.moved_on() : env_.exists(wal_path_for(path_));
+  if (st == 0 && (recover || moved)) {
+    if (moved && !keyed_) drop_cache();
+    st = catch_up(false);
+  }
+  if (st != 0) end_write();
+  return st;
+}
+
+void Store::end_write() {
+  if (!write_locked_) return;
+  write_locked_ = false;
+  drop(kWriterLock);
+}
+
+// Reads the side file as the writer (the writer lock is held): replays what
+// a dead writer committed, then takes up appending to it.
+int16_t Store::catch_up(bool at_open) {
+  std::string wal = wal_path_for(path_);
+  WalContents c;
+  dos::IoStatus s = read_wal(env_, wal, &c);
+  if (!s.ok()) return fail(s);
+  wal_.close();
+  if (!c.exists) return 0;
+  bool last = file_->lock(kOpenLock, dos::LockMode::kExclusive).ok();
+  if (last) file_->lock(kOpenLock, dos::LockMode::kShared);
+  if (c.damaged) {
+    error_ = path_ + ": file is damaged: " + c.fault;
+    return 114;
+  }
+  if (!c.valid_head && !c.older_layout) {
+    // Never got a head: nothing in it counts.
+    if (!last) return 0;
+    s = env_.remove(wal);
+    if (s.ok()) s = env_.sync_directory(parent_directory(wal));
+    return s.ok() ? int16_t{0} : fail(s);
+  }
+  std::string page0(kPageSize, '\0');
+  size_t got = 0;
+  s = file_->read(0, kPageSize, page0.data(), &got);
+  if (!s.ok()) return fail(s);
+  if (c.older_layout || !written_for(c, page0.data(), got)) {
+    if (!last || !at_open) {
+      error_ = path_ + ": the side file " + wal + " was not written for this file";
+      return 122;
+    }
+    // Its own pages stay out. Its group commits are still the true record
+    // that those groups committed, so the participants it names (each
+    // checked against its own id) are recovered before it is set aside.
+    for (const WalTxn& t : c.txns)
+      for (const std::string& p : t.participants)
+        if (under_root(root_, p) && env_.exists(p)) recover_file(env_, p, root_, nullptr);
+    s = env_.rename(wal, wal + "-stale");
+    if (s.ok()) s = env_.sync_directory(parent_directory(wal));
+    return s.ok() ? int16_t{0} : fail(s);
+  }
+  if (c.damaged) {
+    error_ = path_ + ": file is damaged: " + c.fault;
+    return 114;
+  }
+  // Every part of each group it committed must still be there (prepared
+  // or in place), else replaying its own part would leave half a group.
+  for (const WalTxn& t : c.txns)
+    for (size_t i = 0; i < t.participants.size() && i < t.participant_lsns.size(); ++i)
+      if (under_root(root_, t.participants[i]) &&
+          part_lost(env_, t.participants[i], t.participant_ids[i], t.group, t.participant_lsns[i])) {
+        error_ = path_ + ": file is damaged: the part of " + t.participants[i] + " in commit " +
+                 std::to_string(t.lsn) + " is lost";
+        return 114;
+      }
+  bool wrote = false;
+  int16_t st = replay(c, &wrote);
+  if (st != 0) return st;
+  bool uncommitted = c.torn_tail;
+  named_.clear();
+  for (const WalTxn& t : c.txns) {
+    if (t.type == FrameType::kPrepare) uncommitted = true;  // settled or not, it is done with
+    for (const std::string& p : t.participants) named_.emplace_back(p, t.group);
+  }
+  wal_lsn_ = c.last_lsn;
+  s = wal_.attach(c, committed_size_, file_id_, std::max(lsn_, wal_lsn_));
+  if (!s.ok()) return fail(s);
+  if (wrote) {
+    drop_cache();
+    read_identity();
+  }
+  if (at_open && last) {
+    // A dead session's side file, and nobody else has the file: once its
+    // work is durable in place it goes.
+    s = file_->sync();
+    if (s.ok() && settle_participants()) {
+      s = wal_.remove();
+      named_.clear();
+    }
+    return s.ok() ? int16_t{0} : fail(s);
+  }
+  if (wrote || uncommitted) {
+    // What it held is in place now: make that durable and start afresh.
+    // Should that fail (a full disk), appending after it is still right.
+    checkpoint();
+    error_.clear();
+  }
+  return 0;
+}
+
+int16_t Store::replay(const WalContents& c, bool* wrote) {
+  *wrote = false;
+  int16_t st = take(kReadLock, dos::LockMode::kExclusive, true);
+  if (st != 0) return st;
+  uint64_t size = c.base_size;
+  bool any = false;
+  dos::IoStatus s;
+  std::string cur(kPageSize, '\0');
+  for (const WalTxn& t : c.txns) {
+    bool committed = t.type == FrameType::kCommit || t.type == FrameType::kGroupCommit ||
+                     (t.type == FrameType::kPrepare && under_root(root_, t.coordinator) &&
+                      wal_has_group_commit(env_, wal_path_for(t.coordinator), t.group, t.coordinator_id, c.file_id));
+    if (!committed) continue;
+    for (const auto& [pno, data] : t.pages) {
+      uint64_t off = uint64_t{pno} * kPageSize;
+      if (keyed_ && data.size() == kPageSize) {
+        size_t got = 0;
+        s = file_->read(off, kPageSize, cur.data(), &got);
+        if (!s.ok()) break;
+        bool sound = got == kPageSize && page_sealed(cur.data(), pno);
+        bool half = pno == 0 && sound && cur[kApplyingOffset] != 0;
+        if (sound && !half && page_lsn(cur.data()) >= page_lsn(data.data())) continue;
+      }
+      s = file_->write(off, data.data(), data.size());
+      if (!s.ok()) break;
+      *wrote = true;
+    }
+    if (!s.ok()) break;
+    size = t.size;
+    any = true;
+  }
+  if (s.ok() && !keyed_ && (any || *wrote || size < physical_)) {
+    uint64_t now = 0;
+    s = file_->size(&now);
+    if (s.ok() && now != size) {
+      s = file_->truncate(size);
+      *wrote = true;
+    }
+  }
+  drop(kReadLock);
+  if (read_locked_) file_->lock(kReadLock, dos::LockMode::kShared);
+  return s.ok() ? int16_t{0} : fail(s);
 }
 
 char* Store::load(uint32_t page_no, int16_t* st) {
@@ -201,10 +476,13 @@ char* Store::load(uint32_t page_no, int16_t* st) {
     }
   }
   std::memset(page->data + got, 0, kPageSize - got);
-  if (keyed_ && !page_sealed(page->data, page_no)) {
-    error_ = path_ + ": page " + std::to_string(page_no) + " is damaged";
-    *st = 114;
-    return nullptr;
+  if (keyed_) {
+    if (!page_sealed(page->data, page_no)) {
+      error_ = path_ + ": page " + std::to_string(page_no) + " is damaged";
+      *st = 114;
+      return nullptr;
+    }
+    page->base_lsn = page_lsn(page->data);
   }
   return cache_.put(page_no, std::move(page))->data;
 }
@@ -219,8 +497,14 @@ int16_t Store::heal() {
   // The pages still marked changed are committed: write them again, then
   // make them durable so the write-ahead file no longer has to carry them.
   broken_ = false;
-  int16_t st = apply();
-  if (st == 0) st = checkpoint();
+  bool held = write_locked_;
+  int16_t st = held ? 0 : take(kWriterLock, dos::LockMode::kExclusive, true);
+  if (st == 0) {
+    write_locked_ = true;
+    st = apply();
+    if (st == 0) st = checkpoint();
+    if (!held) end_write();
+  }
   if (st != 0) broken_ = true;
   return st;
 }
@@ -262,6 +546,7 @@ char* Store::fresh_page(uint32_t page_no) {
 
 void Store::abort() {
   if (broken_) return;  // the changed pages are committed ones waiting to be written
+  release_readers();
   last_ = nullptr;
   for (uint32_t pno : dirty_) cache_.erase(pno);
   dirty_.clear();
@@ -269,7 +554,7 @@ void Store::abort() {
   size_ = committed_size_;
   // A direct file may hold the space written ahead by reserve().
   uint64_t now = 0;
-  if (!keyed_ && file_ && writable_ && file_->size(&now).ok() && now > committed_size_)
+  if (!keyed_ && file_ && writable_ && write_locked_ && file_->size(&now).ok() && now > committed_size_)
     file_->truncate(committed_size_);
 }
 
@@ -278,12 +563,31 @@ int16_t Store::reserve() {
   // The write-ahead file exists (synced) before anything is written past
   // the end, so recovery cuts a direct file back to its committed size.
   if (!wal_.is_open()) {
-    dos::IoStatus s = wal_.open_new(committed_size_, file_id_, page0_seal_);
+    dos::IoStatus s = wal_.attach(WalContents{}, committed_size_, file_id_, std::max(lsn_, wal_lsn_));
     if (!s.ok()) return fail(s);
   }
+  // Numbers run on from the side file's last transaction too (one that
+  // never committed keeps its number), so they stay consecutive there.
+  new_lsn_ = std::max(lsn_, wal_lsn_) + 1;
+  if (keyed_) {
+    // Page 0 carries the commit number and the census in every commit.
+    int16_t st = 0;
+    if (!page_for_write(0, &st)) return st;
+  }
   std::sort(dirty_.begin(), dirty_.end());
-  if (keyed_)
+  if (keyed_) {
+    char* p0 = cache_.get(0)->data;
+    uint64_t census = get64(p0 + kCensusOffset);
+    for (uint32_t pno : dirty_) {
+      Page* p = cache_.get(pno);
+      set_page_lsn(p->data, new_lsn_);
+      if (pno != 0) census ^= page_mark(pno, p->base_lsn) ^ page_mark(pno, new_lsn_);
+    }
+    put64(p0 + kFileLsnOffset, new_lsn_);
+    put64(p0 + kCensusOffset, census);
+    p0[kApplyingOffset] = 0;
     for (uint32_t pno : dirty_) seal_page(cache_.get(pno)->data, pno);
+  }
   // Pages (or the part of a page) past the committed end: written now.
   for (uint32_t pno : dirty_) {
     uint64_t off = uint64_t{pno} * kPageSize;
@@ -318,13 +622,9 @@ bool Store::written_ahead(uint32_t page_no) const {
 }
 
 int16_t Store::stage_pages() {
-  if (!wal_.is_open()) {
-    dos::IoStatus s = wal_.open_new(committed_size_, file_id_, page0_seal_);
-    if (!s.ok()) return fail(s);
-  }
   for (uint32_t pno : dirty_) {
     if (written_ahead(pno)) continue;
-    dos::IoStatus s = wal_.append_page(pno, cache_.get(pno)->data, kPageSize);
+    dos::IoStatus s = wal_.append_page(new_lsn_, pno, cache_.get(pno)->data, kPageSize);
     if (!s.ok()) return fail(s);
   }
   return 0;
@@ -334,27 +634,37 @@ int16_t Store::commit() {
   if (int16_t h = heal()) return h;
   if (!changed()) return 0;
   int16_t st = reserve();
+  // Readers are held off from before the commit point to the end of the
+  // writes in place; one that keeps its lock past the wait fails the
+  // commit before anything counts.
+  if (st == 0) st = hold_readers();
   if (st == 0) st = stage_pages();
   if (st == 0) {
-    dos::IoStatus s = wal_.append_commit(size_);
+    dos::IoStatus s = wal_.append_commit(new_lsn_, size_);
     if (s.ok()) s = wal_.sync();
     if (!s.ok()) st = fail(s);
   }
   if (st != 0) {
+    if (st == 121) error_ = path_ + ": no room on the disk to grow the file; nothing was written";
     wal_.discard_unsynced();
     if (!keyed_) file_->truncate(committed_size_);
+    release_readers();
     abort();
     return st;
   }
   // Committed: a failure from here on does not undo the transaction.
-  if (apply() != 0 || (wal_.bytes() > kCheckpointBytes && checkpoint() != 0)) break_after_commit();
+  if (apply() != 0) {
+    break_after_commit();
+    return 0;
+  }
+  checkpoint_if_due();
   return 0;
 }
 
 int16_t Store::write_prepare(uint64_t group, const GroupMember& coordinator) {
   int16_t st = stage_pages();
   if (st != 0) return st;
-  dos::IoStatus s = wal_.append_prepare(group, size_, coordinator);
+  dos::IoStatus s = wal_.append_prepare(new_lsn_, group, size_, coordinator);
   if (s.ok()) s = wal_.sync();
   return s.ok() ? int16_t{0} : fail(s);
 }
@@ -362,55 +672,124 @@ int16_t Store::write_prepare(uint64_t group, const GroupMember& coordinator) {
 int16_t Store::write_group_commit(uint64_t group, const std::vector<GroupMember>& participants) {
   int16_t st = stage_pages();
   if (st != 0) return st;
-  dos::IoStatus s = wal_.append_group_commit(group, size_, participants);
+  dos::IoStatus s = wal_.append_group_commit(new_lsn_, group, size_, participants);
   if (s.ok()) s = wal_.sync();
-  return s.ok() ? int16_t{0} : fail(s);
+  if (!s.ok()) return fail(s);
+  for (const GroupMember& m : participants) named_.emplace_back(m.path, group);
+  return 0;
+}
+
+int16_t Store::hold_readers() {
+  if (readers_held_) return 0;
+  int16_t st = take(kReadLock, dos::LockMode::kExclusive, true);
+  if (st == 0) readers_held_ = true;
+  return st;
+}
+
+void Store::release_readers() {
+  if (!readers_held_) return;
+  readers_held_ = false;
+  drop(kReadLock);
+  if (read_locked_) file_->lock(kReadLock, dos::LockMode::kShared);
 }
 
 int16_t Store::apply() {
+  int16_t st = hold_readers();
+  if (st != 0) return st;
+  dos::IoStatus s;
+  Page* p0 = keyed_ ? cache_.get(0) : nullptr;
+  bool p0_dirty = p0 && p0->dirty;
+  if (p0_dirty) {
+    // Page 0 first, marked as being written, so a reader that comes after
+    // a writer died half-way knows (see "Sharing").
+    char marked[kPageSize];
+    std::memcpy(marked, p0->data, kPageSize);
+    marked[kApplyingOffset] = 1;
+    seal_page(marked, 0);
+    s = file_->write(0, marked, kPageSize);
+  }
   for (uint32_t pno : dirty_) {
-    if (written_ahead(pno)) continue;
+    if (!s.ok()) break;
+    if (written_ahead(pno) || (p0_dirty && pno == 0)) continue;
     Page* p = cache_.get(pno);
     uint64_t off = uint64_t{pno} * kPageSize;
     uint64_t len = keyed_ ? kPageSize : std::min<uint64_t>(kPageSize, size_ - std::min(size_, off));
-    if (len > 0) {
-      dos::IoStatus s = file_->write(off, p->data, len);
-      if (!s.ok()) return fail(s);
-    }
+    if (len > 0) s = file_->write(off, p->data, len);
   }
+  if (s.ok() && p0_dirty) s = file_->write(0, p0->data, kPageSize);
+  if (s.ok() && !keyed_ && size_ < physical_) s = file_->truncate(size_);
+  release_readers();
+  if (!s.ok()) return fail(s);
   // Marked clean only when all are written: until then none may be evicted.
-  for (uint32_t pno : dirty_) cache_.get(pno)->dirty = false;
-  if (keyed_)
-    if (const Page* p0 = cache_.get(0)) page0_seal_ = get64(p0->data + kPageBody);
+  for (uint32_t pno : dirty_) {
+    Page* p = cache_.get(pno);
+    p->dirty = false;
+    p->base_lsn = new_lsn_;
+  }
   dirty_.clear();
   new_synced_ = false;
-  if (!keyed_ && size_ < physical_) file_->truncate(size_);
+  lsn_ = wal_lsn_ = new_lsn_;
   committed_size_ = size_;
   physical_ = keyed_ ? std::max(physical_, size_) : size_;
   if (keyed_) size_ = committed_size_ = physical_;
   return 0;
 }
 
+// A coordinator's generation may end only when no participant still holds
+// a prepared part of a group it committed (that part needs this file's
+// group commit to count). Such a participant is recovered now if nobody is
+// writing it.
+bool Store::settle_participants() {
+  for (const auto& [p, group] : named_) {
+    if (!under_root(root_, p) || !prepare_pending(env_, p, group)) continue;
+    recover_file(env_, p, root_, nullptr);
+    if (prepare_pending(env_, p, group)) return false;
+  }
+  return true;
+}
+
 int16_t Store::checkpoint() {
   if (!wal_.is_open()) return 0;
   dos::IoStatus s = file_->sync();
-  if (s.ok()) s = wal_.reset(committed_size_, file_id_, page0_seal_);
-  return s.ok() ? int16_t{0} : fail(s);
+  if (!s.ok()) return fail(s);
+  if (!settle_participants()) return 0;  // kept for now; the next checkpoint tries again
+  s = wal_.reset(committed_size_, file_id_, std::max(lsn_, wal_lsn_));
+  if (!s.ok()) return fail(s);
+  named_.clear();
+  return 0;
+}
+
+void Store::checkpoint_if_due() {
+  if (wal_.is_open() && wal_.bytes() > kCheckpointBytes && checkpoint() != 0) break_after_commit();
 }
 
 int16_t Store::close() {
   abort();
   int16_t st = heal();
-  if (st != 0) {
-    // The write-ahead file stays for recovery at the next open.
-  } else if (wal_.is_open()) {
-    dos::IoStatus s = file_->sync();
-    if (s.ok()) s = wal_.remove();
-    if (!s.ok()) st = fail(s);
+  if (!file_) return st;
+  std::string wal = wal_path_for(path_);
+  bool last = file_->lock(kOpenLock, dos::LockMode::kExclusive).ok();
+  if (st == 0 && last && writable_ && (wal_.is_open() || env_.exists(wal))) {
+    // Nobody else has the file open: make it durable and remove the side
+    // file, after catching up with one another process left.
+    if (file_->lock(kWriterLock, dos::LockMode::kExclusive).ok()) {
+      write_locked_ = true;
+      if (!wal_.is_open()) st = catch_up(false);
+      if (st == 0 && wal_.is_open()) {
+        dos::IoStatus s = file_->sync();
+        if (s.ok() && settle_participants()) s = wal_.remove();
+        if (!s.ok()) st = fail(s);
+      }
+      write_locked_ = false;
+    }
   }
-  file_.reset();
+  wal_.close();
+  file_.reset();  // drops every lock
   cache_.clear();
+  dirty_.clear();
   last_ = nullptr;
+  read_locked_ = write_locked_ = false;
+  read_depth_ = 0;
   return st;
 }
 

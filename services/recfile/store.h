@@ -1,9 +1,11 @@
 // One open data file as an array of 4096-byte pages: a page cache, the
-// pages changed by the transaction in progress, and the write-ahead file
-// that makes each commit atomic and durable.
+// pages changed by the transaction in progress, the write-ahead file that
+// makes each commit atomic and durable, and the locks that let several
+// processes share the file.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <algorithm>
 #include <set>
@@ -17,17 +19,27 @@
 
 namespace desk::recfile {
 
-// Replays a leftover write-ahead file into its data file and removes it.
-// Committed transactions are applied in order; a prepared group part is
-// applied only when its coordinator's write-ahead file (the one carrying the
-// coordinator's file id) holds the group's commit naming this file's id; a
-// coordinator's recovery recovers its participants first so their parts
-// never depend on a removed file. A write-ahead file whose data file is gone
-// is removed. One that was not written for the data file now at the path
-// (another file id, or a page 0 it never saw: the file was replaced from
-// outside) is not replayed: it is renamed "<path>-wal-stale" and the file
-// stays as it is. Returns the first I/O failure.
-dos::IoStatus recover_file(dos::Env& env, const std::string& path);
+// Lock bytes, far past any data (see "Sharing" in store.cc).
+inline constexpr uint64_t kLockBase = uint64_t{1} << 62;
+inline constexpr uint64_t kWriterLock = kLockBase;
+inline constexpr uint64_t kReadLock = kLockBase + 1;
+inline constexpr uint64_t kOpenLock = kLockBase + 2;
+
+// How long a lock is waited for, and who is told about the wait.
+struct LockWait {
+  int max_ms = 30000;  // then the call fails with 125
+  // Called with true when a wait starts and false when it ends.
+  std::function<void(bool waiting)> notify;
+};
+
+// Brings a file up to date with a write-ahead file left beside it, as the
+// process holding the file's writer lock with no live writer (Store::open
+// then Store::close): a damaged side file gives 114 and changes nothing.
+// Member names of groups are resolved within the side file's directory
+// and must lie under root when root is not empty. Never waits for a lock:
+// a file another process is writing is left to it. 0 or a status, with the
+// message in *message.
+int16_t recover_file(dos::Env& env, const std::string& path, const std::string& root, std::string* message);
 
 class Store {
  public:
@@ -35,11 +47,37 @@ class Store {
   Store(dos::Env& env, std::string path, bool keyed);
   ~Store();
 
-  // Opens the data file (after recovering a leftover write-ahead file).
-  dos::IoStatus open(bool writable);
+  void set_lock_wait(const LockWait* wait) { wait_ = wait; }
+  void set_root(const std::string& root) { root_ = root; }
+
+  // Opens the data file and recovers what a crashed writer left (as the
+  // writer, see recover_file). 0 or a status (114 damaged side file, 122,
+  // 125 busy) with error() set.
+  int16_t open(bool writable);
+  // open() failed because the file may not be written (open it read only).
+  bool denied() const { return denied_; }
   const std::string& path() const { return path_; }
   bool keyed() const { return keyed_; }
   bool writable() const { return writable_; }
+
+  // Sharing. A read (one call, or a read transaction) holds the shared
+  // read lock; a change holds the writer lock from its start to the end of
+  // its commit, and the read lock exclusively only while writing pages in
+  // place. Each start checks the change counter: pages cached from before
+  // another process's commit are dropped (generation() moves on). 0, 114,
+  // 122 or 125.
+  int16_t begin_read();
+  void end_read();
+  int16_t begin_write();
+  void end_write();
+  bool writing() const { return write_locked_; }
+  // Orders lock taking across processes (the file's device and inode).
+  std::string identity() const {
+    std::string id = file_ ? file_->identity() : "";
+    return id.empty() ? path_ : id;
+  }
+  // Bumped whenever the cache is dropped because the file changed.
+  uint64_t generation() const { return generation_; }
 
   // Logical size in bytes (direct files: the end of the last record; keyed
   // files: the physical size).
@@ -69,15 +107,24 @@ class Store {
   int16_t commit();
 
   // Pieces of a group commit (the engine drives the order, see engine.cc).
-  int16_t reserve();  // writes the pages beyond the committed end now
+  int16_t reserve();  // numbers and seals the pages, writes those beyond the committed end
   int16_t write_prepare(uint64_t group, const GroupMember& coordinator);
   int16_t write_group_commit(uint64_t group, const std::vector<GroupMember>& participants);
   // The id in page 0 of a keyed file (0 for a direct file).
   uint64_t file_id() const { return file_id_; }
+  // The number of the commit being written (after reserve()).
+  uint64_t pending_lsn() const { return new_lsn_; }
   void discard_unsynced() { wal_.discard_unsynced(); }
+  // Holds readers of other processes off (the read lock exclusively) until
+  // apply() or abort(); taken before a commit point.
+  int16_t hold_readers();
+  void release_readers();
   int16_t apply();       // writes the committed pages in place (no sync)
-  int16_t checkpoint();  // syncs the data file, then empties the write-ahead file
-  // Ends the session: checkpoint, remove the write-ahead file.
+  int16_t checkpoint();  // syncs the data file, then starts a new write-ahead generation
+  // Checkpoints when the write-ahead file has grown past its budget.
+  void checkpoint_if_due();
+  // Ends the session: drops the locks; the last process to close the file
+  // makes it durable and removes the write-ahead file.
   int16_t close();
 
   dos::IoStatus read_raw(uint64_t off, size_t n, char* buf, size_t* got) { return file_->read(off, n, buf, got); }
@@ -95,13 +142,23 @@ class Store {
   void break_after_commit();
   int16_t heal();
   int16_t fail(const dos::IoStatus& s);
+  int16_t busy();
   int16_t stage_pages();
   char* load(uint32_t page_no, int16_t* st);
   bool written_ahead(uint32_t page_no) const;
+  int16_t take(uint64_t offset, dos::LockMode mode, bool wait);
+  void drop(uint64_t offset);
+  int16_t check_counter(bool* recover);
+  int16_t catch_up(bool at_open);
+  int16_t replay(const WalContents& c, bool* wrote);
+  bool settle_participants();
+  void drop_cache();
+  void read_identity();
 
   struct Page {
     char data[kPageSize];
     bool dirty = false;
+    uint64_t base_lsn = 0;  // LSN of the committed image (0: none)
   };
   // Cached pages by number: a plain array for the first 4M pages (16 GB),
   // a hash map beyond (direct files written at huge record numbers).
@@ -153,13 +210,25 @@ class Store {
   std::string path_;
   bool keyed_;
   bool writable_ = false;
+  std::string root_;
+  const LockWait* wait_ = nullptr;
   std::unique_ptr<dos::File> file_;
   WalWriter wal_;
   uint64_t physical_ = 0;       // bytes in the data file
   uint64_t size_ = 0;           // logical size with the transaction's changes
   uint64_t committed_size_ = 0;
   uint64_t file_id_ = 0;
-  uint64_t page0_seal_ = 0;  // hash trailer of the committed page 0 (keyed)
+  uint64_t lsn_ = 0;            // commit number in page 0 when last looked at
+  uint64_t wal_lsn_ = 0;        // number of the side file's last transaction
+  bool denied_ = false;
+  uint64_t new_lsn_ = 0;        // number of the commit being written
+  uint64_t generation_ = 0;
+  bool read_locked_ = false;
+  bool write_locked_ = false;
+  bool readers_held_ = false;
+  int read_depth_ = 0;
+  // Group commits of this write-ahead generation: participant path and group.
+  std::vector<std::pair<std::string, uint64_t>> named_;
   PageTable cache_;
   std::vector<uint32_t> dirty_;
   std::string error_;

@@ -2,22 +2,25 @@
 #include "services/recfile/wal.h"
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 
+#include "services/dos/host_path.h"
 #include "services/recfile/disk_format.h"
 
 namespace desk::recfile {
 namespace {
 
-constexpr char kHeadMagic[8] = {'D', 'K', 'W', 'A', 'L', '0', '0', '2'};
-constexpr char kOlderMagic[8] = {'D', 'K', 'W', 'A', 'L', '0', '0', '1'};
+constexpr char kHeadMagic[8] = {'D', 'K', 'W', 'A', 'L', '0', '0', '3'};
+constexpr char kOlderMagic[6] = {'D', 'K', 'W', 'A', 'L', '0'};
 constexpr uint32_t kFrameMagic = 0x4c41574b;  // "KWAL"
 constexpr uint32_t kHeadBytes = 48;
 constexpr uint32_t kHeadHashed = 40;  // the head's hash covers bytes 0-39
-constexpr uint32_t kFrameHead = 32;
+constexpr uint32_t kFrameHead = 40;
+constexpr uint32_t kFrameHashed = 32;  // the frame hash covers head bytes 0-31 and the payload
 constexpr uint32_t kMaxPayload = 1u << 20;
 constexpr size_t kFlushBytes = 8u << 20;
-constexpr size_t kPreallocBytes = 1u << 20;
+constexpr uint64_t kGrowBytes = 64u << 10;  // the file grows in steps of this
 
 uint32_t fresh_salt() {
   static std::mt19937_64 rng(std::random_device{}() ^
@@ -29,9 +32,35 @@ uint32_t fresh_salt() {
   return s;
 }
 
-uint64_t frame_hash(uint64_t prev, const char* head24, const char* payload, uint32_t len) {
-  uint64_t h = hash64(head24, 24, prev);
+uint64_t frame_hash(uint32_t salt, const char* head, const char* payload, uint32_t len) {
+  uint64_t h = hash64(head, kFrameHashed, 0x6672616d65ULL ^ salt);
   return hash64(payload, len, h);
+}
+
+// Whether a whole, checking frame of this salt starts at pos.
+bool frame_at(const std::string& data, size_t pos, uint32_t salt) {
+  if (pos + kFrameHead > data.size()) return false;
+  const char* fh = data.data() + pos;
+  uint32_t len = get32(fh + 16);
+  if (get32(fh) != kFrameMagic || get32(fh + 4) != salt || len > kMaxPayload ||
+      pos + kFrameHead + len > data.size())
+    return false;
+  return get64(fh + 32) == frame_hash(salt, fh, fh + kFrameHead, len);
+}
+
+std::vector<std::string> lexical_parts(const std::string& path) {
+  std::vector<std::string> out;
+  for (const std::string& p : dos::split_path(path)) {
+    if (p == "..") {
+      if (!out.empty() && out.back() != "..")
+        out.pop_back();
+      else
+        out.push_back(p);
+    } else {
+      out.push_back(p);
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -45,10 +74,37 @@ std::string parent_directory(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string relative_name(const std::string& from_dir, const std::string& to) {
+  std::string a = from_dir, b = to;
+  bool abs_a = !a.empty() && a[0] == '/', abs_b = !b.empty() && b[0] == '/';
+  if (abs_a != abs_b) {
+    std::error_code ec;
+    a = std::filesystem::absolute(a, ec).string();
+    b = std::filesystem::absolute(b, ec).string();
+  }
+  std::vector<std::string> pa = lexical_parts(a), pb = lexical_parts(b);
+  size_t common = 0;
+  while (common < pa.size() && common < pb.size() && pa[common] == pb[common]) ++common;
+  std::string out;
+  for (size_t i = common; i < pa.size(); ++i) out += "../";
+  for (size_t i = common; i < pb.size(); ++i) out += pb[i] + (i + 1 < pb.size() ? "/" : "");
+  return out;
+}
+
+std::string join_name(const std::string& dir, const std::string& name) {
+  bool abs = !dir.empty() && dir[0] == '/';
+  std::vector<std::string> parts = lexical_parts(dir + "/" + name);
+  std::string out = abs ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) out += parts[i] + (i + 1 < parts.size() ? "/" : "");
+  return out.empty() ? "." : out;
+}
+
 dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* out) {
   *out = WalContents{};
-  if (!env.exists(wal_path)) return dos::IoStatus::Ok();
+  if (!env.exists(wal_path) && !env.is_symlink(wal_path)) return dos::IoStatus::Ok();
   out->exists = true;
+  // A link at the name is nobody's side file (and is never followed).
+  if (env.is_symlink(wal_path)) return dos::IoStatus::Ok();
   std::unique_ptr<dos::File> f;
   dos::IoStatus s = env.open(wal_path, dos::OpenMode::kRead, &f);
   if (!s.ok()) return s;
@@ -60,44 +116,84 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
   s = f->read(0, size, data.data(), &got);
   if (!s.ok()) return s;
   data.resize(got);
-  if (data.size() >= 8 && std::memcmp(data.data(), kOlderMagic, 8) == 0) out->older_layout = true;
-  if (data.size() < kHeadBytes || std::memcmp(data.data(), kHeadMagic, 8) != 0) return dos::IoStatus::Ok();
+  out->file_bytes = got;
+  if (data.size() >= 8 && std::memcmp(data.data(), kOlderMagic, 6) == 0 && data[6] == '0' &&
+      (data[7] == '1' || data[7] == '2'))
+    out->older_layout = true;
   const char* p = data.data();
-  if (get64(p + kHeadHashed) != hash64(p, kHeadHashed, 0x77616cULL)) return dos::IoStatus::Ok();
+  if (out->older_layout) return dos::IoStatus::Ok();
+  if (data.size() < kHeadBytes || std::memcmp(data.data(), kHeadMagic, 8) != 0 ||
+      get64(p + kHeadHashed) != hash64(p, kHeadHashed, 0x77616cULL)) {
+    // The head is synced before any frame is written: with frames after
+    // it, a bad head is damage, not a crash while it was being made.
+    for (size_t q = kHeadBytes; q + 4 <= data.size(); ++q)
+      if (get32(p + q) == kFrameMagic) {
+        out->damaged = true;
+        out->fault = wal_path + ": the head is damaged";
+        break;
+      }
+    return dos::IoStatus::Ok();
+  }
   out->valid_head = true;
   uint32_t salt = get32(p + 8);
+  out->salt = salt;
   out->base_size = get64(p + 16);
   out->file_id = get64(p + 24);
-  out->base_seal = get64(p + 32);
-  uint64_t chain = get64(p + kHeadHashed);
+  out->base_lsn = get64(p + 32);
+  out->last_lsn = out->base_lsn;
+  std::string dir = parent_directory(wal_path);
   size_t pos = kHeadBytes;
+  uint32_t number = 1;
+  bool last_was_marker = true;
   WalTxn cur;
-  while (pos + kFrameHead <= data.size()) {
+  auto bad_frame = [&] {
+    // The transaction the bad frame belongs to: the open one, or the next.
+    uint64_t bad_lsn = last_was_marker ? out->last_lsn + 1 : out->last_lsn;
+    for (size_t q = pos + 1; q + kFrameHead <= data.size(); ++q) {
+      if (get32(p + q) != kFrameMagic || !frame_at(data, q, salt)) continue;
+      if (get32(p + q + 20) <= number) continue;
+      out->torn_tail = true;
+      if (get64(p + q + 24) > bad_lsn) {
+        out->damaged = true;
+        out->fault = wal_path + ": frame " + std::to_string(number) + " of commit " + std::to_string(bad_lsn) +
+                     " is damaged";
+        return;
+      }
+    }
+  };
+  while (true) {
+    if (!frame_at(data, pos, salt) || get32(p + pos + 20) != number) {
+      bad_frame();
+      break;
+    }
     const char* fh = p + pos;
     uint32_t len = get32(fh + 16);
-    if (get32(fh) != kFrameMagic || get32(fh + 4) != salt || len > kMaxPayload ||
-        pos + kFrameHead + len > data.size())
-      break;
+    uint64_t lsn = get64(fh + 24);
     const char* payload = fh + kFrameHead;
-    uint64_t h = frame_hash(chain, fh, payload, len);
-    if (get64(fh + 24) != h) break;
-    chain = h;
-    pos += kFrameHead + len;
     auto type = static_cast<FrameType>(get32(fh + 8));
+    bool known = type == FrameType::kPage || type == FrameType::kCommit || type == FrameType::kPrepare ||
+                 type == FrameType::kGroupCommit;
+    if (!known || (!cur.pages.empty() && lsn != cur.lsn)) {
+      bad_frame();
+      break;
+    }
+    pos += kFrameHead + len;
+    ++number;
+    cur.lsn = lsn;
+    last_was_marker = type != FrameType::kPage;
     switch (type) {
       case FrameType::kPage:
         cur.pages.emplace_back(get32(fh + 12), std::string(payload, len));
         continue;
       case FrameType::kCommit:
-        if (len < 8) break;
-        cur.size = get64(payload);
+        if (len >= 8) cur.size = get64(payload);
         break;
       case FrameType::kPrepare:
         if (len < 24) break;
         cur.group = get64(payload);
         cur.size = get64(payload + 8);
         cur.coordinator_id = get64(payload + 16);
-        cur.coordinator.assign(payload + 24, len - 24);
+        cur.coordinator = join_name(dir, std::string(payload + 24, len - 24));
         break;
       case FrameType::kGroupCommit: {
         if (len < 20) break;
@@ -105,24 +201,30 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
         cur.size = get64(payload + 8);
         uint32_t n = get32(payload + 16);
         uint32_t q = 20;
-        for (uint32_t i = 0; i < n && q + 12 <= len; ++i) {
+        for (uint32_t i = 0; i < n && q + 20 <= len; ++i) {
           uint64_t id = get64(payload + q);
-          uint32_t l = get32(payload + q + 8);
-          q += 12;
+          uint64_t part_lsn = get64(payload + q + 8);
+          uint32_t l = get32(payload + q + 16);
+          q += 20;
           if (q + l > len) break;
-          cur.participants.emplace_back(payload + q, l);
+          cur.participants.push_back(join_name(dir, std::string(payload + q, l)));
           cur.participant_ids.push_back(id);
+          cur.participant_lsns.push_back(part_lsn);
           q += l;
         }
         break;
       }
-      default:
-        return dos::IoStatus::Ok();  // unknown frame: stop reading
     }
     cur.type = type;
     out->txns.push_back(std::move(cur));
     cur = WalTxn{};
+    // Appends go after the last closed transaction.
+    out->end = pos;
+    out->next_frame = number;
+    out->last_lsn = lsn;
   }
+  if (!cur.pages.empty()) out->torn_tail = true;  // pages without their marker
+  if (out->end == 0) out->end = kHeadBytes;
   return dos::IoStatus::Ok();
 }
 
@@ -142,7 +244,7 @@ WalWriter::WalWriter(dos::Env& env, std::string data_path) : env_(env), path_(wa
 
 WalWriter::~WalWriter() = default;
 
-dos::IoStatus WalWriter::write_head(uint64_t base_size, uint64_t file_id, uint64_t base_seal) {
+dos::IoStatus WalWriter::write_head(uint64_t base_size, uint64_t file_id, uint64_t base_lsn) {
   salt_ = fresh_salt();
   char head[kHeadBytes] = {};
   std::memcpy(head, kHeadMagic, 8);
@@ -150,50 +252,69 @@ dos::IoStatus WalWriter::write_head(uint64_t base_size, uint64_t file_id, uint64
   put32(head + 12, kPageSize);
   put64(head + 16, base_size);
   put64(head + 24, file_id);
-  put64(head + 32, base_seal);
+  put64(head + 32, base_lsn);
   put64(head + kHeadHashed, hash64(head, kHeadHashed, 0x77616cULL));
-  chain_ = get64(head + kHeadHashed);
   buffer_.clear();
-  // The new head is synced before the old frames are cut off: until then
-  // a crash finds either the old head with all its frames or the new head,
-  // whose salt disowns them. Never a head without the frames it covers.
+  // The new head is synced before anything is appended after it. Old
+  // frames stay in place until overwritten: they fail the salt check, and
+  // reusing the file's blocks keeps each commit's sync from also having to
+  // record a new file size.
   dos::IoStatus s = file_->write(0, head, kHeadBytes);
   if (s.ok()) s = file_->sync();
   if (!s.ok()) return s;
-  // Old frames stay in place and are overwritten: they fail the salt
-  // check, and reusing the file's blocks keeps each commit's sync from
-  // also having to record a new file size.
+  allocated_ = std::max<uint64_t>(allocated_, kHeadBytes);
   end_ = kHeadBytes;
+  next_frame_ = 1;
   synced_end_ = end_;
-  synced_chain_ = chain_;
+  synced_frame_ = next_frame_;
   return s;
 }
 
-dos::IoStatus WalWriter::open_new(uint64_t base_size, uint64_t file_id, uint64_t base_seal) {
+dos::IoStatus WalWriter::create() {
   file_.reset();
-  dos::IoStatus s = env_.open(path_, dos::OpenMode::kCreate, &file_);
+  // A leftover entry under the name (a link planted there, a file of an
+  // earlier layout) is removed, never opened: the file is made anew.
+  if (env_.exists(path_) || env_.is_symlink(path_)) {
+    dos::IoStatus s = env_.remove(path_);
+    if (!s.ok()) return s;
+  }
+  dos::IoStatus s = env_.open(path_, dos::OpenMode::kCreateNew, &file_);
   if (!s.ok()) {
     file_.reset();
     return s;
   }
-  s = file_->truncate(0);
-  if (s.ok()) {
-    // Blocks for the first commits, written once (see write_head).
-    std::string zeros(kPreallocBytes, '\0');
-    s = file_->write(kHeadBytes, zeros.data(), zeros.size());
+  allocated_ = 0;
+  return s;
+}
+
+dos::IoStatus WalWriter::attach(const WalContents& c, uint64_t base_size, uint64_t file_id, uint64_t base_lsn) {
+  buffer_.clear();
+  file_.reset();
+  if (c.exists && c.valid_head) {
+    dos::IoStatus s = env_.open(path_, dos::OpenMode::kReadWrite, &file_);
+    if (s.ok()) {
+      salt_ = c.salt;
+      end_ = synced_end_ = c.end;
+      next_frame_ = synced_frame_ = c.next_frame;
+      allocated_ = c.file_bytes;
+      return s;
+    }
+    file_.reset();
   }
-  if (s.ok()) s = write_head(base_size, file_id, base_seal);
-  if (s.ok()) s = env_.sync_directory(parent_directory(path_));
+  dos::IoStatus s = create();
+  bool made = s.ok();
+  if (s.ok()) s = write_head(base_size, file_id, base_lsn);
+  if (s.ok() && made) s = env_.sync_directory(parent_directory(path_));
   if (!s.ok()) {
     file_.reset();
-    env_.remove(path_);
+    if (made) env_.remove(path_);
   }
   return s;
 }
 
-dos::IoStatus WalWriter::reset(uint64_t base_size, uint64_t file_id, uint64_t base_seal) {
-  if (!file_) return open_new(base_size, file_id, base_seal);
-  return write_head(base_size, file_id, base_seal);
+dos::IoStatus WalWriter::reset(uint64_t base_size, uint64_t file_id, uint64_t base_lsn) {
+  if (!file_) return attach(WalContents{}, base_size, file_id, base_lsn);
+  return write_head(base_size, file_id, base_lsn);
 }
 
 dos::IoStatus WalWriter::remove() {
@@ -205,15 +326,27 @@ dos::IoStatus WalWriter::remove() {
   return env_.sync_directory(parent_directory(path_));
 }
 
-dos::IoStatus WalWriter::append(FrameType type, uint32_t page_no, const char* payload, uint32_t len) {
+bool WalWriter::moved_on() {
+  if (!file_) return true;
+  char head[kHeadBytes];
+  size_t got = 0;
+  if (!file_->read(0, kHeadBytes, head, &got).ok() || got < kHeadBytes || get32(head + 8) != salt_) return true;
+  // A frame where ours would go next: another process appended.
+  char fh[kFrameHead];
+  if (!file_->read(end_, kFrameHead, fh, &got).ok()) return true;
+  return got == kFrameHead && get32(fh) == kFrameMagic && get32(fh + 4) == salt_ && get32(fh + 20) == next_frame_;
+}
+
+dos::IoStatus WalWriter::append(FrameType type, uint64_t lsn, uint32_t page_no, const char* payload, uint32_t len) {
   char head[kFrameHead] = {};
   put32(head, kFrameMagic);
   put32(head + 4, salt_);
   put32(head + 8, static_cast<uint32_t>(type));
   put32(head + 12, page_no);
   put32(head + 16, len);
-  chain_ = frame_hash(chain_, head, payload, len);
-  put64(head + 24, chain_);
+  put32(head + 20, next_frame_++);
+  put64(head + 24, lsn);
+  put64(head + 32, frame_hash(salt_, head, payload, len));
   buffer_.append(head, kFrameHead);
   buffer_.append(payload, len);
   if (buffer_.size() >= kFlushBytes) return flush();
@@ -222,46 +355,62 @@ dos::IoStatus WalWriter::append(FrameType type, uint32_t page_no, const char* pa
 
 dos::IoStatus WalWriter::flush() {
   if (buffer_.empty()) return dos::IoStatus::Ok();
-  dos::IoStatus s = file_->write(end_, buffer_.data(), buffer_.size());
-  if (!s.ok()) return s;
-  end_ += buffer_.size();
+  uint64_t need = end_ + buffer_.size();
+  if (need > allocated_) {
+    // Grown in steps, each written once, so most commits sync data alone.
+    uint64_t to = (need + kGrowBytes - 1) / kGrowBytes * kGrowBytes;
+    std::string zeros(to - need, '\0');
+    buffer_ += zeros;
+    dos::IoStatus s = file_->write(end_, buffer_.data(), buffer_.size());
+    buffer_.resize(buffer_.size() - zeros.size());
+    if (!s.ok()) return s;
+    allocated_ = to;
+  } else {
+    dos::IoStatus s = file_->write(end_, buffer_.data(), buffer_.size());
+    if (!s.ok()) return s;
+  }
+  end_ = need;
   buffer_.clear();
-  return s;
+  return dos::IoStatus::Ok();
 }
 
-dos::IoStatus WalWriter::append_page(uint32_t page_no, const char* data, uint32_t len) {
-  return append(FrameType::kPage, page_no, data, len);
+dos::IoStatus WalWriter::append_page(uint64_t lsn, uint32_t page_no, const char* data, uint32_t len) {
+  return append(FrameType::kPage, lsn, page_no, data, len);
 }
 
-dos::IoStatus WalWriter::append_commit(uint64_t size) {
+dos::IoStatus WalWriter::append_commit(uint64_t lsn, uint64_t size) {
   char p[8];
   put64(p, size);
-  return append(FrameType::kCommit, 0, p, 8);
+  return append(FrameType::kCommit, lsn, 0, p, 8);
 }
 
-dos::IoStatus WalWriter::append_prepare(uint64_t group, uint64_t size, const GroupMember& coordinator) {
+dos::IoStatus WalWriter::append_prepare(uint64_t lsn, uint64_t group, uint64_t size,
+                                        const GroupMember& coordinator) {
   std::string p(24, '\0');
   put64(p.data(), group);
   put64(p.data() + 8, size);
   put64(p.data() + 16, coordinator.file_id);
-  p += coordinator.path;
-  return append(FrameType::kPrepare, 0, p.data(), static_cast<uint32_t>(p.size()));
+  p += relative_name(parent_directory(path_), coordinator.path);
+  return append(FrameType::kPrepare, lsn, 0, p.data(), static_cast<uint32_t>(p.size()));
 }
 
-dos::IoStatus WalWriter::append_group_commit(uint64_t group, uint64_t size,
+dos::IoStatus WalWriter::append_group_commit(uint64_t lsn, uint64_t group, uint64_t size,
                                              const std::vector<GroupMember>& participants) {
   std::string p(20, '\0');
   put64(p.data(), group);
   put64(p.data() + 8, size);
   put32(p.data() + 16, static_cast<uint32_t>(participants.size()));
+  std::string dir = parent_directory(path_);
   for (const GroupMember& q : participants) {
-    char l[12];
+    std::string name = relative_name(dir, q.path);
+    char l[20];
     put64(l, q.file_id);
-    put32(l + 8, static_cast<uint32_t>(q.path.size()));
-    p.append(l, 12);
-    p += q.path;
+    put64(l + 8, q.lsn);
+    put32(l + 16, static_cast<uint32_t>(name.size()));
+    p.append(l, 20);
+    p += name;
   }
-  return append(FrameType::kGroupCommit, 0, p.data(), static_cast<uint32_t>(p.size()));
+  return append(FrameType::kGroupCommit, lsn, 0, p.data(), static_cast<uint32_t>(p.size()));
 }
 
 dos::IoStatus WalWriter::sync() {
@@ -270,17 +419,21 @@ dos::IoStatus WalWriter::sync() {
   s = file_->sync();
   if (!s.ok()) return s;
   synced_end_ = end_;
-  synced_chain_ = chain_;
+  synced_frame_ = next_frame_;
   return s;
 }
 
 void WalWriter::discard_unsynced() {
   buffer_.clear();
+  if (!file_) return;
+  // Frames past the synced end could read as the next frames: wipe their
+  // place (the blocks stay allocated).
+  if (allocated_ > synced_end_) {
+    std::string zeros(allocated_ - synced_end_, '\0');
+    file_->write(synced_end_, zeros.data(), zeros.size());
+  }
   end_ = synced_end_;
-  chain_ = synced_chain_;
-  // Frames past the synced end fail the chain check only if they are
-  // overwritten; cut them off so the file holds nothing uncommitted.
-  if (file_) file_->truncate(end_);
+  next_frame_ = synced_frame_;
 }
 
 }  // namespace desk::recfile

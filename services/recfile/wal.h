@@ -1,6 +1,7 @@
-// The write-ahead file kept beside an open data file ("<path>-wal"): page
-// images and commit markers, appended and synced before the data file is
-// touched, replayed after a crash.
+// The write-ahead file kept beside a data file ("<path>-wal"): page images
+// and commit markers, appended and synced before the data file is touched,
+// replayed after a crash. Every process that writes the file appends to the
+// same one, one at a time (under the file's writer lock, store.cc).
 #pragma once
 
 #include <cstdint>
@@ -12,62 +13,89 @@
 
 namespace desk::recfile {
 
-// Layout. A 48-byte head: "DKWAL002", salt (4), page size (4), base size
+// Layout. A 48-byte head: "DKWAL003", salt (4), page size (4), base size
 // (8: the data file's committed size when the head was written), the data
-// file's id (8, 0 for a direct file), base seal (8: the hash trailer of the
-// data file's page 0 as durable when the head was written, 0 for a direct
-// file), hash of the first 40 bytes (8). Then frames: a 32-byte frame head
-// (magic "KWAL", salt, type, page number, payload length, 0, chained hash)
-// and the payload. Each frame's hash covers its head, its payload and the
-// previous frame's hash (the first frame chains from the head's hash), so
-// a frame counts only when every frame before it is intact and carries the
-// current salt. A transaction is a run of page frames closed by a marker:
+// file's id (8, 0 for a direct file), base LSN (8: the number of the data
+// file's last commit when the head was written), hash of the first 40
+// bytes (8). Then frames: a 40-byte frame head (magic "KWAL", salt, type,
+// page number, payload length, frame number (1, 2, ... in this
+// generation), LSN (8: the number of the commit the frame belongs to), hash
+// (8) of the first 32 bytes and the payload, seeded with the salt) and the
+// payload. A frame counts when it checks, carries the current salt and the
+// next frame number. A transaction is a run of page frames closed by a
+// marker, all with the transaction's LSN:
 //   kCommit   payload: new data file size (8)
 //   kPrepare  payload: group id (8), new size (8), coordinator's file id
-//             (8), coordinator's host path: counts only when the
-//             write-ahead file at that path carries that file id and holds
-//             kGroupCommit for the same group id naming this file's id
+//             (8), coordinator's name (see member names): counts only when
+//             the coordinator's write-ahead file carries that file id and
+//             holds kGroupCommit for the same group naming this file's id
 //   kGroupCommit payload: group id (8), new size (8), participant count
-//             (4), then per participant its file id (8) and host path
-//             (4-byte length, bytes)
+//             (4), then per participant its file id (8), the LSN of its
+//             part (8) and name (4-byte length, bytes)
+// Member names are relative to the directory of the write-ahead file that
+// holds them ("ARMST001.D01", "SUB/X.D01", "../COMPANY.D01"), so a data root
+// copied or moved whole, or opened from another working directory, finds
+// its own files and only those.
+//
+// Damage. Reading stops at the first frame that does not check. When a
+// later frame of this generation checks and belongs to a later transaction
+// than the bad one, the bad frame was synced before that transaction was
+// written: it is damage, not a torn tail, and the file is reported damaged
+// instead of being replayed in part.
 enum class FrameType : uint32_t { kPage = 1, kCommit = 2, kPrepare = 3, kGroupCommit = 4 };
 
 // One transaction read back from a write-ahead file.
 struct WalTxn {
   FrameType type = FrameType::kCommit;
+  uint64_t lsn = 0;
   uint64_t group = 0;
   uint64_t size = 0;
-  std::string coordinator;                // kPrepare
+  std::string coordinator;                // kPrepare: host path, resolved
   uint64_t coordinator_id = 0;            // kPrepare
-  std::vector<std::string> participants;  // kGroupCommit
+  std::vector<std::string> participants;  // kGroupCommit: host paths, resolved
   std::vector<uint64_t> participant_ids;  // kGroupCommit, same order
+  std::vector<uint64_t> participant_lsns;  // kGroupCommit: LSN of each part
   std::vector<std::pair<uint32_t, std::string>> pages;
 };
 
 struct WalContents {
   bool exists = false;
   bool valid_head = false;
-  bool older_layout = false;  // a "DKWAL001" file: it names no data file
+  bool older_layout = false;  // an earlier layout: it is set aside, not replayed
+  bool damaged = false;       // a bad frame that is not the torn tail
+  bool torn_tail = false;     // frames of this generation lie past `end`
+  std::string fault;          // what is damaged
+  uint32_t salt = 0;
   uint64_t base_size = 0;
   uint64_t file_id = 0;
-  uint64_t base_seal = 0;
+  uint64_t base_lsn = 0;
+  uint64_t end = 0;          // offset after the last frame that counts
+  uint32_t next_frame = 1;   // number of the next frame to append
+  uint64_t last_lsn = 0;     // LSN of the last frame that counts (base_lsn when none)
+  uint64_t file_bytes = 0;   // physical size
   std::vector<WalTxn> txns;  // closed transactions in file order
 };
 
 std::string wal_path_for(const std::string& data_path);
 std::string parent_directory(const std::string& path);
+// Lexical path helpers for member names: the path of `to` relative to the
+// directory `from_dir` (both in the same form, absolute or relative to the
+// working directory), and a relative name joined back onto a directory.
+std::string relative_name(const std::string& from_dir, const std::string& to);
+std::string join_name(const std::string& dir, const std::string& name);
 
-// Reads every closed transaction of a write-ahead file. Never fails on bad
-// content: reading stops at the first frame that does not check.
+// Reads a write-ahead file. Never fails on bad content: a damaged file is
+// reported in `damaged`; reading stops at the torn tail.
 dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* out);
 // True when the write-ahead file at wal_path belongs to the file with id
 // coordinator_id and holds kGroupCommit for group naming participant_id.
 bool wal_has_group_commit(dos::Env& env, const std::string& wal_path, uint64_t group, uint64_t coordinator_id,
                           uint64_t participant_id);
-// A participant of a group commit as the coordinator records it.
+// A member of a group as the coordinator records it (host path).
 struct GroupMember {
   std::string path;
   uint64_t file_id = 0;
+  uint64_t lsn = 0;  // the number of its part
 };
 
 class WalWriter {
@@ -77,39 +105,51 @@ class WalWriter {
 
   bool is_open() const { return file_ != nullptr; }
   const std::string& path() const { return path_; }
-  // Creates (or empties) the file with a fresh head naming the data file
-  // (file_id) and its durable page 0 (base_seal); syncs it and its
-  // directory so the file itself survives a power loss.
-  dos::IoStatus open_new(uint64_t base_size, uint64_t file_id, uint64_t base_seal);
-  // Starts a fresh generation (new salt) after a checkpoint; synced.
-  dos::IoStatus reset(uint64_t base_size, uint64_t file_id, uint64_t base_seal);
+  // Opens the write-ahead file left by this or another process and takes up
+  // appending after its last closed transaction (c from read_wal of the
+  // same file), or, when c has no valid head, creates one (never through a
+  // link: a leftover entry is removed, the new file is made exclusively)
+  // with a fresh head; the new file and its directory are synced.
+  dos::IoStatus attach(const WalContents& c, uint64_t base_size, uint64_t file_id, uint64_t base_lsn);
+  // Starts a fresh generation (new salt): synced. The file keeps its blocks
+  // for the next commits; old frames fail the salt check.
+  dos::IoStatus reset(uint64_t base_size, uint64_t file_id, uint64_t base_lsn);
   // Closes and deletes the file, then syncs the directory.
   dos::IoStatus remove();
+  void close() { file_.reset(); }
 
-  // Appends go to a buffer, written out in large pieces.
-  dos::IoStatus append_page(uint32_t page_no, const char* data, uint32_t len);
-  dos::IoStatus append_commit(uint64_t size);
-  dos::IoStatus append_prepare(uint64_t group, uint64_t size, const GroupMember& coordinator);
-  dos::IoStatus append_group_commit(uint64_t group, uint64_t size, const std::vector<GroupMember>& participants);
+  // Appends go to a buffer, written out at sync (or in large pieces).
+  dos::IoStatus append_page(uint64_t lsn, uint32_t page_no, const char* data, uint32_t len);
+  dos::IoStatus append_commit(uint64_t lsn, uint64_t size);
+  dos::IoStatus append_prepare(uint64_t lsn, uint64_t group, uint64_t size, const GroupMember& coordinator);
+  dos::IoStatus append_group_commit(uint64_t lsn, uint64_t group, uint64_t size,
+                                    const std::vector<GroupMember>& participants);
   // Writes the buffer and syncs: the transaction appended so far is durable.
   dos::IoStatus sync();
   // Forgets everything appended since the last sync (after a failure).
   void discard_unsynced();
+  // Bytes of frames in this generation.
   uint64_t bytes() const { return end_ + buffer_.size(); }
+  // Whether another process appended or started a new generation since
+  // this writer last wrote (reads the head and the next frame's place).
+  bool moved_on();
+  uint32_t salt() const { return salt_; }
 
  private:
-  dos::IoStatus append(FrameType type, uint32_t page_no, const char* payload, uint32_t len);
-  dos::IoStatus write_head(uint64_t base_size, uint64_t file_id, uint64_t base_seal);
+  dos::IoStatus append(FrameType type, uint64_t lsn, uint32_t page_no, const char* payload, uint32_t len);
+  dos::IoStatus write_head(uint64_t base_size, uint64_t file_id, uint64_t base_lsn);
+  dos::IoStatus create();
   dos::IoStatus flush();
 
   dos::Env& env_;
   std::string path_;
   std::unique_ptr<dos::File> file_;
   uint32_t salt_ = 0;
-  uint64_t chain_ = 0;         // hash of the last frame appended
+  uint32_t next_frame_ = 1;
   uint64_t end_ = 0;           // bytes written to the file
+  uint64_t allocated_ = 0;     // physical size (blocks written once, reused)
   uint64_t synced_end_ = 0;    // end of the last synced transaction
-  uint64_t synced_chain_ = 0;
+  uint32_t synced_frame_ = 1;
   std::string buffer_;
 };
 

@@ -36,7 +36,12 @@ int field_width(const FieldSpec& f, const FieldRef& ref, const std::string& sour
   bool ok = false;
   switch (f.type) {
     case 'A': case 'C': case 'I': ok = std::holds_alternative<std::string*>(ref); break;
-    case 'N': case 'D': case 'Y': ok = std::holds_alternative<int16_t*>(ref); break;
+    case 'N':
+      // Whole numbers: 16-bit, or an 8-byte number for wider values such
+      // as six-digit account numbers.
+      ok = std::holds_alternative<int16_t*>(ref) || std::holds_alternative<double*>(ref);
+      break;
+    case 'D': case 'Y': ok = std::holds_alternative<int16_t*>(ref); break;
     case 'Q': case 'R': ok = std::holds_alternative<double*>(ref); break;
   }
   if (!ok) throw ScreenStringError(std::string("wrong kind of variable for a ") + f.type + " field", source);
@@ -48,6 +53,13 @@ int field_width(const FieldSpec& f, const FieldRef& ref, const std::string& sour
 std::string format_field(const FieldSpec& f, int width, const FieldRef& ref) {
   switch (f.type) {
     case 'N':
+      if (auto* d = std::get_if<double*>(&ref)) {
+        double v = **d;
+        if (!std::isfinite(v) || std::fabs(v) >= 1e15) return std::string(width, '*');
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", std::trunc(v));
+        return right_align(std::string(buf) == "-0" ? "0" : buf, width);
+      }
       return right_align(std::to_string(*std::get<int16_t*>(ref)), width);
     case 'D': {
       auto d = days_to_date_text(static_cast<uint16_t>(*std::get<int16_t*>(ref)));
@@ -100,11 +112,23 @@ bool store_field(const FieldSpec& f, int width, const std::string& typed, FieldR
   std::string t = trim(typed);
   switch (f.type) {
     case 'N': {
+      double* wide = std::holds_alternative<double*>(ref) ? std::get<double*>(ref) : nullptr;
       if (t.empty()) {
-        *std::get<int16_t*>(ref) = 0;
+        if (wide) *wide = 0;
+        else *std::get<int16_t*>(ref) = 0;
         return true;
       }
       size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
+      if (wide) {
+        if (i == t.size() || t.size() - i > 15) return false;
+        double v = 0;
+        for (size_t k = i; k < t.size(); ++k) {
+          if (!std::isdigit(static_cast<unsigned char>(t[k]))) return false;
+          v = v * 10 + (t[k] - '0');
+        }
+        *wide = t[0] == '-' ? -v : v;
+        return true;
+      }
       if (i == t.size() || t.size() - i > 6) return false;
       long v = 0;
       for (size_t k = i; k < t.size(); ++k) {

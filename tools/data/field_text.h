@@ -15,7 +15,9 @@ namespace desk::tools {
 //   byte, integer    decimal, e.g. "-12"
 //   date             MM/DD/YY for days 0..36524 (01/01/50 .. 12/31/49); a day
 //                    number beyond the two-digit window as its plain number
-//   money            two decimals, e.g. "-1234.50"
+//   money            the stored hundredths with FieldDef::decimals decimals:
+//                    two for amounts ("-1234.50"), 3 for rates in thousandths,
+//                    0 for numbers kept as number / 100
 //   packed           the whole number with FieldDef::decimals decimals
 std::string field_to_text(const std::string& record, const records::FieldDef& field,
                           const records::MoneyForm& form);

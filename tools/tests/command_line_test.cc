@@ -19,7 +19,7 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesBadOnes) {
   std::string error;
   ASSERT_TRUE(chain::parse_run_options({"--data", "d", "--company", "ab", "--date", "03/15/86",
                                         "--start", "kten", "--keys", "k", "--snap", "s",
-                                        "--printer", "p"},
+                                        "--printer", "p", "--year-end"},
                                        &o, &error))
       << error;
   EXPECT_EQ(o.data_root, "d");
@@ -29,10 +29,12 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(o.keys_file, "k");
   EXPECT_EQ(o.snap_file, "s");
   EXPECT_EQ(o.printer_dir, "p");
+  EXPECT_TRUE(o.year_end_chain) << "--year-end takes no value";
 
   chain::RunOptions defaults;
   ASSERT_TRUE(chain::parse_run_options({}, &defaults, &error));
   EXPECT_EQ(defaults.data_root, "data");
+  EXPECT_FALSE(defaults.year_end_chain);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--colour"},                 // unknown option
@@ -118,7 +120,7 @@ TEST(DeskCommand, HelpPathsAndTheDemoDate) {
   } cases[] = {
       {"--help", "usage: desk [--data DIR]"},
       {"data --help", "usage: desk data layouts"},
-      {"demo --help", "usage: desk demo [--data DIR] [--date MM/DD/YY] [--force]"},
+      {"demo --help", "usage: desk demo [--data DIR] [--company CC] [--date MM/DD/YY] [--force]"},
   };
   for (const Case& c : cases) {
     Result r = run_desk(c.args);

@@ -18,7 +18,7 @@ int natural_length(Encoding e) {
     case Encoding::kByte: return 1;
     case Encoding::kInteger: case Encoding::kDate: return 2;
     case Encoding::kDateText: return 8;
-    case Encoding::kMoney: return 4;
+    case Encoding::kMoney: case Encoding::kSingle: return 4;
     case Encoding::kPacked: return 5;
     case Encoding::kText: return 0;
   }
@@ -50,12 +50,14 @@ TEST(Layouts, EveryDeclaredLayoutIsSound) {
       EXPECT_TRUE(fields.insert(f.name).second) << "field names are unique";
       EXPECT_GE(f.position, 1);
       EXPECT_LE(f.position - 1 + f.length, l->record_length) << "field inside the record";
-      if (int n = natural_length(f.encoding)) {
+      if (f.encoding == Encoding::kPacked) {
+        EXPECT_TRUE(f.length == 4 || f.length == 5) << "packed fields have 4 or 5 characters";
+      } else if (int n = natural_length(f.encoding)) {
         EXPECT_EQ(f.length, n) << "length fits the encoding";
       }
     }
     for (size_t ix = 0; ix < l->keys.size(); ++ix) {
-      for (std::string_view k : l->keys[ix]) EXPECT_NE(l->find_field(k), nullptr) << k;
+      for (std::string_view k : l->keys[ix]) EXPECT_NE(l->find_field(key_part_field(k)), nullptr) << k;
       EXPECT_LE(l->key_length(static_cast<int>(ix + 1)), recfile::kKeyWidth);
     }
     EXPECT_LE(l->keys.size(), static_cast<size_t>(recfile::kMaxIndexes));

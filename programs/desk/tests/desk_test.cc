@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "lib/chain/keys.h"
 #include "lib/chain/program.h"
@@ -92,8 +94,13 @@ TEST(Menu, FillsTheChainContextOnce) {
   // program added last, after KTEN's two lines and KTDC).
   testkit::RunSpec spec{"{ENTER}{ENTER}{SNAP}Z", {"--date", "03/15/86"}, nullptr};
   spec.adjust_registry = [&](chain::Registry& r) {
-    r.remove("KTDC8.OVL");
-    r.remove("RCFC8.OVL");
+    // Every program but the menu and KTEN, so the recorder's line is "C"
+    // however many programs the suite registers.
+    std::vector<std::string> others;
+    for (const chain::ProgramInfo* p : r.programs()) {
+      if (p->file_name != "DESK8.OVL" && p->file_name != "KTEN8.OVL") others.push_back(p->file_name);
+    }
+    for (const std::string& f : others) r.remove(f);
     record_into(&seen, "TSTZ")(r);
   };
   testkit::RunResult run = testkit::run(root, spec);

@@ -121,8 +121,8 @@ TEST(IdentityTest, GroupCommitConfirmsOnlyTheNamedFiles) {
   env.make_directory("/d");
   const uint64_t kGroup = 77, kCoordinator = 0x1111, kParticipant = 0x2222;
   WalWriter w(env, "/d/X.D01");
-  ASSERT_TRUE(w.open_new(4096, kCoordinator, 5).ok());
-  ASSERT_TRUE(w.append_group_commit(kGroup, 4096, {{"/d/Y.D01", kParticipant}}).ok());
+  ASSERT_TRUE(w.attach(WalContents{}, 4096, kCoordinator, 5).ok());
+  ASSERT_TRUE(w.append_group_commit(6, kGroup, 4096, {{"/d/Y.D01", kParticipant}}).ok());
   ASSERT_TRUE(w.sync().ok());
   const std::string path = wal_path_for("/d/X.D01");
   struct Case {
@@ -140,7 +140,7 @@ TEST(IdentityTest, GroupCommitConfirmsOnlyTheNamedFiles) {
   WalContents got;
   ASSERT_TRUE(read_wal(env, path, &got).ok());
   EXPECT_EQ(got.file_id, kCoordinator);
-  EXPECT_EQ(got.base_seal, 5u);
+  EXPECT_EQ(got.base_lsn, 5u);
   ASSERT_EQ(got.txns.size(), 1u);
   EXPECT_EQ(got.txns[0].participants, std::vector<std::string>{"/d/Y.D01"});
 }

@@ -43,7 +43,8 @@ inline std::vector<WorkOp> work_ops() {
   ops.push_back([](Work& w) { return add(w.rf, w.hs[0], 1, "K2", std::string(250, '2')); });
   ops.push_back([](Work& w) {  // group over all three files
     int16_t st;
-    w.rf.group_begin(st);
+    w.rf.group_begin(st);  // may fail like any change (a full disk while healing)
+    if (st != 0) return st;
     st = add(w.rf, w.hs[0], 1, "G1", "group one");
     if (st == 0) {
       std::string k = "ALT1";
@@ -84,6 +85,7 @@ inline std::vector<WorkOp> work_ops() {
   ops.push_back([](Work& w) {  // rolled back: no effect
     int16_t st;
     w.rf.group_begin(st);
+    if (st != 0) return st;
     add(w.rf, w.hs[0], 1, "R1", "gone");
     w.rf.group_rollback(st);
     return st;
@@ -91,7 +93,7 @@ inline std::vector<WorkOp> work_ops() {
   ops.push_back([](Work& w) {  // a larger group: B splits its first leaf
     int16_t st;
     w.rf.group_begin(st);
-    st = 0;
+    if (st != 0) return st;
     for (int i = 0; i < 130 && st == 0; ++i) st = add(w.rf, w.hs[1], 1, "BULK" + std::to_string(1000 + i), "bulk");
     if (st == 0) st = add(w.rf, w.hs[0], 1, "G2", "group two");
     int16_t s2;
@@ -105,7 +107,7 @@ inline std::vector<WorkOp> work_ops() {
   ops.push_back([](Work& w) {  // a bulk load: its new pages go straight to the file
     int16_t st;
     w.rf.group_begin(st);
-    st = 0;
+    if (st != 0) return st;
     for (int i = 0; i < 4000 && st == 0; ++i) st = add(w.rf, w.hs[0], 1, "M" + std::to_string(5000 + i * 7 % 4000), std::string(200, 'm'));
     int16_t s2;
     if (st == 0)

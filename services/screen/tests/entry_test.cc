@@ -199,6 +199,19 @@ TEST(Entry, AmountsShowTheirDecimals) {
   EXPECT_EQ(r.at(4, 1, 6), "******") << "does not fit";
 }
 
+TEST(Entry, WholeNumbersWiderThanSixteenBits) {
+  Rig r;
+  int16_t key;
+  double account = 510000, other = 0;
+  r.svc.screen_entry("<N010106N020106!", key, account, other);
+  EXPECT_EQ(r.at(2, 1, 6), "510000");
+  EXPECT_EQ(r.at(3, 1, 6), "     0");
+  r.keys("123456{ENTER}5.5{ENTER}");
+  r.svc.screen_entry("<N010106N020106>", key, account, other);
+  EXPECT_EQ(account, 123456);
+  EXPECT_EQ(other, 55) << "a decimal point is not taken in an N field";
+}
+
 TEST(Entry, PasswordPromptIsNotEchoed) {
   Rig r;
   int16_t key;
