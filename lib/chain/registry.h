@@ -25,10 +25,18 @@ struct MenuEntry {
                         //   label "INVOICE" or "CREDIT MEMO"); may be empty
 };
 
+// A file the suite ships beside a program (a standard chart of accounts):
+// installed in the data root's top directory when it is missing there.
+struct ShippedFile {
+  std::string name;             // DOS name, e.g. "STDCOA."
+  std::string_view contents;
+};
+
 struct ProgramInfo {
   std::string file_name;        // program code + "8.OVL", upper case
   std::vector<MenuEntry> menu;  // lines on the menu, in order; empty = the
                                 //   program is not offered by the menu
+  std::vector<ShippedFile> shipped;  // files it reads from the data root
 };
 
 // Program file name of a four-letter code: "KTEN" -> "KTEN8.OVL".

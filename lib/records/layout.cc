@@ -2,6 +2,8 @@
 #include "lib/records/layout.h"
 
 #include "lib/records/errors.h"
+#include "lib/records/key_dates.h"
+#include "lib/records/mbf.h"
 
 namespace desk::records {
 namespace {
@@ -61,11 +63,25 @@ const FieldDef& Layout::field(std::string_view field_name) const {
   return *f;
 }
 
+std::string_view key_part_field(std::string_view part) {
+  if (part.size() > kYymmddKeySuffix.size() && part.ends_with(kYymmddKeySuffix))
+    return part.substr(0, part.size() - kYymmddKeySuffix.size());
+  return part;
+}
+
+namespace {
+bool is_yymmdd_part(std::string_view part) { return key_part_field(part).size() != part.size(); }
+constexpr int kYymmddLength = 6;
+}  // namespace
+
 int Layout::key_length(int index) const {
   if (index < 1 || index > static_cast<int>(keys.size()))
     throw FieldError("LAYOUT " + std::string(name) + " HAS NO INDEX " + std::to_string(index));
   int total = 0;
-  for (std::string_view fname : keys[static_cast<size_t>(index - 1)]) total += field(fname).length;
+  for (std::string_view part : keys[static_cast<size_t>(index - 1)]) {
+    const FieldDef& f = field(key_part_field(part));
+    total += is_yymmdd_part(part) ? kYymmddLength : f.length;
+  }
   return total;
 }
 
@@ -148,6 +164,17 @@ void set_packed(std::string& record, const FieldDef& field, double value) {
   put(record, field, {Encoding::kPacked}, field.length == 4 ? pack_number4(value) : pack_number(value));
 }
 
+// The single-precision form is the top half of the 8-byte one: 16 more
+// fraction bits, the sign with the top 7 fraction bits, the exponent.
+double get_single(const std::string& record, const FieldDef& field) {
+  std::string_view four = cut(record, field, {Encoding::kSingle});
+  return mbf_to_double(mbf_from_text(std::string(4, '\0') + std::string(four)));
+}
+
+void set_single(std::string& record, const FieldDef& field, double value) {
+  put(record, field, {Encoding::kSingle}, mbf_text(double_to_mbf(value)).substr(4));
+}
+
 namespace {
 // The kind_value test alone (true without a kind).
 bool holds_kind_value(const Layout& layout, const std::string& record) {
@@ -182,6 +209,7 @@ std::string new_record(const Layout& layout, const MoneyForm& form) {
       case Encoding::kDate: set_date(record, f, 0); break;
       case Encoding::kMoney: set_money_cents(record, f, 0, form); break;
       case Encoding::kPacked: set_packed(record, f, 0); break;
+      case Encoding::kSingle: set_single(record, f, 0); break;
     }
   }
   // A number field over the kind's position must not hide the kind (the
@@ -203,11 +231,14 @@ bool is_kind(const Layout& layout, const std::string& record) {
 std::string build_key(const Layout& layout, const std::string& record, int index) {
   layout.key_length(index);  // checks the index
   std::string key;
-  for (std::string_view fname : layout.keys[static_cast<size_t>(index - 1)]) {
-    const FieldDef& f = layout.field(fname);
+  for (std::string_view part : layout.keys[static_cast<size_t>(index - 1)]) {
+    const FieldDef& f = layout.field(key_part_field(part));
     if (f.position < 1 || record.size() < static_cast<size_t>(f.position - 1 + f.length))
       throw FieldError("RECORD TOO SHORT FOR KEY FIELD " + field_label(f));
-    key.append(record, static_cast<size_t>(f.position - 1), static_cast<size_t>(f.length));
+    if (is_yymmdd_part(part))
+      key += yymmdd_of_day(get_date(record, f));
+    else
+      key.append(record, static_cast<size_t>(f.position - 1), static_cast<size_t>(f.length));
   }
   return key;
 }

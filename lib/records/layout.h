@@ -21,7 +21,14 @@ enum class Encoding {
   kMoney,    // 4 characters, amount in hundredths packed with money_base
   kPacked,   // 5 characters, whole number (packed number field); 4 characters
              // hold the same packing cut to 32 bits (fixed-asset tax tables)
+  kSingle,   // 4 characters, single-precision MBF number (bytes 5-8 of the 8-byte form)
 };
+
+// A key part is a field name, or a date field's name followed by this
+// suffix: the date laid out as the six digits YYMMDD (key_dates.h).
+inline constexpr std::string_view kYymmddKeySuffix = "/yymmdd";
+// The field a key part is made from ("due_date/yymmdd" -> "due_date").
+std::string_view key_part_field(std::string_view part);
 
 struct FieldDef {
   std::string_view name;  // snake_case name used by programs and the data tool
@@ -42,8 +49,8 @@ struct Layout {
   // kind_position (1-based) equals kind_value. kind_position 0 = every record.
   int kind_position = 0;
   std::string_view kind_value;
-  // Key of each index (index number = position in the list + 1): the fields
-  // whose texts, in order, make the key.
+  // Key of each index (index number = position in the list + 1): the key
+  // parts, in order: fields whose texts make the key, or dates in YYMMDD form.
   std::vector<std::vector<std::string_view>> keys;
   std::vector<FieldDef> fields;
   // A second test for kinds that share kind_value (the invoice line forms):
@@ -58,6 +65,9 @@ struct Layout {
   int first_record = 0;
   int last_record = 0;
   bool control_block = false;
+  // True where two records may share their first key (a vendor's invoices of
+  // one class and date): a load then takes a primary key already on file.
+  bool shared_primary_keys = false;
 
   const FieldDef& field(std::string_view field_name) const;  // throws when unknown
   const FieldDef* find_field(std::string_view field_name) const;
@@ -98,6 +108,10 @@ void set_money_cents(std::string& record, const FieldDef& field, int64_t cents,
                      const MoneyForm& form = {});
 double get_packed(const std::string& record, const FieldDef& field);
 void set_packed(std::string& record, const FieldDef& field, double value);
+// kSingle: exact for whole numbers below 2^24 (record numbers); other values
+// keep the 24 bits of a single-precision number (truncated).
+double get_single(const std::string& record, const FieldDef& field);
+void set_single(std::string& record, const FieldDef& field, double value);
 
 // The same by field name (FieldError when the layout has no such field).
 inline std::string get_text(const std::string& r, const Layout& l, std::string_view f) {
@@ -147,7 +161,8 @@ std::string blank_record(const Layout& layout);
 std::string new_record(const Layout& layout, const MoneyForm& form = {});
 // True when the record is of this layout's kind (always, without a kind).
 bool is_kind(const Layout& layout, const std::string& record);
-// The key of index `index` (1-based) made from the record's field texts.
+// The key of index `index` (1-based) made from the record's field texts
+// (and YYMMDD forms of its dates).
 std::string build_key(const Layout& layout, const std::string& record, int index = 1);
 
 }  // namespace desk::records

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -479,7 +480,7 @@ class RowWriter {
         std::string probe = key;
         int32_t at = 0;
         rf.rf_find_equal(f_.handle(), 1, kl, probe, at, st);
-        if (st == 0) {
+        if (st == 0 && !layout_.shared_primary_keys) {
           *error = where + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
           return false;
         }
@@ -670,10 +671,29 @@ int cmd_check(DataRoot& root, const Options& o, std::ostream& out, std::ostream&
   return 0;
 }
 
+// A file given as a host path inside the data root ("data/SITSF.D01",
+// "./data/SUB/X.D01", an absolute path) becomes its name under the root;
+// any other text is taken as the DOS name it is.
+std::string name_in_root(const std::string& data_dir, const std::string& file) {
+  namespace fs = std::filesystem;
+  if (file.find('/') == std::string::npos) return file;
+  std::error_code ec;
+  const fs::path root = fs::absolute(data_dir, ec).lexically_normal();
+  const fs::path path = fs::absolute(file, ec).lexically_normal();
+  if (ec) return file;
+  const fs::path rel = path.lexically_relative(root);
+  if (rel.empty() || *rel.begin() == "..") return file;
+  return rel.generic_string();
+}
+
 }  // namespace
 
 int run_data_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      std::istream& in) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    out << kUsage << '\n';
+    return 0;
+  }
   Options o;
   std::string error;
   if (!parse_options(args, &o, &error)) {
@@ -692,6 +712,7 @@ int run_data_command(const std::vector<std::string>& args, std::ostream& out, st
     err << "desk data: unknown subcommand " << o.subcommand << '\n' << kUsage << '\n';
     return 1;
   }
+  for (std::string& f : o.files) f = name_in_root(o.data_dir, f);
   // Only a load may need to make the data root.
   std::unique_ptr<DataRoot> root =
       open_data_root(*dos::posix_env(), o.data_dir, &error, o.subcommand == "load");

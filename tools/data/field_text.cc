@@ -142,6 +142,8 @@ std::string field_to_text(const std::string& record, const FieldDef& f,
       return scaled_text(records::get_money_cents(record, f, form), f.decimals);
     case Encoding::kPacked:
       return scaled_text(static_cast<int64_t>(records::get_packed(record, f)), f.decimals);
+    case Encoding::kSingle:
+      return scaled_text(static_cast<int64_t>(records::get_single(record, f)), 0);
   }
   return {};
 }
@@ -181,6 +183,13 @@ void text_to_field(std::string& record, const FieldDef& f, std::string_view text
         if (v > (int64_t{1} << 39) - 1 || v < -(int64_t{1} << 39))
           throw FieldError("NUMBER OUT OF RANGE FOR A PACKED FIELD");
         records::set_packed(record, f, static_cast<double>(v));
+        return;
+      }
+      case Encoding::kSingle: {
+        int64_t v = parse_number(text, 0, f, "A WHOLE NUMBER");
+        if (v > (int64_t{1} << 24) || v < -(int64_t{1} << 24))
+          throw FieldError("NUMBER OUT OF RANGE FOR A SINGLE-PRECISION FIELD");
+        records::set_single(record, f, static_cast<double>(v));
         return;
       }
     }

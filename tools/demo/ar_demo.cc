@@ -324,6 +324,9 @@ void ar_demo(DemoContext& demo) {
                          kInvoiceBlocks);
   demo.create_keyed_file(records::ar_file_name(path, "ARAUTO", cc),
                          "AUTOMATIC TRANSACTION FILE FOR " + cc, kAutomaticBlocks);
+  // The temporary G/L transaction file the receivables posting fills; empty
+  // until then, but a receivables backup requires it.
+  demo.create_direct_file(records::ar_file_name(path, "TGLT", cc));
 }
 
 }  // namespace desk::demo

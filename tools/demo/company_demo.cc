@@ -10,10 +10,15 @@ void company_demo(DemoContext& demo) {
   demo.open_company_file();
 
   std::string rec = records::blank_record(company_header);
-  records::set_text(rec, company_header, "company_name", "MAPLE RIDGE SERVICE CO.");
-  records::set_text(rec, company_header, "address_line_1", "1420 INDUSTRIAL PARKWAY");
-  records::set_text(rec, company_header, "address_line_2", "SPRINGFIELD, IL 62703");
-  records::set_text(rec, company_header, "address_line_3", "(217) 555-0142");
+  if (demo.company() == kDemoCompany) {
+    records::set_text(rec, company_header, "company_name", "MAPLE RIDGE SERVICE CO.");
+    records::set_text(rec, company_header, "address_line_1", "1420 INDUSTRIAL PARKWAY");
+    records::set_text(rec, company_header, "address_line_2", "SPRINGFIELD, IL 62703");
+    records::set_text(rec, company_header, "address_line_3", "(217) 555-0142");
+  } else {
+    // A further company (desk demo --company CC): a header only.
+    records::set_text(rec, company_header, "company_name", "NEW COMPANY " + demo.company());
+  }
   for (const char* flag : {"gl_installed", "ap_installed", "ar_installed", "invoicing_installed",
                            "in_installed", "pr_installed", "fa_installed", "jc_installed"})
     records::set_text(rec, company_header, flag, "N");

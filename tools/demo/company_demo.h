@@ -5,10 +5,13 @@
 
 namespace desk::demo {
 
+// The demo company; `desk demo --company CC` makes further companies.
+inline constexpr const char* kDemoCompany = "01";
 inline constexpr int kDemoCompanyFileBlocks = 64;  // room for the header and every set-up record
 
-// Creates the company file and adds the header: a small service business,
-// every module flag "N" (each module's demo step sets its own to "Y").
+// Creates the company file and adds the header: for 01 a small service
+// business, for another code a header with a name only; every module flag
+// "N" (each module's demo step sets its own to "Y").
 void company_demo(DemoContext& demo);
 
 }  // namespace desk::demo

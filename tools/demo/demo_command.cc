@@ -2,19 +2,28 @@
 // module's demo step over one record-file service.
 #include "tools/demo/demo_command.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
+#include "lib/format/calendar.h"
 #include "tools/data/data_root.h"
 #include "tools/data/field_text.h"
+#include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
 
 namespace desk::tools {
 namespace {
 
-constexpr const char* kUsage = "usage: desk demo [--data DIR] [--force]";
-constexpr const char* kDemoCompany = "01";
+constexpr const char* kUsage =
+    "usage: desk demo [--data DIR] [--company CC] [--date MM/DD/YY] [--force]";
+
+bool company_code_ok(const std::string& code) {
+  return code.size() == 2 && std::isalnum(static_cast<unsigned char>(code[0])) &&
+         std::isalnum(static_cast<unsigned char>(code[1]));
+}
 
 // Today as a day number, kept inside the two-digit year window.
 int today_day() {
@@ -34,14 +43,37 @@ int today_day() {
 int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string data_dir = "./data";
   bool force = false;
+  int run_day = today_day();
+  std::string company = demo::kDemoCompany;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--force") {
+    if (a == "--help" || a == "-h") {
+      out << kUsage << '\n'
+          << "Creates the demo company 01 in the data root (default ./data); --force\n"
+             "replaces one that is there. Its invoices are dated on the day it is made\n"
+             "(or the --date given): run the suite with that date to see current work.\n";
+      return 0;
+    } else if ((a == "--date" && i + 1 < args.size()) || a.rfind("--date=", 0) == 0) {
+      const std::string text = a == "--date" ? args[++i] : a.substr(7);
+      std::optional<int32_t> day = format::parse_date_text(text);
+      if (!day) {
+        err << "desk demo: invalid date " << text << " (MM/DD/YY)\n";
+        return 1;
+      }
+      run_day = *day;
+    } else if (a == "--force") {
       force = true;
     } else if (a == "--data" && i + 1 < args.size()) {
       data_dir = args[++i];
     } else if (a.rfind("--data=", 0) == 0) {
       data_dir = a.substr(7);
+    } else if (a == "--company" && i + 1 < args.size()) {
+      company = args[++i];
+      for (char& ch : company) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (!company_code_ok(company)) {
+        err << "desk demo: a company code is two letters or digits\n" << kUsage << '\n';
+        return 1;
+      }
     } else {
       err << "desk demo: unexpected " << a << '\n' << kUsage << '\n';
       return 1;
@@ -54,22 +86,25 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
     err << "desk demo: " << error << '\n';
     return 1;
   }
-  const std::string company_file = std::string("COMPANY.D") + kDemoCompany;
+  const std::string company_file = std::string("COMPANY.D") + company;
   std::string company_host = root->host_path(company_file);
   if (company_host.empty()) {
     err << "desk demo: cannot use data root " << data_dir << '\n';
     return 1;
   }
   if (env.exists(company_host) && !force) {
-    err << "desk demo: company " << kDemoCompany << " exists in " << data_dir
+    err << "desk demo: company " << company << " exists in " << data_dir
         << "; use --force to replace it\n";
     return 1;
   }
 
   chain::ChainContext ctx;
-  ctx.company_code = kDemoCompany;
+  ctx.company_code = company;
+  // Another company gets its header only: its modules are installed from
+  // the menu.
+  const bool header_only = company != demo::kDemoCompany;
   records::set_standard_money_form(ctx);
-  ctx.run_day = static_cast<uint16_t>(today_day());
+  ctx.run_day = static_cast<uint16_t>(run_day);
   ctx.run_date = day_to_date_text(ctx.run_day);
 
   bool ok = true;
@@ -81,6 +116,7 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
     try {
       layer.initialise();
       for (const demo::DemoStep& step : demo::all_demo_steps()) {
+        if (header_only && std::string(step.module) != "company") continue;
         module = step.module;
         step.run(demo);
       }
@@ -96,7 +132,7 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
     env.remove(company_host);
     return 1;
   }
-  out << "demo company " << kDemoCompany << " created in " << data_dir << '\n';
+  out << (header_only ? "company " : "demo company ") << company << " created in " << data_dir << '\n';
   return 0;
 }
 

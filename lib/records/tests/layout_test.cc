@@ -18,7 +18,7 @@ int natural_length(Encoding e) {
     case Encoding::kByte: return 1;
     case Encoding::kInteger: case Encoding::kDate: return 2;
     case Encoding::kDateText: return 8;
-    case Encoding::kMoney: return 4;
+    case Encoding::kMoney: case Encoding::kSingle: return 4;
     case Encoding::kPacked: return 5;
     case Encoding::kText: return 0;
   }
@@ -57,7 +57,7 @@ TEST(Layouts, EveryDeclaredLayoutIsSound) {
       }
     }
     for (size_t ix = 0; ix < l->keys.size(); ++ix) {
-      for (std::string_view k : l->keys[ix]) EXPECT_NE(l->find_field(k), nullptr) << k;
+      for (std::string_view k : l->keys[ix]) EXPECT_NE(l->find_field(key_part_field(k)), nullptr) << k;
       EXPECT_LE(l->key_length(static_cast<int>(ix + 1)), recfile::kKeyWidth);
     }
     EXPECT_LE(l->keys.size(), static_cast<size_t>(recfile::kMaxIndexes));

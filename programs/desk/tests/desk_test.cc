@@ -2,8 +2,12 @@
 // table it fills, the list it shows, and KTEN's hand-off.
 #include <gtest/gtest.h>
 
+#include "lib/records/kten_message_file.h"
+
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "lib/chain/keys.h"
 #include "lib/chain/program.h"
@@ -90,10 +94,13 @@ TEST(Menu, FillsTheChainContextOnce) {
   // program added last, after KTEN's two lines and KTDC).
   testkit::RunSpec spec{"{ENTER}{ENTER}{SNAP}Z", {"--date", "03/15/86"}, nullptr};
   spec.adjust_registry = [&](chain::Registry& r) {
-    r.remove("KTDC8.OVL");
-    r.remove("RCFC8.OVL");
-    r.remove("HXNW8.OVL");
-    for (const char* f : {"WGFE8.OVL", "WGMR8.OVL"}) r.remove(f);
+    // Every program but the menu and KTEN, so the recorder's line is "C"
+    // however many programs the suite registers.
+    std::vector<std::string> others;
+    for (const chain::ProgramInfo* p : r.programs()) {
+      if (p->file_name != "DESK8.OVL" && p->file_name != "KTEN8.OVL") others.push_back(p->file_name);
+    }
+    for (const std::string& f : others) r.remove(f);
     record_into(&seen, "TSTZ")(r);
   };
   testkit::RunResult run = testkit::run(root, spec);
@@ -191,7 +198,7 @@ TEST(Menu, KtenHandOffAndMessageFile) {
     EXPECT_EQ(seen.handoff_3, "03/15/86");
     EXPECT_EQ(seen.module_letters, "KT");
     // 21 records of 140 characters; record n holds message n.
-    const std::string file = testkit::read_file(root.file("KTEN8.$$$"));
+    const std::string file = testkit::read_file(root.file(records::kten_message_file_name()));
     ASSERT_EQ(file.size(), 21u * 140u);
     EXPECT_EQ(file.substr(1 * 140, 20), "CUSTOMER NOT ON FILE");
     EXPECT_EQ(file.substr(2 * 140, 140), std::string(140, ' '));  // record 3: no role

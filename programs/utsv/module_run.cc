@@ -1,0 +1,178 @@
+// One module's backup and one module's restore, with their windows and
+// messages.
+#include "lib/backup/module_backup.h"
+#include "lib/records/record_layer.h"
+#include "lib/screen/ui.h"
+#include "programs/utsv/screens.h"
+#include "programs/utsv/utsv.h"
+#include "services/dos/drives.h"
+
+namespace desk::programs::utsv {
+
+using backup::BackupModule;
+using backup::BackupOutcome;
+using backup::RestoreOutcome;
+using backup::StoreOutcome;
+
+namespace {
+
+// The first line of a utility's message, cut to the message window.
+std::string first_line(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  return line.substr(0, 66);
+}
+
+}  // namespace
+
+// Backup steps 1-5. False when the operator escaped at the ready window.
+bool Utsv::back_up(int m) {
+  const BackupModule& mod = backup::backup_modules()[m];
+  const backup::ModuleSetup& setup = setups_[m];
+  const std::string name(mod.name), drive(1, drive_);
+
+  // 1. Ready?
+  ui().window = std::string(kModuleWindow);
+  ui().open_window();
+  std::string ready = "[W07M0102KL]READY TO BACKUP DATA FILES FOR " + name;
+  if (mod.shows_generation) ready += " GEN # " + setup.generation;
+  show(ready + "<>");
+  show("[W07M0302]INSERT A BLANK FORMATTED DISK IN DRIVE " + drive + "<>");
+  ui().entry_text.clear();
+  ui().enter_any_key(std::string(kContinueOrEnd));
+  ui().close_window();
+  if (ui().key > 1) return false;
+
+  // 2-4. Required files, the company-file copy, the patterns.
+  show(kBackingUpScreen);
+  const bool invoicing = header_flag(backup::kInvoicingField) == "Y";
+  // The company file is copied closed: whatever this program wrote into it
+  // (a restore before) is in place, and no side file stays beside it.
+  records().close_all_files();
+  BackupOutcome out = backup::back_up_module(session().drives, *utilities_, mod, setup, company_,
+                                             invoicing, drive_);
+  if (backup::open_company_file(records()) != records::OpenOutcome::kOpened) {
+    records().file_slot = backup::kCurrentCompanySlot;
+    ui().show_message_and_wait(records().error_in_message());
+    end_program();
+  }
+  show(kClearWaitLine);
+  switch (out.kind) {
+    case BackupOutcome::kFileMissing:
+      message(std::string(out.missing->title) + " NOT FOUND IN " + setup.data_path,
+              "BACKUP CANNOT BE RUN.");
+      return true;
+    case BackupOutcome::kCompanyCopyFailed:
+      message("COMPANY FILE NOT BACKED UP.", "BACKUP FOR " + name + " ABORTED.");
+      return true;
+    case BackupOutcome::kBackupFailed:
+      // The utilities run inside the suite, so "not found" cannot happen:
+      // the operator is told what the backup program reported instead.
+      message(first_line(out.utility.message), "DATA FILES NOT BACKED UP.");
+      return true;
+    case BackupOutcome::kDone:
+      break;
+  }
+
+  // 5. Completed.
+  ui().window = std::string(kModuleWindow);
+  ui().open_window();
+  show("[W07M0102KL]BACKUP COMPLETED FOR " + name + "<>");
+  show("[W07M0302]REMOVE THE DISK FROM DRIVE " + drive + " AND LABEL IT.<>");
+  ui().entry_text.clear();
+  ui().enter_any_key(std::string(kContinue));
+  ui().close_window();
+  selected_[m] = 0;
+  return true;
+}
+
+// Restore steps 1-7.
+void Utsv::restore(int m) {
+  const BackupModule& mod = backup::backup_modules()[m];
+  const std::string name(mod.name), drive(1, drive_);
+
+  // 1. Ready? An escape skips this module.
+  ui().window = std::string(kModuleWindow);
+  ui().open_window();
+  show("[W07M0102KL]READY TO RESTORE DATA FILES FOR " + name + "<>");
+  show("[W07M0302]FROM DRIVE " + drive + "<>");
+  ui().entry_text.clear();
+  ui().enter_any_key(std::string(kContinueOrEnd));
+  ui().close_window();
+  if (ui().key > 1) {
+    selected_[m] = 0;
+    return;
+  }
+
+  // 2. The diskette must hold the module's company-file copy.
+  show(kRestoringScreen);
+  if (!wait_for_company_copy(m)) {
+    show(kClearWaitLine);
+    return;
+  }
+
+  // 3-4. The restore program, then the copy into the current directory.
+  RestoreOutcome out = backup::restore_module_files(session().drives, *utilities_, mod,
+                                                    setups_[m], company_, drive_);
+  show(kClearWaitLine);
+  if (out.kind == RestoreOutcome::kRestoreFailed) {
+    message(first_line(out.utility.message), "DATA FILES NOT RESTORED.");
+    return;
+  }
+  if (out.kind == RestoreOutcome::kMoveFailed) {
+    message("COMPANY FILE COPY FOR " + name + " NOT MOVED.", "RESTORE WAS NOT SUCCESSFUL");
+    return;
+  }
+
+  // 5-6. The module's system records into the current company file.
+  if (!store_records(m, out.copy_path)) return;
+
+  // 7. Completed.
+  ui().window = std::string(kModuleWindow);
+  ui().open_window();
+  show("[W07M0102KL]RESTORE COMPLETED FOR " + name + "<>");
+  show("[W07M0302]REMOVE THE DISK FROM DRIVE " + drive + "<>");
+  ui().entry_text.clear();
+  ui().enter_any_key(std::string(kContinue));
+  ui().close_window();
+  selected_[m] = 0;
+}
+
+bool Utsv::wait_for_company_copy(int m) {
+  const BackupModule& mod = backup::backup_modules()[m];
+  const std::string name(mod.name), drive(1, drive_);
+  while (!backup::has_company_copy(session().drives, mod, company_, drive_)) {
+    ui().show_three_line_message(
+        "THE DISK IN DRIVE " + drive + " DOES NOT HAVE " + name + " FILES ON IT.",
+        "PUT THE CORRECT DISK IN DRIVE " + drive + " AND PRESS 'ENTER' TO TRY AGAIN, OR",
+        std::string(kRetryPrompt));
+    if (ui().key > 1) return false;
+    if (diskette_change_) diskette_change_();
+  }
+  return true;
+}
+
+// The old company file's records for the module, stored in one group. The
+// copy is deleted once read. An open failure or a missing old record ends
+// the program.
+bool Utsv::store_records(int m, const std::string& copy) {
+  const BackupModule& mod = backup::backup_modules()[m];
+  StoreOutcome out = backup::store_setup_records(records(), mod, copy);
+  switch (out.kind) {
+    case StoreOutcome::kOpenFailed:
+    case StoreOutcome::kFilesMissing:
+      file_open_failure_exit(out.slot);
+    case StoreOutcome::kOldRecordMissing:
+      (void)session().drives.file_delete(copy);
+      ui().show_message_and_wait(out.message.at(0));
+      end_program();
+    case StoreOutcome::kStoreFailed:
+      message(out.message.at(0), out.message.at(1));
+      return false;
+    case StoreOutcome::kStored:
+      break;
+  }
+  (void)session().drives.file_delete(copy);
+  return true;
+}
+
+}  // namespace desk::programs::utsv

@@ -1,0 +1,67 @@
+// WGHS over the demo company: all departments listed with their earnings
+// and commission rows by pay type, the manual selection's messages, and ESC
+// at the paper prompt leaving without a print job.
+#include <gtest/gtest.h>
+
+#include "testkit/testkit.h"
+
+namespace desk::programs::wghs {
+namespace {
+
+std::vector<std::string> args() { return {"--start", "WGHS", "--date", "06/30/86"}; }
+
+// The lines of a job from an employee's heading line to the next one.
+std::string block_of(const std::string& job, const std::string& id) {
+  const size_t at = job.find("EMPLOYEE: " + id);
+  if (at == std::string::npos) return "";
+  const size_t next = job.find("EMPLOYEE: ", at + 1);
+  return job.substr(at, next == std::string::npos ? std::string::npos : next - at);
+}
+
+TEST(WghsRun, AllDepartmentsByPayType) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(root, "{ENTER}A{ESC}", args());
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u);
+  const std::string& job = jobs[0];
+  // Fourteen transactions, the inactive and the new employee have none.
+  size_t n = 0;
+  for (size_t at = job.find("EMPLOYEE: "); at != std::string::npos; at = job.find("EMPLOYEE: ", at + 1)) ++n;
+  EXPECT_EQ(n, 14u);
+  EXPECT_EQ(block_of(job, "01E500"), "");
+  // FOSTER draws (pay type D): commission rows only, the draw row not listed.
+  const std::string foster = block_of(job, "02F600");
+  ASSERT_FALSE(foster.empty());
+  EXPECT_EQ(foster.find("     D   "), std::string::npos);
+  EXPECT_NE(foster.find("\n" + std::string(86, ' ')), std::string::npos);
+  // BAKER is hourly: his regular and overtime rows.
+  const std::string baker = block_of(job, "01B200");
+  EXPECT_NE(baker.find("     R   "), std::string::npos);
+  EXPECT_NE(baker.find("     O   "), std::string::npos);
+  EXPECT_NE(job.find("*** END OF TRANSACTION FILE LIST ***"), std::string::npos);
+}
+
+TEST(WghsRun, ManualSelectionMessages) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  // Department 01: E500 (inactive, no transaction) is not on file; then
+  // department 09 "****" has no transactions.
+  testkit::RunResult r = testkit::run(
+      root, "{ENTER}M01{ENTER}E500{ENTER}{SNAP}{ENTER}{ESC}09{ENTER}****{ENTER}{SNAP}{ENTER}{ESC}{ESC}{ESC}",
+      args());
+  ASSERT_GE(r.snapshots.size(), 2u);
+  EXPECT_NE(r.snapshots[0].find("EMPLOYEE NOT ON FILE."), std::string::npos);
+  EXPECT_NE(r.snapshots[1].find("NO TRANSACTIONS IN THIS DEPARTMENT."), std::string::npos);
+  EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
+}
+
+TEST(WghsRun, EscapeAtThePaperPromptEndsTheProgram) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(root, "{SNAP}{ESC}{SNAP}", args());
+  ASSERT_GE(r.snapshots.size(), 2u);
+  EXPECT_EQ(r.row(0, 7), "SET PAPER AT TOP OF FORM - PRESS 'ENTER'");
+  EXPECT_NE(r.snapshots[1].find("MAIN MENU"), std::string::npos);
+  EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
+}
+
+}  // namespace
+}  // namespace desk::programs::wghs
