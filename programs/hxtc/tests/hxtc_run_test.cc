@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "programs/hxtc/tests/expected_pages.h"
+#include "testkit/data_files.h"
 #include "testkit/fa_fixture.h"
 #include "testkit/testkit.h"
 
@@ -229,6 +231,29 @@ TEST(HxtcStartUp, MissingOrDamagedFilesEndWithTheirMessages) {
     ASSERT_EQ(r.snapshots.size(), 3u) << c.message;
     EXPECT_TRUE(shows(r, 0, c.message)) << r.snapshots[0];
     EXPECT_TRUE(shows(r, 1, "MAIN MENU")) << c.message << "\n" << r.snapshots[1];
+  }
+}
+
+TEST(HxtcStartUp, CompanyFileRecordsAndTheDataDirectory) {
+  struct Case {
+    std::function<void(const testkit::DataRoot&)> change;
+    const char* message;
+  } cases[] = {
+      {[](const testkit::DataRoot& root) { testkit::DataFiles(root).remove(testkit::kCompanyFile, 2, "CO"); },
+       "COMPANY FILE HEADER FOR 01"},
+      {[](const testkit::DataRoot& root) { testkit::DataFiles(root).remove(testkit::kCompanyFile, 2, "FA"); },
+       "FIXED ASSETS SYSTEM RECORD NOT FOUND"},
+      {[](const testkit::DataRoot& root) { testkit::set_fa_field(root, "data_path", "C:\\NOFA\\"); },
+       "UNABLE TO FIND DATA FILES"},
+      {[](const testkit::DataRoot& root) { std::filesystem::remove(root.file(testkit::kCompanyFile)); },
+       "COMPANY FILE FOR 01 NOT FOUND"},
+  };
+  for (const Case& c : cases) {
+    testkit::DataRoot root = testkit::DataRoot::demo();
+    c.change(root);
+    testkit::RunResult r = testkit::run(root, "{SNAP}{ENTER}{ESC}", args("08/15/86"));
+    ASSERT_FALSE(r.snapshots.empty()) << c.message;
+    EXPECT_TRUE(shows(r, 0, c.message)) << r.snapshots[0];
   }
 }
 
