@@ -11,8 +11,8 @@ namespace desk::dos { class Drives; }
 namespace desk::chain {
 
 // Writes each file that is missing from C:\ (an existing one, perhaps edited
-// by the operator, is kept). Each is written to a temporary name, synced and
-// renamed, so a crash never leaves a short copy. Returns the number written;
+// by the operator, is kept). Each is written whole (temporary name, sync,
+// rename), so a crash never leaves a short copy. Returns the number written;
 // a file that cannot be written is skipped (the program reports it missing).
 int install_shipped_files(dos::Drives& drives, const std::vector<ShippedFile>& files);
 // The same for every registered program's files.

@@ -8,6 +8,8 @@
 
 #include "lib/chain/dispatcher.h"
 #include "lib/chain/keys.h"
+#include "lib/screen/help_texts.h"
+#include "lib/screen/status_line.h"
 #include "lib/chain/program.h"
 #include "lib/chain/shipped_files.h"
 #include "lib/records/record_layer.h"
@@ -23,8 +25,7 @@ namespace desk::chain {
 
 // Row 25: the keys that work everywhere. The selection and next-program keys
 // are F11 and F12 (Ctrl-P and Ctrl-N where a terminal lacks them).
-const char* const kStatusLine =
-    "ESC END   F11/^P SELECT   F12/^N NEXT PROGRAM   F1 HELP";
+const std::string kStatusLine(ui::kStandardStatusLine);
 
 namespace {
 
@@ -62,6 +63,7 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   screen::ScreenService screen(terminal.get(), screen::drive_file_ops(drives));
   screen.set_key_values({kSelectionKey, kNextProgramKey});
   screen.set_status_line(kStatusLine);
+  screen.set_help_provider(ui::help_text);
 
   Session session{context, screen, files, layer, drives, printer, registry, options};
   std::string first(kMenuProgram);

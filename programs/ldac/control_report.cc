@@ -61,26 +61,23 @@ std::string control_report_title(std::string_view program_title) {
   return std::string(program_title) + " CONTROL REPORT";
 }
 
-ControlReport::ControlReport(report::PrintTarget& out, report::ReportSetup setup)
-    : report_(out, std::move(setup)) {}
-
 void ControlReport::page_if_due() {
-  if (report_.page() == 0 || report_.lines_on_page() > kLinesBeforeNewPage)
-    report_.begin_page({"", std::string(kHeading), std::string(kRule), ""});
+  if (job_.page() == 0 || job_.lines_on_page() > kLinesBeforeNewPage)
+    job_.begin_page({"", std::string(kHeading), std::string(kRule), ""});
 }
 
 void ControlReport::account(Action action, const ledger::GlAccount& a) {
   page_if_due();
-  report_.line(account_line(action, a));
+  job_.line(account_line(action, a));
 }
 
 void ControlReport::finish(const ControlTotals& batch, const ControlTotals& actual) {
   page_if_due();
-  report_.blank();
-  for (const std::string& l : totals_lines(batch, actual)) report_.line(l);
-  report_.blank();
-  report_.end(report::EndLineStyle::kDashed);
-  report_.new_page();
+  job_.blank();
+  for (const std::string& l : totals_lines(batch, actual)) job_.line(l);
+  job_.blank();
+  job_.end(report::EndLineStyle::kDashed);
+  job_.new_page();
 }
 
 }  // namespace desk::programs::ldac

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/format/report/report.h"
+#include "lib/format/report/print_job.h"
 #include "lib/ledger/account.h"
 
 namespace desk::programs::ldac {
@@ -39,9 +39,10 @@ std::vector<std::string> totals_lines(const ControlTotals& batch, const ControlT
 // The report title: the program title + " CONTROL REPORT".
 std::string control_report_title(std::string_view program_title);
 
+// The report's lines on a print job.
 class ControlReport {
  public:
-  ControlReport(report::PrintTarget& out, report::ReportSetup setup);
+  explicit ControlReport(report::PrintJob& job) : job_(job) {}
 
   void account(Action action, const ledger::GlAccount& a);
   // The totals and "*** END OF - " + title + " ***", then a new page.
@@ -49,7 +50,7 @@ class ControlReport {
 
  private:
   void page_if_due();
-  report::Report report_;
+  report::PrintJob& job_;
 };
 
 }  // namespace desk::programs::ldac

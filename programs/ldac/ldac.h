@@ -7,8 +7,10 @@
 #include <string>
 
 #include "lib/chain/program.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
-#include "lib/format/report/print_target.h"
+#include "lib/format/report/print_job.h"
+#include "lib/records/layouts/gl_layouts.h"
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
 #include "programs/ldac/control_report.h"
@@ -19,14 +21,6 @@ namespace desk::programs {
 void register_ldac(chain::Registry& registry);
 
 namespace ldac {
-
-// File slots, in the order the files are opened.
-enum Slot : int {
-  kCompanySlot = 1,
-  kMasterSlot = 2,
-  kBudgetSlot = 3,
-  kDepartmentSlot = 4,
-};
 
 class Ldac : public chain::Program {
  public:
@@ -41,7 +35,6 @@ class Ldac : public chain::Program {
  private:
   // --- start-up (ldac.cc) ---
   void read_company_records();
-  void open_ledger_files();
 
   // --- the dialogue (maintenance.cc) ---
   enum class Step { kControlReport, kPaper, kAccountNumber, kNewAccount, kExisting, kChange,
@@ -66,24 +59,32 @@ class Ldac : public chain::Program {
   bool department_on_file(const std::string& number);
 
   // --- printing (ldac.cc) ---
-  class PrinterOutput : public report::PrintTarget {
-   public:
-    explicit PrinterOutput(chain::Session& s) : session_(s) {}
-    void print_line(std::string_view line) override;
-
-   private:
-    chain::Session& session_;
-  };
   void report_line(Action action);
   void end_control_report();
+
+  // --- the files: the chart of accounts (GLMST + generation), the budgets
+  // and, when it exists, the department file ---
+  chain::ProgramFiles files_{"GL"};
+  records::FileHandle& master_ = files_.declare({.stem = "GLMST",
+                                                 .naming = chain::Naming::kGeneration,
+                                                 .title = ledger::kMasterFileTitle,
+                                                 .layout = &records::gl_account_layout()});
+  records::FileHandle& budgets_ = files_.declare({.stem = "GLBGT",
+                                                  .naming = chain::Naming::kModule,
+                                                  .title = ledger::kBudgetFileTitle,
+                                                  .layout = &records::gl_budget_layout()});
+  records::FileHandle& departments_ = files_.declare({.stem = "GLDPT",
+                                                      .naming = chain::Naming::kModule,
+                                                      .title = ledger::kDepartmentFileTitle,
+                                                      .layout = &records::gl_department_layout(),
+                                                      .optional = true});
 
   // --- program-wide state ---
   std::string company_;
   std::string company_name_;
   ledger::GlSetup setup_;
   bool budgets_used_ = false;
-  bool has_departments_ = false;
-  std::unique_ptr<PrinterOutput> printer_output_;
+  std::unique_ptr<report::PrintJob> control_job_;
   std::unique_ptr<ControlReport> control_report_;
   ControlTotals actual_;
   ControlTotals batch_;

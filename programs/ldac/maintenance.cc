@@ -3,11 +3,12 @@
 // with their checks, and the control totals at the end.
 #include "lib/format/report/paper_prompt.h"
 #include "lib/format/text.h"
+#include "lib/records/cursor.h"
+#include "lib/records/file_handle.h"
 #include "lib/records/layouts/gl_layouts.h"
-#include "lib/records/record_layer.h"
+#include "lib/records/posting_group.h"
 #include "lib/screen/ui.h"
 #include "programs/ldac/ldac.h"
-#include "services/recfile/recfile.h"
 #include "services/screen/screen_service.h"
 
 namespace desk::programs::ldac {
@@ -33,8 +34,8 @@ constexpr const char* kBudgetQuestion = "[M2001ZL]ENTER BUDGET INFORMATION (Y/N)
 constexpr const char* kAcceptExisting =
     "[M2001ZL]ACCEPT (Y/N):     (D=DELETE ACCOUNT)[H]<C001501028>";
 constexpr const char* kDeleteQuestion = "[M2001KL]DELETE ACCOUNT (Y/N):[H]<Y002301088>";
-constexpr const char* kQuantityPrompt = "[CM0701KL]CHANGE IN NUMBER OF ACCOUNTS:[H]<A003104040>";
-constexpr const char* kHashPrompt = "[M0901KL]CHANGE IN ACCOUNT NUMBER HASH TOTAL:[H]<A003809041>";
+constexpr const char* kQuantityPrompt = "[CM0701KL]CHANGE IN NUMBER OF ACCOUNTS:[H]<N003104040>";
+constexpr const char* kHashPrompt = "[M0901KL]CHANGE IN ACCOUNT NUMBER HASH TOTAL:[H]<N003809041>";
 constexpr const char* kTotalsAccept = "[M1101KL]ACCEPT (Y/N):[H]<Y001501028>";
 constexpr const char* kClearAccount = "[M0140KM0301Z]<>";
 
@@ -87,19 +88,6 @@ bool digits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// A signed whole number typed into a text field; false when it is none.
-bool whole(const std::string& typed, int64_t* out) {
-  std::string t = format::trim_left(format::trim_right(typed));
-  bool negative = false;
-  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
-    negative = t[0] == '-';
-    t.erase(0, 1);
-  }
-  if (!digits(t) || t.size() > 15) return false;
-  *out = negative ? -std::stoll(t) : std::stoll(t);
-  return true;
-}
-
 }  // namespace
 
 void Ldac::dialogue() {
@@ -124,7 +112,7 @@ Ldac::Step Ldac::step_control_report() {
   if (setup_.force_control_reports == 'Y') return Step::kPaper;
   ui().entry_yes = 0;
   ui().enter_yes_no_field(kControlQuestion);
-  if (ui().key > 1) return Step::kLeave;
+  if (ui().key_result().special()) return Step::kLeave;
   return ui().entry_yes != 0 ? Step::kPaper : Step::kAccountNumber;
 }
 
@@ -132,16 +120,10 @@ Ldac::Step Ldac::step_control_report() {
 Ldac::Step Ldac::step_paper() {
   if (report::paper_prompt(ui(), kPaperHead, kPaperField) == report::PaperOutcome::kEscape)
     return Step::kLeave;
-  report::begin_printing(ui());
-  printer_output_ = std::make_unique<PrinterOutput>(session());
-  report::ReportSetup rs;
-  rs.title = control_report_title(title);
-  rs.company_name = company_name_;
-  rs.run_date = context().run_date;
-  rs.form_feed = context().form_feed;
-  rs.width = kReportWidth;
-  rs.printing_flag = &ui().printing_flag;
-  control_report_ = std::make_unique<ControlReport>(*printer_output_, rs);
+  control_job_ = std::make_unique<report::PrintJob>(
+      session().printer, ui(),
+      report::report_setup(context(), company_name_, control_report_title(title), kReportWidth));
+  control_report_ = std::make_unique<ControlReport>(*control_job_);
   return Step::kAccountNumber;
 }
 
@@ -150,11 +132,11 @@ Ldac::Step Ldac::step_account_number() {
   ui().display_screen_string(kClearAccount);
   std::string typed(6, ' ');
   screen().screen_entry(kAccountPrompt, ui().key, typed);
-  if (ui().key == context().selection_key) {
+  if (ui().key_result().selection()) {
     if (!choose_account()) return Step::kAccountNumber;
     typed = account_.number;
     screen().screen_entry("[H]<A011706!", ui().key, typed);
-  } else if (ui().key > 1) {
+  } else if (ui().key_result().special()) {
     return Step::kEnd;
   }
   if (format::trim_right(typed).empty()) return Step::kAccountNumber;
@@ -181,19 +163,10 @@ Ldac::Step Ldac::step_account_number() {
 
 bool Ldac::choose_account() {
   std::vector<std::string> list = {kPickDescriptor};
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
-  layer.file_slot = kMasterSlot;
-  layer.key_length = rl::kGlAccountKeyLength;
-  c.key_texts[kMasterSlot] = "";
-  layer.find_mode = 1;
-  layer.find();
-  while (layer.status == 0 || layer.status == recfile::kNextKey) {
-    layer.read_record();
-    const ledger::GlAccount a = ledger::read_account(c.record_texts[kMasterSlot]);
+  rl::Cursor walk(master_, rl::KeyRange::all());
+  while (walk.next()) {
+    const ledger::GlAccount a = ledger::read_account(walk.record());
     list.push_back(" " + a.number + " - " + plain(a.description) + "<000>");
-    layer.find_mode = 2;
-    layer.find();
   }
   if (list.size() == 1) {
     ui().show_message_and_wait("NO SELECTIONS AVAILABLE");
@@ -201,7 +174,7 @@ bool Ldac::choose_account() {
   }
   const int row = ui().pick_from_list(list);
   ui().pick_from_list_close(list);
-  if (ui().key != 0 || row < 1 || row >= static_cast<int>(list.size())) return false;
+  if (ui().key_result().special() || row < 1 || row >= static_cast<int>(list.size())) return false;
   account_.number = list[static_cast<size_t>(row)].substr(1, 6);
   return true;
 }
@@ -210,13 +183,13 @@ bool Ldac::choose_account() {
 Ldac::Step Ldac::step_new_account() {
   ui().entry_yes = 0;
   ui().enter_yes_no_field(kNotFound);
-  if (ui().key > 1 || ui().entry_yes == 0) return Step::kAccountNumber;
+  if (ui().key_result().special() || ui().entry_yes == 0) return Step::kAccountNumber;
   show_account(false);
   if (!enter_account_fields()) return Step::kAccountNumber;
   if (budgets_used_) {
     ui().entry_yes = 0;
     ui().enter_yes_no_field(kBudgetQuestion);
-    if (ui().key > 1) return Step::kAccountNumber;
+    if (ui().key_result().special()) return Step::kAccountNumber;
     if (ui().entry_yes != 0 && !enter_budget()) return Step::kAccountNumber;
   }
   write_account(true);
@@ -230,7 +203,7 @@ Ldac::Step Ldac::step_existing() {
   ui().choice_width = 1;
   ui().enter_choice_field(kAcceptExisting);
   ui().choices.clear();
-  if (ui().key > 1 || ui().choice_number == 1) return Step::kAccountNumber;
+  if (ui().key_result().special() || ui().choice_number == 1) return Step::kAccountNumber;
   if (setup_.allow_changes == 'N') {
     ui().show_message_and_wait(kChangesNotAllowed);
     return Step::kAccountNumber;
@@ -244,7 +217,7 @@ Ldac::Step Ldac::step_change() {
   if (budgets_used_) {
     ui().entry_yes = budget_on_file_ ? int16_t{-1} : int16_t{0};
     ui().enter_yes_no_field(kBudgetQuestion);
-    if (ui().key > 1) return Step::kAccountNumber;
+    if (ui().key_result().special()) return Step::kAccountNumber;
     if (ui().entry_yes != 0 && !enter_budget()) return Step::kAccountNumber;
   }
   write_account(false);
@@ -254,32 +227,20 @@ Ldac::Step Ldac::step_change() {
 Ldac::Step Ldac::step_delete() {
   ui().entry_yes = 0;
   ui().enter_yes_no_field(kDeleteQuestion);
-  if (ui().key > 1 || ui().entry_yes == 0) return Step::kAccountNumber;
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
+  if (ui().key_result().special() || ui().entry_yes == 0) return Step::kAccountNumber;
   // Read again inside the group: the amounts another terminal posted count.
-  layer.begin_group();
+  rl::PostingGroup group(records(), {&master_, &budgets_});
   std::string record;
-  if (!find_account(account_.number, &record)) {
-    layer.rollback_group();
-    return Step::kAccountNumber;
-  }
+  if (!find_account(account_.number, &record)) return Step::kAccountNumber;
   account_ = ledger::read_account(record);
   if (account_.active()) {
-    layer.rollback_group();
+    group.rollback();
     ui().show_message_and_wait(kActive);
     return Step::kAccountNumber;
   }
-  layer.file_slot = kMasterSlot;
-  layer.key_length = rl::kGlAccountKeyLength;
-  c.key_texts[kMasterSlot] = account_.number;
-  layer.delete_key();
-  if (find_budget(account_.number, &record)) {
-    layer.file_slot = kBudgetSlot;
-    c.key_texts[kBudgetSlot] = account_.number;
-    layer.delete_key();
-  }
-  layer.commit_group();
+  master_.delete_key(account_.number);
+  if (find_budget(account_.number, &record)) budgets_.delete_key(account_.number);
+  group.commit();
   report_line(Action::kDelete);
   return Step::kAccountNumber;
 }
@@ -287,22 +248,17 @@ Ldac::Step Ldac::step_delete() {
 // 7. The end: the batch totals confirmed and printed with the difference.
 Ldac::Step Ldac::step_end() {
   if (!control_report_) return Step::kLeave;
+  // The hash total runs past 16 bits: both are 8-byte whole numbers.
+  double quantity = static_cast<double>(batch_.accounts), hash = static_cast<double>(batch_.hash);
   for (;;) {
-    std::string quantity = format::pad_right(std::to_string(batch_.accounts), 4);
-    std::string hash = format::pad_right(std::to_string(batch_.hash), 9);
     screen().screen_entry(kQuantityPrompt, ui().key, quantity);
-    if (ui().key > 1) break;
+    if (ui().key_result().special()) break;
     screen().screen_entry(kHashPrompt, ui().key, hash);
-    if (ui().key > 1) break;
-    ControlTotals typed;
-    if (!whole(quantity, &typed.accounts) || !whole(hash, &typed.hash)) {
-      ui().show_message_and_wait("INVALID NUMBER");
-      continue;
-    }
-    batch_ = typed;
+    if (ui().key_result().special()) break;
+    batch_ = {static_cast<int64_t>(quantity), static_cast<int64_t>(hash)};
     ui().entry_yes = -1;
     ui().enter_yes_no_field(kTotalsAccept);
-    if (ui().key > 1 || ui().entry_yes != 0) break;
+    if (ui().key_result().special() || ui().entry_yes != 0) break;
   }
   end_control_report();
   return Step::kLeave;
@@ -359,7 +315,7 @@ bool Ldac::enter_account_fields() {
                              spec('C', 6, 21, 6) + spec('N', 7, 21, 1) + ">";
   for (;;) {
     screen().screen_entry(fields, ui().key, description, type, md, group, column);
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     md = format::to_upper(md);
     const std::string g = format::trim_left(format::trim_right(group));
     int failed = 0;
@@ -413,7 +369,7 @@ bool Ldac::enter_budget() {
   std::vector<screen::FieldRef> refs;
   for (double& a : amounts) refs.emplace_back(&a);
   screen().screen_entry(fields + ">", ui().key, std::span<screen::FieldRef>(refs));
-  if (ui().key > 1) return false;
+  if (ui().key_result().special()) return false;
   for (int b = 0; b < rl::kGlBudgetPeriods; ++b)
     budget_.periods[static_cast<size_t>(b)] = static_cast<int64_t>(cents(amounts[static_cast<size_t>(b)]));
   return true;
@@ -423,93 +379,48 @@ bool Ldac::enter_budget() {
 // up again, so that an account another terminal added or changed meanwhile
 // is neither doubled nor lost.
 void Ldac::write_account(bool is_new) {
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
-  layer.begin_group();
+  rl::PostingGroup group(records(), {&master_, &budgets_});
   std::string record;
   const bool on_file = find_account(account_.number, &record);
   if (on_file) {
     ledger::GlAccount now = ledger::read_account(record);
     account_.periods = now.periods;  // amounts are posted elsewhere; keep them
     account_.prior_year_to_last_period = now.prior_year_to_last_period;
-    c.record_texts[kMasterSlot] = ledger::account_record(account_);
-    layer.file_slot = kMasterSlot;
-    layer.write_record();
-  } else {
-    layer.file_slot = kMasterSlot;
-    c.file_full[kMasterSlot] = 0;
-    layer.key_length = rl::kGlAccountKeyLength;
-    c.key_texts[kMasterSlot] = account_.number;
-    c.record_texts[kMasterSlot] = ledger::account_record(account_);
-    layer.add_record();
-    if (c.file_full[kMasterSlot] != 0) {
-      layer.rollback_group();
-      ui().show_message_and_wait(std::string(ledger::kMasterFileTitle) + " IS FULL");
-      return;
-    }
+    master_.write(ledger::account_record(account_));
+  } else if (master_.add(account_.number, ledger::account_record(account_)) == rl::Found::kFileFull) {
+    group.rollback();
+    ui().show_message_and_wait(std::string(ledger::kMasterFileTitle) + " IS FULL");
+    return;
   }
   const bool budget_there = budgets_used_ && find_budget(account_.number, &record);
   if (budgets_used_ && (budget_.active() || budget_there)) {
     budget_.number = account_.number;
     if (budget_there) {
-      c.record_texts[kBudgetSlot] = ledger::budget_record(budget_);
-      layer.file_slot = kBudgetSlot;
-      layer.write_record();
-    } else {
-      layer.file_slot = kBudgetSlot;
-      c.file_full[kBudgetSlot] = 0;
-      layer.key_length = rl::kGlAccountKeyLength;
-      c.key_texts[kBudgetSlot] = account_.number;
-      c.record_texts[kBudgetSlot] = ledger::budget_record(budget_);
-      layer.add_record();
-      if (c.file_full[kBudgetSlot] != 0) {
-        layer.rollback_group();
-        ui().show_message_and_wait(std::string(ledger::kBudgetFileTitle) + " IS FULL");
-        return;
-      }
+      budgets_.write(ledger::budget_record(budget_));
+    } else if (budgets_.add(account_.number, ledger::budget_record(budget_)) == rl::Found::kFileFull) {
+      group.rollback();
+      ui().show_message_and_wait(std::string(ledger::kBudgetFileTitle) + " IS FULL");
+      return;
     }
   }
-  layer.commit_group();
+  group.commit();
   report_line(is_new && !on_file ? Action::kAdd : Action::kChange);
 }
 
 bool Ldac::find_account(const std::string& number, std::string* record) {
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
-  layer.file_slot = kMasterSlot;
-  layer.key_length = rl::kGlAccountKeyLength;
-  c.key_texts[kMasterSlot] = number;
-  layer.find_mode = 0;
-  layer.find();
-  if (layer.status != 0) return false;
-  layer.read_record();
-  *record = c.record_texts[kMasterSlot];
+  if (master_.find_exact(number) != rl::Found::kFound) return false;
+  *record = master_.read();
   return true;
 }
 
 bool Ldac::find_budget(const std::string& number, std::string* record) {
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
-  layer.file_slot = kBudgetSlot;
-  layer.key_length = rl::kGlAccountKeyLength;
-  c.key_texts[kBudgetSlot] = number;
-  layer.find_mode = 0;
-  layer.find();
-  if (layer.status != 0) return false;
-  layer.read_record();
-  *record = c.record_texts[kBudgetSlot];
+  if (budgets_.find_exact(number) != rl::Found::kFound) return false;
+  *record = budgets_.read();
   return true;
 }
 
 bool Ldac::department_on_file(const std::string& number) {
-  if (!has_departments_) return false;
-  rl::RecordLayer& layer = records();
-  layer.file_slot = kDepartmentSlot;
-  layer.key_length = rl::kGlDepartmentKeyLength;
-  context().key_texts[kDepartmentSlot] = number;
-  layer.find_mode = 0;
-  layer.find();
-  return layer.status == 0;
+  return departments_.is_open() && departments_.find_exact(number) == rl::Found::kFound;
 }
 
 }  // namespace desk::programs::ldac

@@ -23,7 +23,7 @@ Ldin::Step Ldin::step_create_files() {
   show(kExplanation);
   ui().entry_yes = -1;
   ui().enter_yes_no_field(kAcceptPrompt);
-  if (ui().key > 1 || ui().entry_yes == 0) return Step::kMain;
+  if (ui().key_result().special() || ui().entry_yes == 0) return Step::kMain;
 
   InstallPlan plan;
   plan.company = company_;
@@ -68,7 +68,7 @@ bool Ldin::keep_existing(const std::string& file, const std::string& what, bool*
   *make = true;
   if (!session().drives.exists(file)) return true;
   ui().show_three_line_message(what + company_ + " ALREADY EXISTS", "", kDeletePrompt);
-  if (ui().key > 1) return false;
+  if (ui().key_result().special()) return false;
   *make = ui().entry_yes != 0;
   return true;
 }

@@ -2,11 +2,14 @@
 // and departments added, changed or deleted.
 #include "lib/format/text.h"
 #include "lib/records/layouts/gl_layouts.h"
+#include "lib/records/cursor.h"
+#include "lib/records/file_handle.h"
+#include "lib/records/posting_group.h"
 #include "lib/records/record_layer.h"
+#include "lib/records/single_file.h"
 #include "lib/screen/ui.h"
 #include "programs/ldin/ldin.h"
 #include "services/dos/drives.h"
-#include "services/recfile/recfile.h"
 #include "services/screen/screen_service.h"
 
 namespace desk::programs::ldin {
@@ -15,7 +18,6 @@ namespace rl = desk::records;
 
 namespace {
 
-constexpr int kDepartmentSlot = 1;
 constexpr const char* kHeading =
     "[CM0307L]* *  DEPARTMENTS  * *[M0401].NUMBER..NAME....................<>";
 constexpr const char* kNoFile = "[M0301KLH]NO DEPARTMENT FILE FOUND!  [L]CREATE FILE (Y/N):[H]<Y004701>";
@@ -43,7 +45,7 @@ void Ldin::department_screen() {
   if (!session().drives.exists(name)) {
     ui().entry_yes = -1;
     ui().enter_yes_no_field(kNoFile);
-    if (ui().key > 1 || ui().entry_yes == 0) return;
+    if (ui().key_result().special() || ui().entry_yes == 0) return;
     bool standard_missing = false;
     std::string failure;
     if (!create_department_file(records(), session().drives, setup_, company_, context().run_date,
@@ -57,29 +59,20 @@ void Ldin::department_screen() {
   for (;;) {
     if (!open_department_file()) return;
     // The list as it stands now.
-    rl::RecordLayer& layer = records();
-    chain::ChainContext& c = context();
     show("[M0501Z]<>");
-    layer.key_length = rl::kGlDepartmentKeyLength;
-    c.key_texts[kDepartmentSlot] = "";
-    layer.find_mode = 1;
-    layer.find();
-    for (int n = 0; n < 2 * kListedRows && (layer.status == 0 || layer.status == recfile::kNextKey); ++n) {
-      layer.read_record();
-      const ledger::GlDepartment d = ledger::read_department(c.record_texts[kDepartmentSlot]);
+    rl::Cursor walk(departments_, rl::KeyRange::all());
+    for (int n = 0; n < 2 * kListedRows && walk.next(); ++n) {
+      const ledger::GlDepartment d = ledger::read_department(walk.record());
       const int row = 5 + n % kListedRows, column = n < kListedRows ? 2 : 42;
-      std::string text = "[M" + format::pad_left(std::to_string(row), 2, '0') +
-                         format::pad_left(std::to_string(column), 2, '0') + "]" + d.number + "      " +
-                         plain(format::trim_right(d.name)) + "<>";
-      show(text);
-      layer.find_mode = 2;
-      layer.find();
+      show("[M" + format::pad_left(std::to_string(row), 2, '0') +
+           format::pad_left(std::to_string(column), 2, '0') + "]" + d.number + "      " +
+           plain(format::trim_right(d.name)) + "<>");
     }
-    layer.close_all_files();
+    records().close_all_files();
 
     std::string number = "  ";
     screen().screen_entry(kNumberPrompt, ui().key, number);
-    if (ui().key > 1) return;
+    if (ui().key_result().special()) return;
     number = format::trim_left(format::trim_right(number));
     if (number.empty()) continue;
     if (number.size() == 1) number = "0" + number;
@@ -89,88 +82,58 @@ void Ldin::department_screen() {
 }
 
 bool Ldin::open_department_file() {
-  rl::RecordLayer& layer = records();
-  layer.close_all_files();
-  layer.file_slot = kDepartmentSlot;
-  layer.describe_file(ledger::department_file_name(setup_, company_), ledger::kDepartmentFileTitle,
-                      rl::kGlDepartmentRecordLength);
-  context().index_numbers[kDepartmentSlot] = 1;
-  if (layer.open_files() != rl::OpenOutcome::kOpened) {
-    message(context().file_titles[kDepartmentSlot] + " NOT FOUND OR EMPTY");
-    layer.close_all_files();
-    return false;
-  }
-  if (layer.open_keyed_file() != rl::OpenOutcome::kOpened) {
-    message(layer.error_in_message());
-    layer.close_all_files();
-    return false;
-  }
-  return true;
+  const std::string name = ledger::department_file_name(setup_, company_);
+  const rl::OpenOutcome out = rl::open_alone(records(), departments_, name, ledger::kDepartmentFileTitle);
+  if (out == rl::OpenOutcome::kOpened) return true;
+  message(out == rl::OpenOutcome::kFilesMissing
+              ? std::string(ledger::kDepartmentFileTitle) + " NOT FOUND OR EMPTY"
+              : "ERROR IN " + std::string(ledger::kDepartmentFileTitle));
+  return false;
 }
 
 // One department: added after "NOT ON FILE - ADD", or shown with its name
 // to change, keep or delete. Each change is one group that reads the
 // record again first, so another terminal's change is not overwritten.
 void Ldin::maintain_department(const std::string& number) {
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
   if (!open_department_file()) return;
-  layer.file_slot = kDepartmentSlot;
-  layer.key_length = rl::kGlDepartmentKeyLength;
-  c.key_texts[kDepartmentSlot] = number;
-  layer.find_mode = 0;
-  layer.find();
-  const bool on_file = layer.status == 0;
+  const bool on_file = departments_.find_exact(number) == rl::Found::kFound;
   ledger::GlDepartment d{number, std::string(24, ' ')};
-  if (on_file) {
-    layer.read_record();
-    d = ledger::read_department(c.record_texts[kDepartmentSlot]);
-  }
-  layer.close_all_files();
+  if (on_file) d = ledger::read_department(departments_.read());
+  records().close_all_files();
   if (!on_file) {
     ui().entry_yes = -1;
     ui().enter_yes_no_field(kAddQuestion);
     show("[M2051K]<>");
-    if (ui().key > 1 || ui().entry_yes == 0) return;
+    if (ui().key_result().special() || ui().entry_yes == 0) return;
   }
   std::string name = format::pad_right(d.name, 24);
   screen().screen_entry(kNameField, ui().key, name);
-  if (ui().key > 1) return;
+  if (ui().key_result().special()) return;
   ui().choices = "YND";
   ui().choice_width = 1;
   ui().enter_choice_field(kAcceptQuestion);
   ui().choices.clear();
-  if (ui().key > 1 || ui().choice_number == 2) return;
+  if (ui().key_result().special() || ui().choice_number == 2) return;
   const bool remove = ui().choice_number == 3;
   if (remove && !on_file) return;
 
+  // The change in one group that finds the department again.
   if (!open_department_file()) return;
-  layer.begin_group();
-  layer.file_slot = kDepartmentSlot;
-  c.key_texts[kDepartmentSlot] = number;
-  layer.find_mode = 0;
-  layer.find();
-  const bool now_on_file = layer.status == 0;
+  rl::PostingGroup group(records(), {&departments_});
+  const bool now_on_file = departments_.find_exact(number) == rl::Found::kFound;
   d.name = format::pad_right(format::to_upper(name), 24);
   if (remove) {
-    if (now_on_file) layer.delete_key();
+    if (now_on_file) departments_.delete_current();
   } else if (now_on_file) {
-    c.record_texts[kDepartmentSlot] = ledger::department_record(d);
-    layer.write_record();
-  } else {
-    c.file_full[kDepartmentSlot] = 0;
-    c.key_texts[kDepartmentSlot] = number;
-    c.record_texts[kDepartmentSlot] = ledger::department_record(d);
-    layer.add_record();
-    if (c.file_full[kDepartmentSlot] != 0) {
-      layer.rollback_group();
-      layer.close_all_files();
-      message("DEPARTMENT FILE IS FULL");
-      return;
-    }
+    departments_.write(ledger::department_record(d));
+  } else if (departments_.add(number, ledger::department_record(d)) == rl::Found::kFileFull) {
+    group.rollback();
+    records().close_all_files();
+    message("DEPARTMENT FILE IS FULL");
+    return;
   }
-  layer.commit_group();
-  layer.close_all_files();
+  group.commit();
+  records().close_all_files();
 }
 
 }  // namespace desk::programs::ldin

@@ -46,7 +46,7 @@ Ldin::Step Ldin::step_disk_space() {
     show("[M0101CL]<>");
     ui().entry_yes = 0;
     ui().enter_yes_no_field(kReviewQuestion);
-    if (ui().key > 1) return Step::kMain;
+    if (ui().key_result().special()) return Step::kMain;
     if (ui().entry_yes == 0) {
       steps_done_ = std::max(steps_done_, 1);
       return Step::kMain;
@@ -74,7 +74,7 @@ bool Ldin::enter_data_path() {
     if (!path.empty() && path.find('\\') != std::string::npos)
       path = format::pad_right(path.substr(0, path.find('\\')), 30);
     screen().screen_entry(kPathPrompt, ui().key, path);
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     path = format::to_upper(format::trim_right(path));
     if (!path.empty() && !drives.is_directory(path)) {
       if (!yes_no("PATH " + path + " NOT FOUND", kCreatePath)) continue;
@@ -96,7 +96,7 @@ bool Ldin::choose_chart_source() {
                                       " N - CREATE NEW, EMPTY COA <000>"};
     const int row = ui().pick_from_list(list);
     ui().pick_from_list_close(list);
-    if (ui().key != 0) return false;
+    if (ui().key_result().special()) return false;
     switch (row) {
       case 1:
         if (!enter_copy_company()) continue;
@@ -125,7 +125,7 @@ bool Ldin::enter_copy_company() {
     std::string code = "  ";
     screen().screen_entry(kCopyPrompt, ui().key, code);
     show("[M1001K]<>");
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     code = format::to_upper(format::trim_right(code));
     if (code == company_) {
       message("THE CURRENT COMPANY MAY NOT BE USED");
@@ -172,7 +172,7 @@ bool Ldin::enter_count(const std::string& text, int record_length, int* count) {
   for (;;) {
     std::string typed = format::pad_right(digits_of(*count), 5);
     screen().screen_entry(text, ui().key, typed);
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     const std::string t = format::trim_left(format::trim_right(typed));
     if (t.empty() || t.find_first_not_of("0123456789") != std::string::npos) {
       message("INVALID NUMBER");
@@ -194,7 +194,7 @@ bool Ldin::accept_sizes() {
   ui().entry_yes = -1;
   ui().enter_yes_no_field(kAcceptPrompt);
   show("[M1901KM2001K]<>");
-  return ui().key <= 1 && ui().entry_yes != 0;
+  return ui().key_result().normal() && ui().entry_yes != 0;
 }
 
 }  // namespace desk::programs::ldin

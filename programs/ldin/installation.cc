@@ -2,17 +2,24 @@
 // the set-up records and the installed flag in one group.
 #include "programs/ldin/installation.h"
 
+#include <functional>
 #include <optional>
 
 #include "lib/format/text.h"
+#include "lib/format/quoted_text.h"
 #include "lib/records/company_file.h"
+#include "lib/records/errors.h"
+#include "lib/records/cursor.h"
+#include "lib/records/file_handle.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/gl_layouts.h"
+#include "lib/records/posting_group.h"
 #include "lib/records/record_layer.h"
+#include "lib/records/single_file.h"
 #include "programs/ldin/sizing.h"
-#include "programs/ldin/text_items.h"
 #include "services/dos/drives.h"
+#include "services/dos/whole_file.h"
 #include "services/recfile/recfile.h"
 
 namespace desk::programs::ldin {
@@ -25,19 +32,6 @@ namespace {
 // company's chart or the company file.
 constexpr int kFillSlot = 1;
 
-// Statuses handed back instead of thrown while installing.
-class QuietLayer {
- public:
-  explicit QuietLayer(rl::RecordLayer& layer) : layer_(layer), was_(layer.trap_errors) {
-    layer_.trap_errors = false;
-  }
-  ~QuietLayer() { layer_.trap_errors = was_; }
-
- private:
-  rl::RecordLayer& layer_;
-  bool was_;
-};
-
 bool digits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -46,12 +40,23 @@ std::string item(const std::vector<std::string>& items, size_t n) {
   return n < items.size() ? format::trim_left(format::trim_right(items[n])) : "";
 }
 
+const rl::Layout* layout_of(InstallFile f) {
+  switch (f) {
+    case InstallFile::kMaster: return &rl::gl_account_layout();
+    case InstallFile::kTransactions: return &rl::gl_transaction_layout();
+    case InstallFile::kBudget: return &rl::gl_budget_layout();
+    case InstallFile::kDepartments: return &rl::gl_department_layout();
+  }
+  return nullptr;
+}
+
 // One keyed file being made: its real and temporary names, title, size.
 struct NewFile {
   InstallFile which;
   std::string name, temp, title, header_title;
   int record_length = 0;
   int64_t units = 0;
+  const rl::Layout* layout = nullptr;
   bool made = false;  // the temporary file exists
 };
 
@@ -87,13 +92,13 @@ class Installer {
   const InstallPlan& plan_;
   InstallProgress progress_;
   std::vector<NewFile> files_;
+  rl::FileHandle fill_;  // the file being filled
   bool departments_missing_ = false;
   bool records_ = true;
   int accounts_ = 0;
 };
 
 InstallResult Installer::run() {
-  QuietLayer quiet(layer_);
   layer_.close_all_files();
   const ledger::GlSetup& s = plan_.setup;
   const std::string& cc = plan_.company;
@@ -119,25 +124,39 @@ InstallResult Installer::run() {
                       "GENERAL LEDGER DEPT FILE - CREATE:" + plan_.created_date,
                       rl::kGlDepartmentRecordLength, 0});
 
-  // 1. Every file complete under its temporary name.
+  // 1. Every file complete under its temporary name. A status the record
+  // layer does not hand back (a failed group commit, an I/O error) ends the
+  // stage as a refusal like the out-of-space ones.
+  std::string failure;
+  auto stage = [&](const std::string& message, const std::function<bool()>& work) {
+    try {
+      if (work()) return true;
+    } catch (const rl::RecordStatusError&) {
+    }
+    failure = message;
+    return false;
+  };
   for (NewFile& f : files_) {
     f.temp = temporary_name(f.name);
+    f.layout = layout_of(f.which);
     if (progress_) progress_(f.which);
+    bool ok = true;
     switch (f.which) {
       case InstallFile::kMaster:
-        if (!create(f)) return fail("OUT OF SPACE WHILE CREATING G/L MASTER FILE");
-        if (!fill_chart(f)) return fail("OUT OF SPACE CREATING " + f.title);
+        ok = stage("OUT OF SPACE WHILE CREATING G/L MASTER FILE", [&] { return create(f); }) &&
+             stage("OUT OF SPACE CREATING " + f.title, [&] { return fill_chart(f); });
         break;
       case InstallFile::kTransactions:
-        if (!create(f)) return fail("OUT OF SPACE WHILE CREATING G/L TRANSACTION FILE");
+        ok = stage("OUT OF SPACE WHILE CREATING G/L TRANSACTION FILE", [&] { return create(f); });
         break;
       case InstallFile::kBudget:
-        if (!create(f)) return fail("OUT OF SPACE WHILE CREATING G/L BUDGET FILE");
+        ok = stage("OUT OF SPACE WHILE CREATING G/L BUDGET FILE", [&] { return create(f); });
         break;
       case InstallFile::kDepartments:
-        if (!fill_departments(f)) return fail("OUT OF SPACE CREATING " + f.title);
+        ok = stage("OUT OF SPACE CREATING " + f.title, [&] { return fill_departments(f); });
         break;
     }
+    if (!ok) return fail(failure);
   }
   // 2. Into place.
   for (NewFile& f : files_) {
@@ -145,7 +164,8 @@ InstallResult Installer::run() {
     f.made = false;
   }
   // 3. The set-up records and the flag together.
-  if (records_ && !write_setup_records()) return fail("OUT OF SPACE WHILE WRITING THE G/L SYSTEM RECORDS");
+  if (records_ && !stage("OUT OF SPACE WHILE WRITING THE G/L SYSTEM RECORDS", [&] { return write_setup_records(); }))
+    return fail(failure);
   InstallResult r;
   r.installed = true;
   r.standard_departments_missing = departments_missing_;
@@ -162,24 +182,12 @@ bool Installer::create(NewFile& f) {
 }
 
 bool Installer::open_alone(const NewFile& f) {
-  layer_.close_all_files();
-  layer_.file_slot = kFillSlot;
-  layer_.describe_file(f.temp, f.title, f.record_length);
-  if (layer_.open_files() != rl::OpenOutcome::kOpened) return false;
-  layer_.context().index_numbers[kFillSlot] = 1;
-  return layer_.open_keyed_file() == rl::OpenOutcome::kOpened;
+  fill_ = rl::FileHandle(f.layout);
+  return rl::open_alone(layer_, fill_, f.temp, f.title) == rl::OpenOutcome::kOpened;
 }
 
 bool Installer::add(const rl::Layout& layout, const std::string& record) {
-  chain::ChainContext& c = layer_.context();
-  layer_.file_slot = kFillSlot;
-  c.file_full[kFillSlot] = 0;
-  c.index_numbers[kFillSlot] = 1;
-  layer_.key_length = layout.key_length(1);
-  c.key_texts[kFillSlot] = rl::build_key(layout, record, 1);
-  c.record_texts[kFillSlot] = record;
-  layer_.add_record();
-  return layer_.status == 0 && c.file_full[kFillSlot] == 0 && layer_.record_numbers[kFillSlot] != 0;
+  return fill_.add(rl::build_key(layout, record, 1), record) == rl::Found::kFound;
 }
 
 // The accounts go in inside one group: the file is either filled or, after
@@ -189,44 +197,26 @@ bool Installer::fill_chart(NewFile& f) {
   if (plan_.source == ChartSource::kStandard) {
     if (!read_standard_chart(drives_, &accounts)) return false;
   } else if (plan_.source == ChartSource::kCopy) {
-    layer_.close_all_files();
-    layer_.file_slot = kFillSlot;
-    layer_.describe_file(plan_.copy_master_file, ledger::kMasterFileTitle, rl::kGlAccountRecordLength);
-    if (layer_.open_files() != rl::OpenOutcome::kOpened) return false;
-    if (layer_.open_keyed_file() == rl::OpenOutcome::kFailed) return false;
-    chain::ChainContext& c = layer_.context();
-    c.index_numbers[1] = 1;
-    layer_.key_length = rl::kGlAccountKeyLength;
-    c.key_texts[1] = "";
-    layer_.find_mode = 1;
-    layer_.find();
-    while (layer_.status == 0 || layer_.status == recfile::kNextKey) {
-      layer_.read_record();
-      if (layer_.status != 0) break;
-      ledger::GlAccount a = ledger::read_account(c.record_texts[1]);
+    rl::FileHandle source(&rl::gl_account_layout());
+    if (rl::open_alone(layer_, source, plan_.copy_master_file, ledger::kMasterFileTitle) !=
+        rl::OpenOutcome::kOpened)
+      return false;
+    rl::Cursor walk(source, rl::KeyRange::all());
+    while (walk.next()) {
+      ledger::GlAccount a = ledger::read_account(walk.record());
       a.periods.fill(0);
       a.prior_year_to_last_period = 0;
       accounts.push_back(a);
-      layer_.find_mode = 2;
-      layer_.find();
     }
-    if (layer_.status != recfile::kEndForward && layer_.status != recfile::kEndBackward) return false;
+    layer_.close_all_files();
   }
   if (!open_alone(f)) return false;
-  if (accounts.empty()) {
-    layer_.close_all_files();
-    return layer_.status == 0;
+  if (!accounts.empty()) {
+    rl::PostingGroup group(layer_, {&fill_});
+    for (const ledger::GlAccount& a : accounts)
+      if (!add(rl::gl_account_layout(), ledger::account_record(a))) return false;
+    group.commit();
   }
-  layer_.begin_group();
-  if (layer_.status != 0) return false;
-  for (const ledger::GlAccount& a : accounts) {
-    if (!add(rl::gl_account_layout(), ledger::account_record(a))) {
-      layer_.rollback_group();
-      return false;
-    }
-  }
-  layer_.commit_group();
-  if (layer_.status != 0) return false;
   accounts_ = static_cast<int>(accounts.size());
   layer_.close_all_files();
   return layer_.status == 0;
@@ -238,19 +228,12 @@ bool Installer::fill_departments(NewFile& f) {
   // Room for the standard list and as many again.
   const int64_t count = static_cast<int64_t>(departments.size()) * 2 + 100;
   f.units = creation_units(file_size(count, f.record_length), count, f.record_length);
-  if (!create(f)) return false;
-  if (!open_alone(f)) return false;
+  if (!create(f) || !open_alone(f)) return false;
   if (!departments.empty()) {
-    layer_.begin_group();
-    if (layer_.status != 0) return false;
-    for (const ledger::GlDepartment& d : departments) {
-      if (!add(rl::gl_department_layout(), ledger::department_record(d))) {
-        layer_.rollback_group();
-        return false;
-      }
-    }
-    layer_.commit_group();
-    if (layer_.status != 0) return false;
+    rl::PostingGroup group(layer_, {&fill_});
+    for (const ledger::GlDepartment& d : departments)
+      if (!add(rl::gl_department_layout(), ledger::department_record(d))) return false;
+    group.commit();
   }
   layer_.close_all_files();
   return layer_.status == 0;
@@ -266,60 +249,37 @@ bool Installer::replace(const NewFile& f) {
 }
 
 bool Installer::write_setup_records() {
-  chain::ChainContext& c = layer_.context();
-  layer_.close_all_files();
-  layer_.file_slot = 1;
-  layer_.describe_company_file(rl::kCompanyRecordLength);
-  if (layer_.open_files() != rl::OpenOutcome::kOpened) return false;
-  c.index_numbers[1] = 1;
-  if (layer_.open_keyed_file() != rl::OpenOutcome::kOpened) return false;
-  const rl::MoneyForm money = rl::money_form(c);
-  layer_.begin_group();
-  if (layer_.status != 0) return false;
-  auto put = [&](const std::string& key, const std::string& record) {
-    layer_.file_slot = 1;
-    layer_.key_length = 2;
-    c.key_texts[1] = key;
-    layer_.find_mode = 0;
-    layer_.find();
-    if (layer_.status == 0) {
-      c.record_texts[1] = record;
-      layer_.write_record();
-      return layer_.status == 0;
-    }
-    c.file_full[1] = 0;
-    c.key_texts[1] = key;
-    c.record_texts[1] = record;
-    layer_.add_record();
-    return layer_.status == 0 && c.file_full[1] == 0 && layer_.record_numbers[1] != 0;
-  };
-  bool ok = put("GL", ledger::gl_setup_record(plan_.setup, money)) &&
-            put("G2", ledger::gl_ranges_record(plan_.ranges));
-  if (ok) {
-    rl::CompanyRecord header = rl::read_company_header(layer_);
-    ok = header.found;
-    if (ok) {
-      std::string co = header.record;
-      co.resize(rl::kCompanyRecordLength, ' ');
-      rl::set_text(co, rl::company_header, "gl_installed", "Y");
-      c.record_texts[1] = co;
-      layer_.write_record();
-      ok = layer_.status == 0;
-    }
-  }
-  if (!ok) {
-    layer_.rollback_group();
-    layer_.close_all_files();
+  rl::FileHandle company(&rl::company_header);
+  if (rl::open_alone(layer_, company, "COMPANY.D" + plan_.company, "COMPANY FILE FOR " + plan_.company) !=
+      rl::OpenOutcome::kOpened)
     return false;
-  }
-  layer_.commit_group();
-  ok = layer_.status == 0;
+  const rl::MoneyForm money = rl::money_form(layer_.context());
+  rl::PostingGroup group(layer_, {&company});
+  // Adds the record, or rewrites the one a partial earlier installation left.
+  auto put = [&](const std::string& key, const std::string& record) {
+    if (company.find_exact(key) == rl::Found::kFound) {
+      company.write(record);
+      return true;
+    }
+    return company.add(key, record) == rl::Found::kFound;
+  };
+  if (!put("GL", ledger::gl_setup_record(plan_.setup, money)) ||
+      !put("G2", ledger::gl_ranges_record(plan_.ranges)) ||
+      company.find_exact(rl::kCompanyHeaderKey) != rl::Found::kFound)
+    return false;
+  std::string co = company.read();
+  rl::set_text(co, rl::company_header, "gl_installed", "Y");
+  company.write(co);
+  group.commit();
   layer_.close_all_files();
-  return ok;
+  return true;
 }
 
 void Installer::discard_all() {
-  layer_.close_all_files();
+  try {
+    layer_.close_all_files();
+  } catch (const rl::RecordStatusError&) {
+  }
   for (NewFile& f : files_) {
     if (!f.made) continue;
     drives_.file_delete(f.temp);
@@ -357,10 +317,30 @@ bool create_department_file(rl::RecordLayer& layer, dos::Drives& drives,
   return r.installed;
 }
 
+bool read_data_file(dos::Drives& drives, const std::string& name, std::string* text) {
+  dos::DosPath path;
+  if (!drives.resolve(name, &path).ok() || !drives.exists(name) || drives.is_directory(name)) return false;
+  return dos::read_whole_file(drives.env(), path.host, text).ok();
+}
+
+std::vector<std::vector<std::string>> quoted_lines(const std::string& text) {
+  std::vector<std::vector<std::string>> lines;
+  format::QuotedTextReader reader(text);
+  std::vector<format::QuotedValue> values;
+  while (!reader.at_end()) {
+    if (!reader.next(&values)) continue;  // a bad line is skipped
+    std::vector<std::string> items;
+    for (const format::QuotedValue& v : values) items.push_back(v.text);
+    if (items.size() > 1 || (items.size() == 1 && !format::trim_right(items[0]).empty()))
+      lines.push_back(std::move(items));
+  }
+  return lines;
+}
+
 bool read_standard_chart(dos::Drives& drives, std::vector<ledger::GlAccount>* accounts) {
   std::string text;
-  if (!read_text_file(drives, kStandardChartFile, &text)) return false;
-  for (const std::vector<std::string>& items : text_lines(text)) {
+  if (!read_data_file(drives, kStandardChartFile, &text)) return false;
+  for (const std::vector<std::string>& items : quoted_lines(text)) {
     ledger::GlAccount a;
     a.number = ledger::normal_account_number(item(items, 0));
     if (a.number.empty()) continue;
@@ -380,8 +360,8 @@ bool read_standard_chart(dos::Drives& drives, std::vector<ledger::GlAccount>* ac
 
 bool read_standard_departments(dos::Drives& drives, std::vector<ledger::GlDepartment>* departments) {
   std::string text;
-  if (!read_text_file(drives, kStandardDepartmentFile, &text)) return false;
-  for (const std::vector<std::string>& items : text_lines(text)) {
+  if (!read_data_file(drives, kStandardDepartmentFile, &text)) return false;
+  for (const std::vector<std::string>& items : quoted_lines(text)) {
     const std::string number = item(items, 0);
     if (number.size() != 2 || !digits(number)) continue;
     departments->push_back({number, format::pad_right(format::left(item(items, 1), 24), 24)});

@@ -86,6 +86,12 @@ bool create_department_file(records::RecordLayer& layer, dos::Drives& drives,
                             const std::string& created_date, bool* standard_missing,
                             std::string* message);
 
+// A text file of the data root read whole; false when it does not exist
+// or cannot be read.
+bool read_data_file(dos::Drives& drives, const std::string& name, std::string* text);
+// Its quoted comma-separated lines, each as its values' texts.
+std::vector<std::vector<std::string>> quoted_lines(const std::string& text);
+
 // The standard files read as records; false when the file is missing.
 // Lines that are not well-formed accounts or departments are skipped.
 bool read_standard_chart(dos::Drives& drives, std::vector<ledger::GlAccount>* accounts);

@@ -9,11 +9,12 @@
 #include "lib/records/company_file.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/gl_layouts.h"
+#include "lib/records/file_handle.h"
 #include "lib/records/record_layer.h"
+#include "lib/records/single_file.h"
 #include "lib/screen/ui.h"
 #include "lib/security/password_field.h"
 #include "programs/ldin/shipped_files.h"
-#include "programs/ldin/text_items.h"
 #include "services/dos/drives.h"
 #include "services/screen/screen_service.h"
 
@@ -59,7 +60,7 @@ std::vector<std::string> main_list(int steps_done) {
 
 bool parse_worksheet(const std::string& text, Worksheet* out) {
   std::vector<std::string> items;
-  for (const std::vector<std::string>& line : text_lines(text))
+  for (const std::vector<std::string>& line : quoted_lines(text))
     for (const std::string& i : line) items.push_back(i);
   if (items.size() < 4) return false;
   Worksheet w;
@@ -104,7 +105,7 @@ void Ldin::open_files() {
   operator_typed_ = security::password_entry_preset(existing_operator_);
 
   std::string text;
-  if (read_text_file(session().drives, std::string(rl::kGlWorksheetStem) + company_, &text) &&
+  if (read_data_file(session().drives, std::string(rl::kGlWorksheetStem) + company_, &text) &&
       parse_worksheet(text, &worksheet_)) {
     worksheet_read_ = true;
     setup_.data_path = worksheet_.data_path.empty() ? "" : worksheet_.data_path + "\\";
@@ -117,28 +118,19 @@ void Ldin::open_files() {
 
 bool Ldin::read_company_file(const std::string& company, std::string* gl, std::string* g2,
                              std::string* header, bool* found) {
-  rl::RecordLayer& layer = records();
-  layer.close_all_files();
-  *found = session().drives.exists("COMPANY.D" + company);
+  const std::string name = "COMPANY.D" + company;
+  *found = session().drives.exists(name);
   if (!*found) return false;
-  chain::ChainContext& c = context();
-  const std::string saved = c.company_code;
-  c.company_code = company;
-  layer.file_slot = 1;
-  layer.describe_company_file(rl::kCompanyRecordLength);
-  c.company_code = saved;
-  c.index_numbers[1] = 1;
-  if (layer.open_files() != rl::OpenOutcome::kOpened || layer.open_keyed_file() != rl::OpenOutcome::kOpened) {
-    layer.close_all_files();
+  rl::FileHandle file(&rl::company_header);
+  if (rl::open_alone(records(), file, name, "COMPANY FILE FOR " + company) != rl::OpenOutcome::kOpened)
     return false;
-  }
-  rl::CompanyRecord h = rl::read_company_header(layer);
-  *header = h.found ? h.record : "";
-  rl::CompanyRecord r = rl::read_setup_record(layer, "GL", "");
-  *gl = r.found ? r.record : "";
-  r = rl::read_setup_record(layer, "G2", "");
-  *g2 = r.found ? r.record : "";
-  layer.close_all_files();
+  auto record_of = [&](std::string_view key) {
+    return file.find_exact(key) == rl::Found::kFound ? file.read() : std::string();
+  };
+  *header = record_of(rl::kCompanyHeaderKey);
+  *gl = record_of("GL");
+  *g2 = record_of("G2");
+  records().close_all_files();
   return true;
 }
 
@@ -162,7 +154,7 @@ Ldin::Step Ldin::step_main() {
   std::vector<std::string> list = main_list(steps_done_);
   const int row = ui().pick_from_list(list);
   ui().pick_from_list_close(list);
-  if (ui().key != 0) return Step::kLeaving;
+  if (ui().key_result().special()) return Step::kLeaving;
   switch (row) {
     case 1: return Step::kDiskSpace;
     case 2:
@@ -192,7 +184,7 @@ Ldin::Step Ldin::step_leaving() {
   ui().open_window();
   ui().entry_yes = 0;
   ui().enter_yes_no_field(kLeaveText);
-  const bool end_anyway = ui().key <= 1 && ui().entry_yes != 0;
+  const bool end_anyway = ui().key_result().normal() && ui().entry_yes != 0;
   ui().close_window();
   return end_anyway ? Step::kLeave : Step::kMain;
 }
@@ -205,10 +197,10 @@ void Ldin::message(const std::string& line) { ui().show_message_and_wait(line); 
 
 bool Ldin::yes_no(const std::string& line1, const std::string& prompt) {
   ui().show_three_line_message(line1, "", prompt);
-  return ui().key <= 1 && ui().entry_yes != 0;
+  return ui().key_result().normal() && ui().entry_yes != 0;
 }
 
-bool Ldin::is_end_key() { return ui().key == context().selection_key + 8; }
+
 
 }  // namespace ldin
 }  // namespace desk::programs

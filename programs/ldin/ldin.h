@@ -11,6 +11,8 @@
 #include "lib/chain/registry.h"
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
+#include "lib/records/file_handle.h"
+#include "lib/records/layouts/gl_layouts.h"
 #include "programs/ldin/installation.h"
 #include "programs/ldin/sizing.h"
 
@@ -86,7 +88,6 @@ class Ldin : public chain::Program {
   void show(const std::string& text);
   void message(const std::string& line);
   bool yes_no(const std::string& line1, const std::string& prompt);
-  bool is_end_key();
   bool read_company_file(const std::string& company, std::string* gl, std::string* g2,
                          std::string* header, bool* found);
 
@@ -101,6 +102,7 @@ class Ldin : public chain::Program {
   std::string copy_company_;
   std::string copy_master_file_;
   LedgerSizes sizes_;
+  records::FileHandle departments_{&records::gl_department_layout()};
   // Step 2's password entries until step 3 (in memory only), and what the
   // "GL" record's fields held (blank or the store's marker).
   std::string controller_typed_, operator_typed_;

@@ -40,8 +40,9 @@ constexpr const char* kRangeLabels =
     "[R]EXPENSES LOW...........:[R]EXPENSES HIGH..........:[R]RETAINED EARNINGS......:"
     "[R]CURRENT EARNINGS.......:<>";
 constexpr const char* kRangeFields = "[H]<C032606C042606C052606C062606C072606C082606C092606>";
+// The journal names' fields; ">" enters them, "!" shows them.
 constexpr const char* kJournalFields =
-    "[H]<A035718A045718A055718A065718A075718A085718A095718A105718A115718>";
+    "[H]<A035718A045718A055718A065718A075718A085718A095718A105718A115718";
 
 constexpr const char* kConsolidationHeading =
     "[CM0101]ENTER THE COMPANY ID'S WHICH WILL BE CONSOLIDATED INTO THIS CHART OF ACCOUNTS."
@@ -98,7 +99,7 @@ bool Ldin::enter_option_screen() {
     screen().screen_entry(kOptionFields, ui().key, controller, operator_pw, changes, reports,
                           balance, payroll, payables, receivables, assets, generation, periods,
                           current, period_end, departments, numbers, subsidiary, consolidate);
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     int failed = 0;
     const std::string gen = format::trim_right(generation);
     if (gen.size() != 3 || !digits(gen)) {
@@ -118,7 +119,7 @@ bool Ldin::enter_option_screen() {
     ui().entry_yes = -1;
     ui().enter_yes_no_field(kAcceptPrompt);
     show("[M2001K]<>");
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     if (ui().entry_yes != 0) break;
   }
   controller_typed_ = format::trim_right(controller);
@@ -155,10 +156,12 @@ bool Ldin::enter_ranges_screen() {
                        std::to_string(j) + ":";
   show(kRangeLabels);
   show(journal_heading + "<>");
+  screen().screen_entry(std::string(kJournalFields) + "!", ui().key, names[0], names[1], names[2], names[3],
+                        names[4], names[5], names[6], names[7], names[8]);
   for (;;) {
     screen().screen_entry(kRangeFields, ui().key, range[0], range[1], range[2], range[3], range[4],
                           range[5], range[6]);
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     int failed = 0;
     for (size_t i = 0; i < range.size() && failed == 0; ++i)
       if (!digits(format::trim_right(range[i]))) failed = static_cast<int>(i) + 1;
@@ -167,13 +170,13 @@ bool Ldin::enter_ranges_screen() {
       screen().entry_start_field(failed);
       continue;
     }
-    screen().screen_entry(kJournalFields, ui().key, names[0], names[1], names[2], names[3],
+    screen().screen_entry(std::string(kJournalFields) + ">", ui().key, names[0], names[1], names[2], names[3],
                           names[4], names[5], names[6], names[7], names[8]);
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     ui().entry_yes = -1;
     ui().enter_yes_no_field(kAcceptPrompt);
     show("[M2001K]<>");
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     if (ui().entry_yes != 0) break;
   }
   for (size_t i = 0; i < range.size(); ++i)
@@ -203,11 +206,11 @@ bool Ldin::enter_consolidation_screen() {
   fields += ">";
   for (;;) {
     screen().screen_entry(fields, ui().key, std::span<screen::FieldRef>(refs));
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     ui().entry_yes = -1;
     ui().enter_yes_no_field(kAcceptPrompt);
     show("[M2001K]<>");
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     if (ui().entry_yes != 0) break;
   }
   for (std::string& c : codes) c = format::pad_right(format::to_upper(format::trim_right(c)), 2);

@@ -7,7 +7,10 @@
 #include "lib/chain/shipped_files.h"
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
+#include "lib/records/cursor.h"
+#include "lib/records/file_handle.h"
 #include "lib/records/layouts/gl_layouts.h"
+#include "lib/records/single_file.h"
 #include "lib/security/password_store.h"
 #include "programs/ldin/installation.h"
 #include "programs/ldin/shipped_files.h"
@@ -103,22 +106,15 @@ void gl_demo(DemoContext& demo) {
   demo.log << "created the general ledger (" << r.accounts_filled << " accounts)\n";
 
   // Periods 1 and 2 are closed; period 3 has not been posted yet.
-  const std::string master = ledger::master_file_name(s, demo.company());
-  demo.open_keyed(master, ledger::kMasterFileTitle, rl::kGlAccountRecordLength);
+  rl::FileHandle master(&rl::gl_account_layout());
+  if (rl::open_alone(demo.layer, master, ledger::master_file_name(s, demo.company()),
+                     ledger::kMasterFileTitle) != rl::OpenOutcome::kOpened)
+    throw DemoError(demo.layer.error_in_message());
   std::vector<ledger::GlAccount> accounts;
-  chain::ChainContext& c = demo.ctx;
-  demo.layer.key_length = rl::kGlAccountKeyLength;
-  c.key_texts[1] = "";
-  demo.layer.find_mode = 1;
-  demo.layer.find();
-  while (demo.layer.status == 0 || demo.layer.status == recfile::kNextKey) {
-    demo.layer.read_record();
-    accounts.push_back(ledger::read_account(c.record_texts[1]));
-    demo.layer.find_mode = 2;
-    demo.layer.find();
-  }
   const std::map<std::string, int64_t> p1 = period_activity(1), p2 = period_activity(2);
-  for (ledger::GlAccount& a : accounts) {
+  rl::Cursor walk(master, rl::KeyRange::all());
+  while (walk.next()) {
+    ledger::GlAccount a = ledger::read_account(walk.record());
     auto amount = [&](const std::map<std::string, int64_t>& m) {
       auto it = m.find(a.number);
       return it == m.end() ? int64_t{0} : it->second;
@@ -126,13 +122,8 @@ void gl_demo(DemoContext& demo) {
     a.prior_year_to_last_period = amount(opening_balances());
     a.periods[0] = amount(p1);
     a.periods[1] = amount(p2);
-    if (!a.active()) continue;
-    c.key_texts[1] = a.number;
-    demo.layer.find_mode = 0;
-    demo.layer.find();
-    if (demo.layer.status != 0) throw DemoError("ACCOUNT " + a.number + " NOT FOUND");
-    c.record_texts[1] = ledger::account_record(a);
-    demo.layer.write_record();
+    if (a.active()) master.write(ledger::account_record(a));
+    accounts.push_back(a);
   }
   demo.close_files();
 

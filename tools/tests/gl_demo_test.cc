@@ -8,21 +8,21 @@
 #include <filesystem>
 #include <sstream>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/security/password_store.h"
-#include "programs/kten/tests/kten_files.h"
+#include "testkit/data_files.h"
 #include "tools/demo/demo_command.h"
 #include "tools/demo/gl_demo.h"
 
 namespace desk::demo {
 namespace {
 
-using programs::kten::testing::DataFiles;
-using programs::kten::testing::KeyedRecord;
+using testkit::DataFiles;
+using testkit::KeyedRecord;
 
 TEST(GlDemo, InstalledLedgerWhoseAmountsBalance) {
   testkit::DataRoot root = testkit::DataRoot::demo();

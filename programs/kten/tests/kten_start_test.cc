@@ -5,6 +5,8 @@
 // start that fails leaves a clean screen.
 #include <gtest/gtest.h>
 
+#include "lib/records/kten_message_file.h"
+
 #include <filesystem>
 #include <string>
 
@@ -63,7 +65,7 @@ TEST(KtenStart, FromItselfByFunctionKey) {
   ASSERT_FALSE(r.snapshots.empty());
   EXPECT_NE(r.snapshots[0].find("SERVICE CREDIT MEMO ENTRY"), std::string::npos) << r.snapshots[0];
   EXPECT_NE(r.snapshots[0].find("CUSTOMER ID:"), std::string::npos) << r.snapshots[0];
-  EXPECT_FALSE(std::filesystem::exists(root.file("KTEN8.$$$"))) << "deleted at the end";
+  EXPECT_FALSE(std::filesystem::exists(root.file(records::kten_message_file_name()))) << "deleted at the end";
 }
 
 // A start that fails shows its message on a clean screen: nothing of the

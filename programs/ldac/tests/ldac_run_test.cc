@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/gl_layouts.h"
-#include "programs/kten/tests/kten_files.h"
+#include "testkit/data_files.h"
+#include "tools/demo/demo_command.h"
 
 namespace desk::programs::ldac {
 namespace {
 
-using kten::testing::DataFiles;
+using testkit::DataFiles;
 
 const std::vector<std::string> kArgs = {"--start", "LDAC", "--date", "03/15/86"};
 constexpr const char* kMaster = "GLMST000.D01";
@@ -197,6 +198,16 @@ TEST(LdacRun, AccountPickList) {
   EXPECT_TRUE(on_screen(r, 0, "100000 - CURRENT ASSET ACCOUNTS"));
   EXPECT_EQ(r.row(1, 2), "ACCOUNT NUMBER: 101000    ('ESC' TO END)");
   EXPECT_EQ(r.row(1, 4), "DESCRIPTION.......: PETTY CASH");
+}
+
+TEST(LdacRun, CompanyWithoutTheLedgerIsRefused) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  std::ostringstream out, err;
+  ASSERT_EQ(tools::run_demo_command({"--data", root.path(), "--company", "02"}, out, err), 0);
+  testkit::RunResult r = testkit::run(root, "{SNAP}{ENTER}{ESC}",
+                                      {"--start", "LDAC", "--company", "02", "--date", "03/15/86"});
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "G/L SYSTEM RECORD FOR 02 NOT FOUND"));
 }
 
 }  // namespace

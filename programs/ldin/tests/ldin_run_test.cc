@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/ledger/account.h"
 #include "lib/ledger/gl_setup.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/gl_layouts.h"
 #include "lib/security/password_store.h"
-#include "programs/kten/tests/kten_files.h"
+#include "testkit/data_files.h"
 #include "tools/demo/demo_command.h"
 
 namespace desk::programs::ldin {
 namespace {
 
-using kten::testing::DataFiles;
+using testkit::DataFiles;
 namespace rl = desk::records;
 
 const std::vector<std::string> kArgs = {"--start", "LDIN", "--company", "02", "--date", "03/15/86"};
@@ -150,9 +150,9 @@ TEST(LdinRun, CopiedChartIsInstalled) {
   testkit::RunResult r = testkit::run(root, keys, kArgs);
   ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
   DataFiles files(root);
-  std::vector<kten::testing::KeyedRecord> chart = files.all("GLMST000.D02", 6);
+  std::vector<testkit::KeyedRecord> chart = files.all("GLMST000.D02", 6);
   ASSERT_EQ(chart.size(), 94u);
-  for (const kten::testing::KeyedRecord& a : chart)
+  for (const testkit::KeyedRecord& a : chart)
     EXPECT_FALSE(ledger::read_account(a.record).active()) << a.key;  // the demo's amounts are not copied
 }
 
@@ -277,11 +277,42 @@ TEST(LdinRun, DepartmentsAddedChangedAndDeleted) {
   EXPECT_EQ(r.row(0, 8), " 04      ADMINISTRATION");
   EXPECT_EQ(r.row(0, 9), " 05      WAREHOUSE");
   DataFiles files(root);
-  std::vector<kten::testing::KeyedRecord> all = files.all("GLDATA/GLDPT.D02", 2);
+  std::vector<testkit::KeyedRecord> all = files.all("GLDATA/GLDPT.D02", 2);
   ASSERT_EQ(all.size(), 4u);
   EXPECT_EQ(ledger::read_department(all[0].record).name, "INSTALLS                ");
   EXPECT_EQ(all[1].key, "03");
   EXPECT_EQ(ledger::read_department(all[3].record).name, "WAREHOUSE               ");
+}
+
+// The menu letter of a program line ("G - GENERAL LEDGER INSTALLATION").
+std::string menu_letter(const std::string& menu, const std::string& title) {
+  const size_t at = menu.find(" - " + title);
+  return at == std::string::npos || at == 0 ? "?" : menu.substr(at - 1, 1);
+}
+
+TEST(LdinRun, FromTheMenuASecondCompanyIsInstalledThenMaintained) {
+  testkit::DataRoot root = two_companies();
+  const std::vector<std::string> args = {"--date", "03/15/86"};
+  // Company 02 at the menu.
+  testkit::RunResult menu = testkit::run(root, "02{ENTER}{ENTER}{SNAP}{ESC}{ESC}", args);
+  const std::string ldin = menu_letter(menu.snapshots[0], "GENERAL LEDGER INSTALLATION");
+  const std::string ldac = menu_letter(menu.snapshots[0], "CHART OF ACCOUNTS MAINTENANCE");
+  ASSERT_NE(ldin, "?") << menu.snapshots[0];
+  ASSERT_NE(ldac, "?");
+  const std::string keys = "02{ENTER}{ENTER}" + ldin + step_one() + "{ENTER}" + kStepTwo + kStepThree +
+                           "{ESC}" +
+                           // Back at the menu: the accounts of company 02.
+                           ldac + "N{ENTER}" +
+                           "599500{ENTER}Y{ENTER}SEMINARS{ENTER}2{ENTER}{ENTER}{ENTER}1{ENTER}N{ENTER}" +
+                           "{SEL}{SNAP}{ESC}{ESC}{ESC}";
+  testkit::RunResult r = testkit::run(root, keys, args);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "SELECT ACCOUNT NUMBER")) << r.snapshots[0];
+  DataFiles files(root);
+  EXPECT_EQ(files.all("GLDATA/GLMST000.D02", 6).size(), 95u);
+  EXPECT_FALSE(files.find("GLDATA/GLMST000.D02", 6, "599500").empty());
+  // Company 01's ledger is untouched.
+  EXPECT_TRUE(files.find("GLMST000.D01", 6, "599500").empty());
 }
 
 }  // namespace
