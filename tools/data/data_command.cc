@@ -460,7 +460,7 @@ class RowWriter {
         std::string probe = key;
         int32_t at = 0;
         rf.rf_find_equal(f_.handle(), 1, kl, probe, at, st);
-        if (st == 0) {
+        if (st == 0 && !layout_.shared_primary_keys) {
           *error = where + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
           return false;
         }

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "testkit/data_files.h"
 #include "testkit/testkit.h"
 #include "tools/backup/backup_command.h"
 #include "tools/data/data_command.h"
@@ -73,7 +74,32 @@ TEST_F(BackupCommandTest, RoundTripBringsBackEveryFileAndTheSetupRecord) {
   EXPECT_NE(r.out.find("AR: 10 files restored from"), std::string::npos) << r.out;
   for (const auto& [name, bytes] : original_) EXPECT_EQ(testkit::read_file(root_.file(name)), bytes) << name;
   EXPECT_EQ(company_dump(root_), setup);
+  // The passwords in place are never replaced by older ones.
+  EXPECT_EQ(r.out.find("PASSWORD:"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(root_.file("ARCOMP.D01")));
+}
+
+// Everything lost: the data root is empty again. The company file comes
+// back from the first set, then every module with its files.
+TEST_F(BackupCommandTest, EmptyDataRootGetsTheCompanyBackToo) {
+  const std::vector<std::string> keys = {"CO", "GL", "G2", "AP", "AR", "PR", "P2", "FA"};
+  std::map<std::string, std::string> records;
+  for (const std::string& k : keys) records[k] = testkit::DataFiles(root_).find("COMPANY.D01", 2, k);
+  ASSERT_FALSE(records["P2"].empty());
+  const std::string assets = testkit::read_file(root_.file("FA/FAAST.D01"));
+  const std::string passwords = testkit::read_file(root_.file("PASSWORD.DAT"));
+  ASSERT_FALSE(passwords.empty());
+  ASSERT_EQ(command(false, args_).status, 0);
+  for (const auto& entry : fs::directory_iterator(root_.path())) fs::remove_all(entry.path());
+
+  Outcome r = command(true, args_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("COMPANY.D01: taken from"), std::string::npos) << r.out;
+  for (const auto& [name, bytes] : original_) EXPECT_EQ(testkit::read_file(root_.file(name)), bytes) << name;
+  EXPECT_EQ(testkit::read_file(root_.file("FA/FAAST.D01")), assets);
+  EXPECT_EQ(testkit::read_file(root_.file("PASSWORD.DAT")), passwords);
+  for (const std::string& k : keys)
+    EXPECT_EQ(testkit::DataFiles(root_).find("COMPANY.D01", 2, k), records[k]) << k;
 }
 
 TEST_F(BackupCommandTest, DamagedSetIsRefusedAndNothingChanges) {

@@ -115,13 +115,17 @@ const Layout& ap_system_layout() {
 // Index 1: vendor + class + invoice date as YYMMDD; index 2: class + due
 // date as YYMMDD + vendor.
 const Layout& ap_transaction_layout() {
-  static const Layout layout{
-      "ap_transaction", "APTRN", kApTransactionRecordLength, 0, "",
-      {{"vendor_id", "class_code", "invoice_date/yymmdd"},
-       {"class_code", "due_date/yymmdd", "vendor_id"}},
-      {
-      DESK_AP_TRANSACTION_FIELDS
-      }};
+  static const Layout layout = [] {
+    Layout l{
+        "ap_transaction", "APTRN", kApTransactionRecordLength, 0, "",
+        {{"vendor_id", "class_code", "invoice_date/yymmdd"},
+         {"class_code", "due_date/yymmdd", "vendor_id"}},
+        {
+        DESK_AP_TRANSACTION_FIELDS
+        }};
+    l.shared_primary_keys = true;  // two invoices of one vendor, class and date
+    return l;
+  }();
   return layout;
 }
 

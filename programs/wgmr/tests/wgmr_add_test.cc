@@ -66,6 +66,20 @@ TEST(WgmrAdd, NoOrEscLeavesNothingOnFile) {
   EXPECT_EQ(whole_file(root), before);
 }
 
+// A full employee file: the file's title with the "full" message, then the
+// end of the program, before any screen of the new employee.
+TEST(WgmrAdd, FullEmployeeFileEndsTheProgram) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::DataFiles(root).recreate(kEmployeeFile, 9, "EMPLOYEE FILE GEN#-000 FOR COMPANY 01");
+  testkit::RunResult r = testkit::run(root, select("01", "Z900") + "{ENTER}{SNAP}{ENTER}{SNAP}{ESC}", wgmr_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  ASSERT_GE(r.snapshots.size(), 2u);
+  EXPECT_TRUE(shows(r.snapshots[0], "EMPLOYEE FILE GEN#-000 FOR COMPANY 01 CANNOT BE OPENED OR IS FULL"))
+      << r.snapshots[0];
+  EXPECT_TRUE(shows(r.snapshots[1], "MAIN MENU")) << r.snapshots[1];
+  EXPECT_EQ(employee_part(root, "01Z9000"), "");
+}
+
 // The checks of screen 1 in order: each message, then the cursor on that
 // field (what is typed next lands in it).
 TEST(WgmrAdd, ScreenOneChecksPutTheCursorOnTheFailingField) {
