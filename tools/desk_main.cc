@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   if (!desk::chain::parse_run_options(args, &options, &error)) {
     std::cerr << "desk: " << error << "\n"
               << "usage: desk [--data DIR] [--company CC] [--date MM/DD/YY] [--start CODE]"
-                 " [--keys FILE] [--snap FILE] [--printer DIR]\n"
+                 " [--keys FILE] [--snap FILE] [--printer DIR] [--pdf]\n"
                  "       desk data ...   desk demo [--data DIR] [--force]\n"
                  "       desk backup DIR | restore DIR [--data ROOT] [--company CC]\n";
     return desk::chain::kExitStartup;

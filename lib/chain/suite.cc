@@ -8,6 +8,7 @@
 
 #include "lib/chain/dispatcher.h"
 #include "lib/chain/keys.h"
+#include "lib/chain/print_output.h"
 #include "lib/chain/program.h"
 #include "lib/chain/shipped_files.h"
 #include "lib/records/record_layer.h"
@@ -62,6 +63,7 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   screen::ScreenService screen(terminal.get(), screen::drive_file_ops(drives));
   screen.set_key_values({kSelectionKey, kNextProgramKey});
   screen.set_status_line(kStatusLine);
+  PrintOutput print_output(env, printer, screen, options, err);
 
   Session session{context, screen, files, layer, drives, printer, registry, options};
   std::string first(kMenuProgram);
