@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace desk::format {
 
@@ -19,6 +20,13 @@ std::u32string decode_text(const std::string& text);
 // The Unicode look-alike of one code-page 437 byte (01-1F are the graphics
 // characters; NUL and DEL are blanks).
 char32_t cp437_to_unicode(unsigned char c);
+
+// True when every byte of the text belongs to a valid UTF-8 sequence
+// (ASCII alone is valid UTF-8).
+bool is_utf8(std::string_view text);
+
+// Every byte of the text as code-page 437, none read as UTF-8.
+std::u32string decode_cp437(std::string_view text);
 
 // A text of characters as UTF-8.
 std::string utf8_text(const std::u32string& text);

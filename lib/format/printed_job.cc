@@ -77,7 +77,9 @@ class JobReader {
         while (end < b.size() && static_cast<unsigned char>(b[end]) >= 0x20 &&
                static_cast<unsigned char>(b[end]) != 0x7F)
           ++end;
-        print(decode_text(std::string(b.substr(i, end - i))));
+        if (!line_decided_) decide_line(b, i);
+        const std::string_view run = b.substr(i, end - i);
+        print(line_utf8_ ? decode_text(std::string(run)) : decode_cp437(run));
         i = end;
         continue;
       }
@@ -109,6 +111,23 @@ class JobReader {
     }
   }
 
+  // A line is UTF-8 when all its printed bytes are; else each byte is
+  // code-page 437 (a byte pair of box-drawing characters can look like a
+  // UTF-8 sequence, so the choice is made for the line, not byte by byte).
+  void decide_line(std::string_view b, size_t from) {
+    std::string printed;
+    for (size_t k = from; k < b.size() && b[k] != kLineFeed && b[k] != kFormFeed; ++k) {
+      const unsigned char u = static_cast<unsigned char>(b[k]);
+      if (b[k] == kEscape) {
+        k += escape_length(b, k) - 1;
+        continue;
+      }
+      if (u >= 0x20 && u != 0x7F) printed += b[k];
+    }
+    line_utf8_ = is_utf8(printed);
+    line_decided_ = true;
+  }
+
   void escape(std::string_view b, size_t i) {
     if (i + 1 >= b.size()) return;
     const char command = b[i + 1];
@@ -129,6 +148,7 @@ class JobReader {
       case kFormFeed:
         if (!line_.empty()) end_line();
         end_page();
+        line_decided_ = false;
         after_form_feed_ = true;
         return;
       case kReturn:
@@ -158,6 +178,7 @@ class JobReader {
     line_.clear();
     column_ = 0;
     after_form_feed_ = false;
+    line_decided_ = false;
     if (static_cast<int>(page_.lines.size()) >= kFormLines) end_page();
   }
 
@@ -175,6 +196,8 @@ class JobReader {
   int longest_ = 0;
   bool page_has_text_ = false;
   bool after_form_feed_ = false;
+  bool line_decided_ = false;  // line_utf8_ holds for the current line
+  bool line_utf8_ = true;
   bool compressed_ = false;
   bool wide_ = false;
 };
@@ -217,6 +240,7 @@ std::string report_title(const PrintedJob& job) {
       if (!starts_with(t, head) || !ends_with(t, tail) || t.size() <= head.size() + tail.size())
         continue;
       std::u32string title = t.substr(head.size(), t.size() - head.size() - tail.size());
+      if (title == U"-") return "";
       if (starts_with(title, U"- ")) title = title.substr(2);
       return utf8_text(trimmed(title));
     }

@@ -26,7 +26,9 @@ struct PrintedJob {
   std::vector<PrintedPage> pages;
 };
 
-// Reads a job as a printer would. Control characters:
+// Reads a job as a printer would. A line whose printed bytes are all valid
+// UTF-8 is read as UTF-8; any other line is code-page 437 byte by byte.
+// Control characters:
 //   LF ends the line; a line is kept on its page (blank lines too).
 //   FF ends the page; a line end right after it belongs to the form feed
 //      (the suite prints the form-feed string as a line of its own).
