@@ -42,8 +42,10 @@ bool read_print_settings(dos::Env& env, const std::string& data_root, PrintSetti
     } else if (name == "COMMAND") {
       settings->command.clear();
       for (size_t i = 1; i < values.size(); ++i) settings->command.push_back(values[i].text);
-      if (!settings->command.empty() && settings->command[0].empty())
+      if (!settings->command.empty() && settings->command[0].empty()) {
+        settings->command.clear();
         return fail("THE COMMAND IS BLANK");
+      }
     } else {
       return fail("UNKNOWN SETTING " + name);
     }
