@@ -6,6 +6,9 @@ function(desk_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  # The source tree, for tests that read the sources (ctest passes only the
+  # first of the environment values below).
+  target_compile_definitions(${name} PRIVATE DESK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "DESK_BINARY=$<TARGET_FILE:desk>;DESK_SOURCE=${PROJECT_SOURCE_DIR}")
 endfunction()

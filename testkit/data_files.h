@@ -27,23 +27,54 @@ class DataFiles {
       : root_(root),
         rf_(*dos::posix_env(), [this](const std::string& name) { return root_.file(name); }) {}
 
-  // Every record of a keyed file in key order (equal keys in entry order).
-  std::vector<KeyedRecord> all(const std::string& name, int key_length) {
+  // Every record of a keyed file in key order (equal keys in entry order),
+  // by index 1 or another index of the file.
+  std::vector<KeyedRecord> all(const std::string& name, int key_length, int16_t index = 1) {
     std::vector<KeyedRecord> out;
     with_file(name, [&](int16_t h) {
       std::string key(recfile::kKeyWidth, ' ');
       int32_t rn = 0;
       int16_t st = 0;
-      rf_.rf_find(1, h, 1, static_cast<int16_t>(key_length), key, rn, st);
+      rf_.rf_find(1, h, index, static_cast<int16_t>(key_length), key, rn, st);
       while (st == 0 || st == recfile::kNextKey) {
         std::string rec;
         int16_t rl = 0, rst = 0;
         rf_.rf_read(h, rn, rl, rec, rst);
         out.push_back({key.substr(0, key_length), rec});
-        rf_.rf_find(2, h, 1, static_cast<int16_t>(key_length), key, rn, st);
+        rf_.rf_find(2, h, index, static_cast<int16_t>(key_length), key, rn, st);
       }
     });
     return out;
+  }
+
+  // The 128-character control block (record 2) of a keyed file.
+  std::string control(const std::string& name) {
+    std::string block;
+    with_file(name, [&](int16_t h) {
+      int16_t st = 0;
+      rf_.rf_read_control(h, block, st);
+      if (st != 0) throw std::runtime_error("cannot read the control block of " + name);
+    });
+    return block;
+  }
+
+  // Record n of a direct (numbered) file of `length`-character records.
+  std::string read_direct(const std::string& name, int32_t n, int16_t length) {
+    std::string rec;
+    with_direct_file(name, length, [&](int16_t h) {
+      int16_t st = 0;
+      rf_.rf_read_direct(h, n, length, rec, st);
+      if (st != 0) throw std::runtime_error("cannot read record " + std::to_string(n) + " of " + name);
+    });
+    return rec;
+  }
+  void write_direct(const std::string& name, int32_t n, const std::string& record) {
+    const int16_t length = static_cast<int16_t>(record.size());
+    with_direct_file(name, length, [&](int16_t h) {
+      int16_t st = 0;
+      rf_.rf_write_direct(h, n, length, record, st);
+      if (st != 0) throw std::runtime_error("cannot write record " + std::to_string(n) + " of " + name);
+    });
   }
 
   // The records of a keyed file whose key starts with `prefix`.
@@ -119,6 +150,17 @@ class DataFiles {
   }
 
  private:
+  void with_direct_file(const std::string& name, int16_t length,
+                        const std::function<void(int16_t)>& body) {
+    std::vector<std::string> names = {name, ""};
+    std::vector<int16_t> lengths = {length, 0};
+    std::vector<int16_t> handles = {0, 0};
+    int16_t failed = 0, st = 0;
+    rf_.rf_open_all(names, lengths, handles, failed, st);
+    if (st != 0) throw std::runtime_error("cannot open " + name);
+    body(handles[0]);
+    rf_.rf_close_all(handles, failed, st);
+  }
   void with_file(const std::string& name, const std::function<void(int16_t)>& body) {
     std::vector<std::string> names = {name, ""};
     std::vector<int16_t> lengths = {255, 0};

@@ -34,15 +34,22 @@ int main(int argc, char** argv) {
     return args[0] == "backup" ? desk::tools::run_backup_command(rest, std::cout, std::cerr)
                                : desk::tools::run_restore_command(rest, std::cout, std::cerr);
   }
+  const char* const usage =
+      "usage: desk [--data DIR] [--company CC] [--date MM/DD/YY] [--start CODE]"
+      " [--keys FILE] [--snap FILE] [--printer DIR] [--year-end] [--pdf]\n"
+      "       desk data --help   desk demo --help\n"
+      "       desk backup DIR | restore DIR [--data ROOT] [--company CC]\n"
+      "       desk print list | show JOB | pdf JOB [--out FILE] | send JOB\n";
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    std::cout << usage
+              << "Starts the menu on the data root (default ./data). Create the demo\n"
+                 "company first with `desk demo`; see README.md for the keys.\n";
+    return 0;
+  }
   desk::chain::RunOptions options;
   std::string error;
   if (!desk::chain::parse_run_options(args, &options, &error)) {
-    std::cerr << "desk: " << error << "\n"
-              << "usage: desk [--data DIR] [--company CC] [--date MM/DD/YY] [--start CODE]"
-                 " [--keys FILE] [--snap FILE] [--printer DIR] [--pdf]\n"
-                 "       desk data ...   desk demo [--data DIR] [--force]\n"
-                 "       desk backup DIR | restore DIR [--data ROOT] [--company CC]\n"
-                 "       desk print list | show JOB | pdf JOB [--out FILE] | send JOB\n";
+    std::cerr << "desk: " << error << "\n" << usage;
     return desk::chain::kExitStartup;
   }
   desk::chain::Registry registry;

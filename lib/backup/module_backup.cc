@@ -41,7 +41,8 @@ BackupOutcome back_up_module(dos::Drives& drives, dos::DiskUtilities& utilities,
   // The company file first: its copy starts the set.
   const std::string dir = current_directory_text(drives);
   const std::string copy = dir + company_copy_name(module, company);
-  if (!drives.file_copy(dir + "COMPANY.D" + std::string(company), copy).ok()) {
+  const std::string company_file = dir + "COMPANY.D" + std::string(company);
+  if (utilities.in_use(company_file) || !drives.file_copy(company_file, copy).ok()) {
     out.kind = BackupOutcome::kCompanyCopyFailed;
     return out;
   }

@@ -26,7 +26,7 @@ struct BackupOutcome {
   enum Kind {
     kDone,
     kFileMissing,        // `missing` names the first required file not found
-    kCompanyCopyFailed,  // the company file could not be copied
+    kCompanyCopyFailed,  // the company file could not be copied (or is being written)
     kBackupFailed,       // the backup program failed: `utility`
   };
   Kind kind = kDone;
@@ -35,8 +35,9 @@ struct BackupOutcome {
   std::vector<std::string> calls;  // the argument texts handed to the backup program
 };
 
-// Checks the required files, copies the company file to the module's copy in
-// the current directory and hands it to the backup program (a new set on
+// Checks the required files, copies the company file (which no program may
+// hold open for writing: close it first) to the module's copy in the current
+// directory and hands it to the backup program (a new set on
 // `drive`), deletes the copy, then hands each pattern with "/A" (those marked
 // only when the file exists).
 BackupOutcome back_up_module(dos::Drives& drives, dos::DiskUtilities& utilities,

@@ -15,6 +15,10 @@ bool parse_run_options(const std::vector<std::string>& args, RunOptions* options
       o.pdf = true;
       continue;
     }
+    if (a == "--year-end") {
+      o.year_end_chain = true;
+      continue;
+    }
     std::string* target = nullptr;
     if (a == "--data") target = &o.data_root;
     else if (a == "--company") target = &o.company;

@@ -8,6 +8,7 @@
 #include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "lib/format/rounding.h"
+#include "lib/screen/help_texts.h"
 #include "lib/records/record_layer.h"
 #include "services/recfile/recfile.h"
 #include "services/screen/screen_service.h"
@@ -54,6 +55,8 @@ Outcome Program::run(Session& session) {
   close_all_files();
   session.screen.close_all_windows();
   session.screen.reset_entry_options();
+  // F1 on a field without a help number shows this program's general help.
+  session.screen.set_screen_help(ui::general_help_number(code_));
   // Step 4 (step 3, the cents rounding, is cents()).
   next_file = std::string(kMenuProgram);
   pass_on.clear();

@@ -26,6 +26,8 @@ struct RunOptions {
   std::string snap_file;           // --snap: where headless snapshots go
   std::string printer_dir;         // --printer: print jobs ("" = PRINT under the data root)
   bool pdf = false;                // --pdf: every print job also writes its PDF
+  bool year_end_chain = false;     // --year-end: --start with the fixed-asset year-end
+                                   //   chain's hand-off flag set ("Y")
 };
 
 // One per run of the suite; the same objects go from program to program.

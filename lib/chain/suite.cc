@@ -9,6 +9,8 @@
 #include "lib/chain/dispatcher.h"
 #include "lib/chain/keys.h"
 #include "lib/chain/print_output.h"
+#include "lib/screen/help_texts.h"
+#include "lib/screen/status_line.h"
 #include "lib/chain/program.h"
 #include "lib/chain/shipped_files.h"
 #include "lib/records/record_layer.h"
@@ -24,8 +26,7 @@ namespace desk::chain {
 
 // Row 25: the keys that work everywhere. The selection and next-program keys
 // are F11 and F12 (Ctrl-P and Ctrl-N where a terminal lacks them).
-const char* const kStatusLine =
-    "ESC END   F11/^P SELECT   F12/^N NEXT PROGRAM   F1 HELP";
+const std::string kStatusLine(ui::kStandardStatusLine);
 
 namespace {
 
@@ -64,6 +65,7 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   screen.set_key_values({kSelectionKey, kNextProgramKey});
   screen.set_status_line(kStatusLine);
   PrintOutput print_output(env, printer, screen, options, err);
+  screen.set_help_provider(ui::help_text);
 
   Session session{context, screen, files, layer, drives, printer, registry, options};
   std::string first(kMenuProgram);

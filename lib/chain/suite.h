@@ -14,7 +14,7 @@
 namespace desk::chain {
 
 // Parses `desk [--data DIR] [--company CC] [--date MM/DD/YY] [--start CODE]
-// [--keys FILE] [--snap FILE] [--printer DIR]` (the arguments after the
+// [--keys FILE] [--snap FILE] [--printer DIR] [--year-end]` (the arguments after the
 // program name). false with a one-line *error for an unknown option, a
 // missing value or a malformed company code or date.
 bool parse_run_options(const std::vector<std::string>& args, RunOptions* options,

@@ -201,6 +201,25 @@ void KeyedAccess::add_key(int ch) {
   error = st;
 }
 
+void KeyedAccess::delete_key(int ch) {
+  Channel* c = open_channel(ch);
+  if (!c) return;
+  if (c->key.size() > recfile::kKeyWidth) {
+    error = kKeyTooLong;
+    return;
+  }
+  if (c->current == 0) {
+    error = kNoCurrentRecord;
+    return;
+  }
+  std::string key = padded(c->key);
+  int32_t rn = c->current;
+  int16_t st = 0;
+  rf_.rf_delete_key(c->handle, static_cast<int16_t>(c->key_number), key_length(c->key), key, rn, st);
+  if (st == 0) c->current = 0;
+  error = st;
+}
+
 void KeyedAccess::next(int ch) { position(ch, SearchMode::kContinue); }
 
 void KeyedAccess::fetch(int ch) {

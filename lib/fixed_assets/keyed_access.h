@@ -8,7 +8,8 @@
 // the engine does its own block work, so the operations below are what the
 // programs see:
 //   initialise, exists, open (signature check), close, position by key
-//   (search modes 0, 1, 2, 4), keyed request, add key, next, fetch, rewrite.
+//   (search modes 0, 1, 2, 4), keyed request, add key, next, fetch, rewrite;
+//   and delete key, which the old protocol lacked, for the work index.
 //
 // Error word. 0 done; 110 channel not open; 112 file not found; 113 block 1
 // without "IDXFIL"; 115 no current record (fetch, rewrite, add key); 120
@@ -96,6 +97,11 @@ class KeyedAccess {
   // (at most 26 characters, else 120; 115 without a current record). 121
   // sets the full flag.
   void add_key(int ch);
+  // Removes the key string from the current index, the key that leads to
+  // the current record (115 without a current record or when that key is
+  // not on file). The record itself stays; the position lies between the
+  // keys around the removed one. The schedules clear their work index so.
+  void delete_key(int ch);
   // The next key of the current index (102 at the end).
   void next(int ch);
   // The current record into the record string (115 without one).

@@ -1,6 +1,7 @@
 // FATAX.D records 1 and 4 through their layouts, and its direct access.
 #include "lib/fixed_assets/tax_tables.h"
 
+#include "lib/format/calendar.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/fa_layouts.h"
 
@@ -30,8 +31,13 @@ int64_t cents_of(const std::string& rec, const rl::Layout& l, const std::string&
 }  // namespace
 
 int64_t TaxRates::used_limit_for(int year) const {
-  for (const UsedLimit& u : used_limits)
-    if (u.year > year) return u.cents;
+  // Years are compared in the date window (00 is 2000, after 99); an entry
+  // with neither a year nor an amount is unused.
+  const int wanted = format::full_year(year);
+  for (const UsedLimit& u : used_limits) {
+    if (u.year == 0 && u.cents == 0) continue;
+    if (format::full_year(u.year) > wanted) return u.cents;
+  }
   return used_limit_final_cents;
 }
 

@@ -36,7 +36,9 @@ struct TaxRates {
 
   int& db_percent_of(int method) { return db_percent[static_cast<size_t>(method - 5)]; }
   // The used-property limit of schedule year y (two-digit): the amount of the
-  // first entry whose year is greater than y, else the final amount.
+  // first entry whose year is greater than y, else the final amount. Years
+  // are compared in the date window (00 comes after 99); an entry with year
+  // 0 and amount 0 is unused and skipped.
   int64_t used_limit_for(int year) const;
 };
 

@@ -80,4 +80,11 @@ std::string& place_at(std::string& line, int column, std::string_view text) {
   return line;
 }
 
+std::string screen_safe(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '[' || c == '<') c = '(';
+  return out;
+}
+
 }  // namespace desk::format

@@ -53,4 +53,9 @@ std::string up_to_blank(std::string_view text);
 // count as 1.
 std::string& place_at(std::string& line, int column, std::string_view text);
 
+// Text from the files (names, labels) made safe to show inside a screen
+// string: the characters that open a directive group or a field list,
+// "[" and "<", become "(".
+std::string screen_safe(std::string_view text);
+
 }  // namespace desk::format

@@ -11,8 +11,8 @@ namespace desk::payroll {
 
 // The file's bytes; false when it does not exist or cannot be read.
 bool read_text_file(dos::Drives& drives, const std::string& dos_name, std::string* text);
-// Writes `text` to dos_name + "-TMP" ... then renames it to dos_name
-// (replacing any old file). false (and no temporary file left) on failure.
+// Writes `text` under a temporary name beside dos_name, then renames it over
+// dos_name (services/dos/whole_file.h). false (and no temporary file left) on failure.
 bool write_text_file(dos::Drives& drives, const std::string& dos_name, const std::string& text);
 // Deletes the file; a missing file is no error.
 void delete_text_file(dos::Drives& drives, const std::string& dos_name);

@@ -1,6 +1,8 @@
 // The message texts of service invoice entry and writing its message file.
 #include "lib/records/kten_message_file.h"
 
+#include <unistd.h>
+
 #include <array>
 
 #include "lib/records/layouts/ar_layouts.h"
@@ -42,6 +44,10 @@ constexpr Message kKtenMessages[] = {
 constexpr int kKtenMessageCount = 21;
 
 }  // namespace
+
+std::string kten_message_file_name() {
+  return "KTEN8-" + std::to_string(static_cast<long>(::getpid())) + ".$$$";
+}
 
 std::vector<std::string> kten_messages() {
   std::vector<std::string> out(kKtenMessageCount, std::string(kKtenMessageRecordLength, ' '));

@@ -11,6 +11,12 @@ namespace desk::recfile { class RecordFileService; }
 
 namespace desk::records {
 
+// The message file's name for this process: "KTEN8-" + process id +
+// ".$$$". Each process (terminal) has its own, so two runs started at once
+// on one data root never write the same file; the menu writes it and the
+// KTEN it starts (in the same process) reads and deletes it.
+std::string kten_message_file_name();
+
 // The records of the message file in order (record 1 first), each
 // blank-filled to 140 characters; records without a role are blank.
 std::vector<std::string> kten_messages();

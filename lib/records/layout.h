@@ -65,6 +65,9 @@ struct Layout {
   int first_record = 0;
   int last_record = 0;
   bool control_block = false;
+  // True where two records may share their first key (a vendor's invoices of
+  // one class and date): a load then takes a primary key already on file.
+  bool shared_primary_keys = false;
 
   const FieldDef& field(std::string_view field_name) const;  // throws when unknown
   const FieldDef* find_field(std::string_view field_name) const;

@@ -1,30 +1,22 @@
 // Adds of whole records with all their keys.
 #include "lib/records/layout_records.h"
 
+#include "lib/records/errors.h"
+#include "lib/records/layout.h"
+
 namespace desk::records {
 
-bool add_layout_record(RecordLayer& layer, int slot, const Layout& layout, const std::string& record) {
-  chain::ChainContext& ctx = layer.context();
-  const size_t f = static_cast<size_t>(slot);
-  layer.file_slot = slot;
-  bool stored = true;
-  for (size_t ix = 1; ix <= layout.keys.size() && stored; ++ix) {
-    // A 121 leaves status 0 with file_full set: clear the flag first so
-    // that it tells this add's outcome.
-    ctx.file_full[f] = 0;
-    ctx.index_numbers[f] = static_cast<int16_t>(ix);
-    layer.key_length = layout.key_length(static_cast<int>(ix));
-    ctx.key_texts[f] = build_key(layout, record, static_cast<int>(ix));
-    if (ix == 1) {
-      ctx.record_texts[f] = record;
-      layer.add_record();
-    } else {
-      layer.add_key();
-    }
-    stored = layer.record_numbers[f] != 0 && ctx.file_full[f] == 0;
-  }
-  ctx.index_numbers[f] = 1;
-  return stored;
+Found add_layout_record(FileHandle& file, const std::string& record) {
+  const Layout* layout = file.layout();
+  if (layout == nullptr || layout->keys.empty())
+    throw FieldError("A RECORD ADDED BY ITS KEYS NEEDS A KEYED LAYOUT");
+  const int index = file.index();
+  if (index != 1) file.use_index(1);
+  Found found = file.add(build_key(*layout, record, 1), record);
+  for (size_t ix = 2; ix <= layout->keys.size() && found == Found::kFound; ++ix)
+    found = file.add_key(build_key(*layout, record, static_cast<int>(ix)), static_cast<int>(ix));
+  if (index != 1) file.use_index(index);
+  return found;
 }
 
 }  // namespace desk::records

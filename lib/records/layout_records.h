@@ -1,17 +1,16 @@
-// Adding a record to a keyed file slot under every key its layout declares.
+// Adding a record to a keyed file under every key its layout declares.
 #pragma once
 
 #include <string>
 
-#include "lib/records/layout.h"
-#include "lib/records/record_layer.h"
+#include "lib/records/file_handle.h"
 
 namespace desk::records {
 
-// Stores `record` in slot `slot` under index 1's key and adds the keys of
-// the layout's further indexes for it. false when the file was full (the
-// slot's file_full is then set; a record already stored under index 1
-// keeps that key). The slot's index number is back at 1 afterwards.
-bool add_layout_record(RecordLayer& layer, int slot, const Layout& layout, const std::string& record);
+// Stores `record` through the handle under index 1's key built from the
+// record, then adds the keys of the layout's further indexes for it.
+// kFound, or kFileFull when the file was full (a record already stored
+// under index 1 keeps that key). The handle needs a layout.
+Found add_layout_record(FileHandle& file, const std::string& record);
 
 }  // namespace desk::records

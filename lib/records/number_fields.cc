@@ -139,4 +139,10 @@ double unpack_number4(std::string_view four_chars) {
   return recfile::packed_to_number(five);
 }
 
+bool fits_packed(double value) {
+  if (!std::isfinite(value)) return false;
+  const double r = round_half_away(value);
+  return r >= static_cast<double>(recfile::kPackedMin) && r <= static_cast<double>(recfile::kPackedMax);
+}
+
 }  // namespace desk::records

@@ -68,6 +68,10 @@ double unpack_number(std::string_view five_chars);
 // low 32 bits of the form, -2^31 .. 2^31 - 1.
 std::string pack_number4(double value);
 double unpack_number4(std::string_view four_chars);
+// True when pack_number(value) can store the value (a finite number whose
+// rounded value lies in -2^39 .. 2^39 - 1). Programs check what an operator
+// typed with it before the value reaches a record.
+bool fits_packed(double value);
 
 // Rounds x half away from zero to a whole number (as the cents rounding does
 // for x = amount x 100).

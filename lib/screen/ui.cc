@@ -2,6 +2,8 @@
 // service.
 #include "lib/screen/ui.h"
 
+#include "lib/format/text.h"
+
 #include "services/screen/screen_service.h"
 
 namespace desk::ui {
@@ -125,7 +127,11 @@ void Ui::enter_choice_field() {
         return;
       }
     }
-    // Not an answer: ask again, without a message.
+    // Not an answer: ask again, without a message; the status row says
+    // which answers there are.
+    std::string list;
+    for (size_t i = 0; i < count; ++i) list += (i ? " " : "") + format::trim_right(choices.substr(i * width, width));
+    screen_.refuse("ANSWER ONE OF: " + list);
   }
 }
 

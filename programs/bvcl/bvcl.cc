@@ -4,10 +4,10 @@
 #include "programs/bvcl/bvcl.h"
 
 #include "lib/format/text.h"
-#include "lib/records/company_file.h"
 #include "lib/records/layouts/ap_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/screen/ui.h"
+#include "programs/bvcl/register_report.h"
 #include "services/dos/drives.h"
 #include "services/recfile/recfile.h"
 
@@ -32,117 +32,58 @@ constexpr int kNewFileBlocks = 400;
 Bvcl::Bvcl() : Program("BVCL", "V4.22") {}
 
 void Bvcl::open_files() {
-  rl::RecordLayer& layer = records();
   chain::ChainContext& c = context();
   plan_.company = c.company_code;
   plan_.run_date = c.run_date;
   plan_.program_title = title;
-  plan_.form_feed = c.form_feed;
-
-  // The company file alone first: its "AP" record names the others.
-  layer.file_slot = kCompanySlot;
-  layer.describe_company_file(rl::kCompanyRecordLength);
-  c.index_numbers[kCompanySlot] = 1;
-  rl::OpenOutcome out = layer.open_files();
-  if (out == rl::OpenOutcome::kFilesMissing) {
-    ui().show_message_and_wait(layer.files_missing_message());
-    end_program();
-  }
-  if (out == rl::OpenOutcome::kFailed ||
-      (layer.file_slot = kCompanySlot, layer.open_keyed_file()) != rl::OpenOutcome::kOpened) {
-    layer.file_slot = kCompanySlot;
-    ui().show_message_and_wait(layer.error_in_message());
-    end_program();
-  }
+  files_.open(session(), ui());
   read_company_records();
-  layer.close_all_files();
-
   // A period end that reached its commit point but not the renaming of
   // its transfer file is finished now; an uncommitted one's is removed.
   settle_pending_transfer(session().drives, {plan_.old_path, "A:", "B:"}, plan_.company,
                           plan_.generation);
-
-  const std::string& cc = plan_.company;
-  struct File {
-    int slot;
-    std::string name, title;
-    int length;
-  };
-  const File files[] = {
-      {kCompanySlot, "COMPANY.D" + cc, "COMPANY FILE FOR " + cc, rl::kCompanyRecordLength},
-      {kMasterSlot, rl::ap_file_name(plan_.old_path, "APMST", plan_.generation, cc),
-       "A/P MASTER FILE FOR " + cc, rl::kApMasterRecordLength},
-      {kTransactionSlot, rl::ap_file_name(plan_.old_path, "APTRN", plan_.generation, cc),
-       "A/P TRANSACTION FILE FOR " + cc, rl::kApTransactionRecordLength},
-      {kAutoSlot, rl::ap_file_name(plan_.old_path, "APAUTO", cc), "A/P AUTO INVOICE FILE FOR " + cc,
-       rl::kApTransactionRecordLength},
-  };
-  for (const File& f : files) {
-    layer.file_slot = f.slot;
-    layer.describe_file(f.name, f.title, f.length);
-    c.index_numbers[f.slot] = 1;
-  }
-  create_if_missing(kMasterSlot, kNewFileBlocks);
-  create_if_missing(kTransactionSlot, kNewFileBlocks);
-  create_if_missing(kAutoSlot, kNewFileBlocks);
-  out = layer.open_files();
-  if (out == rl::OpenOutcome::kFilesMissing) {
-    ui().show_message_and_wait(layer.files_missing_message());
-    end_program();
-  }
-  if (out == rl::OpenOutcome::kFailed) file_open_failure_exit(layer.file_slot);
-  for (const File& f : files) {
-    layer.file_slot = f.slot;
-    if (layer.open_keyed_file() != rl::OpenOutcome::kOpened) {
-      ui().show_message_and_wait(layer.error_in_message());
-      end_program();
-    }
-  }
+  master_ = create_if_missing(declared_master_, master_spec_);
+  transactions_ = create_if_missing(declared_transactions_, transaction_spec_);
+  autos_ = create_if_missing(declared_autos_, auto_spec_);
 }
 
-void Bvcl::create_if_missing(int slot, int blocks) {
-  chain::ChainContext& c = context();
-  const std::string name = c.file_names[slot];
-  if (session().drives.exists(name)) return;
-  const std::string prefix = c.file_titles[slot].substr(0, c.file_titles[slot].size() - plan_.company.size());
+rl::FileHandle* Bvcl::create_if_missing(rl::FileHandle& declared, const chain::FileSpec& spec) {
+  if (declared.is_open()) return &declared;
+  const std::string name = files_.name_of(declared);
+  const std::string title = files_.title_of(declared);
+  const std::string prefix = title.substr(0, title.size() - plan_.company.size());
   ui().entry_yes = 0;
   ui().show_three_line_message(prefix + name, "", "DO YOU WANT TO CREATE IT (Y/N)<Y003301>");
   if (ui().key > 1 || !ui().entry_yes) end_program();
   int16_t st = 0;
-  session().files.rf_create(name, c.file_titles[slot].substr(0, 22), 128, blocks, c.file_titles[slot], st);
+  session().files.rf_create(name, title.substr(0, 22), 128, kNewFileBlocks, title, st);
   if (st != 0) {
     ui().show_message_and_wait("UNABLE TO CREATE " + name);
     end_program();
   }
+  chain::FileSpec again = spec;
+  again.optional = false;
+  return &files_.open_more(again);
 }
 
 void Bvcl::read_company_records() {
-  rl::RecordLayer& layer = records();
-  rl::CompanyRecord header = rl::read_company_header(layer);
-  if (!header.found) {
-    ui().show_message_and_wait(header.message);
-    end_program();
-  }
-  std::string co = header.record;
+  std::string co = files_.company_header();
   co.resize(rl::kCompanyRecordLength, ' ');
   const rl::Layout& h = rl::company_header;
-  plan_.company_name = format::trim_left(format::trim_right(rl::get_text(co, h, "company_name")));
+  const std::string company_name =
+      format::trim_left(format::trim_right(rl::get_text(co, h, "company_name")));
+  plan_.register_setup = register_setup(context(), company_name);
   const std::string storage = rl::get_text(co, h, "transfer_storage");
   plan_.transfer_on_diskettes = storage != "H";
   plan_.transfer_drive = storage == "F" ? 'A' : 'B';
   plan_.six_digit_accounts = rl::get_text(co, h, "account_length") == "6";
 
-  rl::CompanyRecord ap = rl::read_setup_record(layer, "AP", "A/P SYSTEM RECORD FOR ");
-  if (!ap.found) {
-    ui().show_message_and_wait(ap.message);
-    end_program();
-  }
-  std::string r = ap.record;
+  std::string r = files_.setup().record;
   r.resize(rl::kCompanyRecordLength, ' ');
   const rl::Layout& a = rl::ap_system_layout();
-  plan_.old_path = format::up_to_blank(rl::get_text(r, a, "data_path"));
+  plan_.old_path = files_.setup().data_path;
   plan_.new_path = plan_.old_path;
-  plan_.generation = rl::get_text(r, a, "generation");
+  plan_.generation = files_.setup().generation;
   plan_.posting = rl::get_text(r, a, "gl_posting") != "N";
   plan_.accounts.discount = rl::get_text(r, a, "discount_account");
   for (int k = 1; k <= rl::kApAccounts; ++k) {

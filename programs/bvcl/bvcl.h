@@ -7,7 +7,9 @@
 #include <string>
 
 #include "lib/chain/program.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
+#include "lib/records/layouts/ap_layouts.h"
 #include "programs/bvcl/period_close.h"
 
 namespace desk::programs {
@@ -28,9 +30,9 @@ class Bvcl : public chain::Program {
  private:
   // --- start-up (bvcl.cc) ---
   void read_company_records();
-  // A missing file of the slot: "... DO YOU WANT TO CREATE IT"; Y makes it
-  // empty, N or ESC ends the program.
-  void create_if_missing(int slot, int blocks);
+  // A payables file that is not there: "... DO YOU WANT TO CREATE IT"; Y
+  // makes it empty and opens it, N or ESC ends the program.
+  records::FileHandle* create_if_missing(records::FileHandle& declared, const chain::FileSpec& spec);
 
   // --- the dialogue (period_dialogue.cc) ---
   enum class Step {
@@ -46,6 +48,24 @@ class Bvcl : public chain::Program {
   Step step_run();
 
   bool is_end_key();
+
+  // --- the files: the company file, then the current generation and the
+  // auto invoices; the period end opens its new files after them.
+  chain::FileSpec master_spec_{.stem = "APMST", .naming = chain::Naming::kGeneration,
+                               .title = "A/P MASTER FILE FOR {CO}", .layout = &records::ap_master_layout(),
+                               .optional = true};
+  chain::FileSpec transaction_spec_{.stem = "APTRN", .naming = chain::Naming::kGeneration,
+                                    .title = "A/P TRANSACTION FILE FOR {CO}",
+                                    .layout = &records::ap_transaction_layout(), .optional = true};
+  chain::FileSpec auto_spec_{.stem = "APAUTO", .title = "A/P AUTO INVOICE FILE FOR {CO}",
+                             .layout = &records::ap_auto_layout(), .optional = true};
+  chain::ProgramFiles files_{"AP"};
+  records::FileHandle& declared_master_ = files_.declare(master_spec_);
+  records::FileHandle& declared_transactions_ = files_.declare(transaction_spec_);
+  records::FileHandle& declared_autos_ = files_.declare(auto_spec_);
+  records::FileHandle* master_ = &declared_master_;
+  records::FileHandle* transactions_ = &declared_transactions_;
+  records::FileHandle* autos_ = &declared_autos_;
 
   PeriodEndPlan plan_;
   bool has_last_period_ = false;

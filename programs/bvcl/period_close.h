@@ -26,31 +26,22 @@
 //      into place, any other is an uncommitted run's and is removed.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "lib/format/report/print_target.h"
+#include "lib/format/report/print_job.h"
+#include "lib/records/file_handle.h"
+#include "lib/records/layout.h"
 #include "lib/records/record_layer.h"
 #include "programs/bvcl/period_rules.h"
 #include "services/dos/drives.h"
 
 namespace desk::programs::bvcl {
 
-// File slots while the period end runs.
-enum Slot : int {
-  kCompanySlot = 1,
-  kMasterSlot = 2,
-  kTransactionSlot = 3,
-  kAutoSlot = 4,
-  kNewMasterSlot = 5,
-  kNewTransactionSlot = 6,
-  kWorkSlot = 7,
-};
-
 // What the dialogue decided, with what start-up read.
 struct PeriodEndPlan {
   std::string company;
-  std::string company_name;
   std::string run_date;
   std::string program_title;
   int period_end_day = 0;
@@ -68,7 +59,26 @@ struct PeriodEndPlan {
   int master_count = 0;  // record counts of the system record (sizing)
   int transaction_count = 0;
   int distribution_count = 0;
-  std::string form_feed;
+  report::ReportSetup register_setup;  // the register's page settings
+};
+
+// The files the period end reads, open when it starts: the company file,
+// the current master and transaction files and APAUTO.D.
+struct PeriodFiles {
+  records::FileHandle& company;
+  records::FileHandle& master;
+  records::FileHandle& transactions;
+  records::FileHandle& autos;
+};
+
+// Opens the files the period end makes (the next generation and the work
+// file) after the others, and closes them again, the last opened first.
+class ExtraFiles {
+ public:
+  virtual ~ExtraFiles() = default;
+  virtual records::FileHandle& open(const std::string& name, const std::string& title,
+                                    const records::Layout& layout) = 0;
+  virtual void close(records::FileHandle& file) = 0;
 };
 
 // What the period end asks and tells the operator while it runs.
@@ -86,8 +96,8 @@ class PeriodEndHost {
   // TRANSFER FILE DISK INTO DRIVE"; after a full diskette `after_full` is
   // true. false cancels the run.
   virtual bool transfer_disk_ready(char drive, bool after_full) = 0;
-  virtual report::PrintTarget& printer() = 0;
-  virtual std::string* printing_flag() { return nullptr; }
+  // The register's print job.
+  virtual std::unique_ptr<report::PrintJob> print_job(report::ReportSetup setup) = 0;
 };
 
 enum class CloseOutcome {
@@ -102,11 +112,9 @@ struct CloseResult {
   bool transfers = false;  // something was collected and registered
 };
 
-// Runs the period end. The layer must hold slots 1-4 open (company file,
-// current master, current transactions, APAUTO.D); the layer's files are
-// closed again on return.
-CloseResult close_period(records::RecordLayer& layer, dos::Drives& drives,
-                         const PeriodEndPlan& plan, PeriodEndHost& host);
+// Runs the period end.
+CloseResult close_period(records::RecordLayer& layer, PeriodFiles files, ExtraFiles& extra,
+                         dos::Drives& drives, const PeriodEndPlan& plan, PeriodEndHost& host);
 
 // The temporary transfer file's name in a location.
 std::string pending_transfer_name(const std::string& location, const std::string& generation,

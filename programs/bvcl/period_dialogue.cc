@@ -6,7 +6,7 @@
 #include "lib/screen/ui.h"
 #include "programs/bvcl/bvcl.h"
 #include "services/dos/drives.h"
-#include "services/dos/printer.h"
+#include "lib/format/report/print_job.h"
 #include "services/screen/dates.h"
 #include "services/screen/screen_service.h"
 
@@ -29,7 +29,7 @@ constexpr const char* kClearWorkArea = "[M0301Z]<>";
 // the screen, the register on the printer.
 class ScreenHost : public PeriodEndHost {
  public:
-  ScreenHost(ui::Ui& ui, chain::Session& session) : ui_(ui), session_(session), printer_(session) {}
+  ScreenHost(ui::Ui& ui, chain::Session& session) : ui_(ui), session_(session) {}
 
   bool delete_existing(const std::string& file) override {
     ui_.entry_yes = 0;
@@ -53,28 +53,34 @@ class ScreenHost : public PeriodEndHost {
     }
     if (session_.drives.exists(d + ":APGLT.D" + session_.context.company_code)) {
       ui_.entry_yes = 0;
-      ui_.enter_yes_no_field("[M1301KHB]* WARNING * [L]- THE [H]G/L TRANSFER                [L] FILE ON DRIVE ([H]" +
-                             d + "[L]) WILL BE ERASED[RR]CONTINUE (Y/N):[H]<Y001701>");
+      ui_.enter_yes_no_field("[M1301KHB]* WARNING * [L]- THE [H]" + format::pad_right("G/L TRANSFER", 27) +
+                             "[L] FILE ON DRIVE ([H]" + d + "[L]) WILL BE ERASED[RR]CONTINUE (Y/N):[H]<Y001701>");
       ui_.display_screen_string("[M1301Z]<>");
       if (ui_.key > 1 || !ui_.entry_yes) return false;
     }
     return true;
   }
-  report::PrintTarget& printer() override { return printer_; }
-  std::string* printing_flag() override { return &ui_.printing_flag; }
+  std::unique_ptr<report::PrintJob> print_job(report::ReportSetup setup) override {
+    return std::make_unique<report::PrintJob>(session_.printer, ui_, std::move(setup));
+  }
 
  private:
-  class Printer : public report::PrintTarget {
-   public:
-    explicit Printer(chain::Session& s) : session_(s) {}
-    void print_line(std::string_view line) override { session_.printer.print_line(std::string(line)); }
-
-   private:
-    chain::Session& session_;
-  };
   ui::Ui& ui_;
   chain::Session& session_;
-  Printer printer_;
+};
+
+// The period end's new files open after the program's own.
+class MoreFiles : public ExtraFiles {
+ public:
+  explicit MoreFiles(chain::ProgramFiles& files) : files_(files) {}
+  records::FileHandle& open(const std::string& name, const std::string& title,
+                            const records::Layout& layout) override {
+    return files_.open_more({.stem = name, .naming = chain::Naming::kByName, .title = title, .layout = &layout});
+  }
+  void close(records::FileHandle& file) override { files_.close(file); }
+
+ private:
+  chain::ProgramFiles& files_;
 };
 
 // "C:\AP" and "C:\AP\" name the same place; the file names are put after it.
@@ -190,16 +196,15 @@ Bvcl::Step Bvcl::step_post_mode() {
 Bvcl::Step Bvcl::step_paper() {
   if (report::paper_prompt(ui(), "[M1701L]", "[H]<I004401>") == report::PaperOutcome::kEscape)
     end_program();
-  report::begin_printing(ui());
   return Step::kRun;
 }
 
 // 5-11. The period end itself.
 Bvcl::Step Bvcl::step_run() {
   ScreenHost host(ui(), session());
-  CloseResult result = close_period(records(), session().drives, plan_, host);
-  session().printer.end_job();
-  ui().printing_flag = "N";
+  MoreFiles more(files_);
+  CloseResult result = close_period(records(), {files_.company(), *master_, *transactions_, *autos_}, more,
+                                    session().drives, plan_, host);
   if (result.outcome == CloseOutcome::kFailed) ui().show_message_and_wait(result.message);
   return Step::kLeave;
 }

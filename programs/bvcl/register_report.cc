@@ -34,17 +34,20 @@ std::string register_line(const GlEntry& e) {
   return amount_columns(head, e.cents);
 }
 
-RegisterReport::RegisterReport(report::PrintTarget& out, report::ReportSetup setup)
-    : report_(out, std::move(setup)) {}
+report::ReportSetup register_setup(const chain::ChainContext& context, std::string company_name) {
+  report::ReportSetup setup = report::report_setup(context, std::move(company_name), std::string(kRegisterTitle));
+  setup.run_date_label = report::RunDateLabel::kColon;
+  return setup;
+}
 
 void RegisterReport::page_if_due() {
-  if (report_.page() == 0 || report_.lines_on_page() >= kRegisterLinesPerPage)
-    report_.begin_page({"", std::string(kRegisterHeading), std::string(kRegisterUnderline)});
+  if (job_.report().page() == 0 || job_.report().lines_on_page() >= kRegisterLinesPerPage)
+    job_.report().begin_page({"", std::string(kRegisterHeading), std::string(kRegisterUnderline)});
 }
 
 void RegisterReport::entry(const GlEntry& e) {
   page_if_due();
-  report_.line(register_line(e));
+  job_.report().line(register_line(e));
   (e.cents < 0 ? credits_ : debits_) += e.cents;
 }
 
@@ -52,39 +55,39 @@ void RegisterReport::account_total(const std::string& account, int64_t cents) {
   page_if_due();
   std::string head(19, ' ');
   head += format::format_using("ACCOUNT ###### TOTAL", {MaskValue(static_cast<long long>(account_value(account)))});
-  report_.line(amount_columns(head, cents));
+  job_.report().line(amount_columns(head, cents));
 }
 
 void RegisterReport::totals() {
   page_if_due();
   std::string underline;
   format::place_at(underline, kTotalUnderlineColumn, kTotalUnderline);
-  report_.line(underline);
+  job_.report().line(underline);
   page_if_due();
   std::string line = "TOTAL  ";
   format::place_at(line, kDebitColumn, format::format_using(kAmountMask, {MaskValue::cents(debits_)}));
   format::place_at(line, kCreditColumn, format::format_using(kAmountMask, {MaskValue::cents(credits_)}));
-  report_.line(line);
+  job_.report().line(line);
   debits_ = credits_ = 0;
 }
 
 void RegisterReport::system_heading() {
   page_if_due();
-  report_.blank();
+  job_.report().blank();
   page_if_due();
-  report_.line(report_.centred(kSystemHeading));
+  job_.report().line(job_.report().centred(kSystemHeading));
 }
 
 void RegisterReport::note(std::string_view text) {
   page_if_due();
-  report_.line(text);
+  job_.report().line(text);
 }
 
 void RegisterReport::finish(std::string_view program_title) {
   page_if_due();
-  report_.blank();
-  report_.line(report::end_line(program_title, report::EndLineStyle::kPlainTwoStars));
-  report_.new_page();
+  job_.report().blank();
+  job_.report().line(report::end_line(program_title, report::EndLineStyle::kPlainTwoStars));
+  job_.report().new_page();
 }
 
 }  // namespace desk::programs::bvcl

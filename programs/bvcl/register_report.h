@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/format/report/report.h"
+#include "lib/format/report/print_job.h"
 #include "programs/bvcl/period_rules.h"
 
 namespace desk::programs::bvcl {
@@ -33,9 +33,12 @@ std::string register_line(const GlEntry& entry);
 // The amount alone in its column, after `head` filled to the debit column.
 std::string amount_columns(std::string head, int64_t cents);
 
+// The register's page settings over the chain context's usual ones.
+report::ReportSetup register_setup(const chain::ChainContext& context, std::string company_name);
+
 class RegisterReport {
  public:
-  RegisterReport(report::PrintTarget& out, report::ReportSetup setup);
+  explicit RegisterReport(report::PrintJob& job) : job_(job) {}
 
   void entry(const GlEntry& e);
   // "ACCOUNT ###### TOTAL" with the account's amount (summary registers).
@@ -50,7 +53,7 @@ class RegisterReport {
 
  private:
   void page_if_due();
-  report::Report report_;
+  report::PrintJob& job_;
   int64_t debits_ = 0, credits_ = 0;
 };
 

@@ -61,6 +61,8 @@ void prepare_program(chain::Session& session, int entry) {
   c.handoff_2.clear();
   c.handoff_3.clear();
   if (file == "KTEN8.OVL") prepare_kten(session, entry);
+  // The fixed-asset year-end chain runs unattended from its own menu line.
+  c.year_end_chain = file == "HXTC8.OVL" && c.menu_variants[entry] == "YEAR END" ? "Y" : "";
 }
 
 std::string today_date_text() {
@@ -95,6 +97,7 @@ chain::SuiteHooks desk_hooks() {
     for (int i = 1; i < chain::kMenuEntries; ++i) {
       if (c.menu_files[i] == file) {
         prepare_program(session, i);
+        if (session.options.year_end_chain) c.year_end_chain = "Y";
         return true;
       }
     }

@@ -12,7 +12,7 @@ namespace desk::programs {
 namespace {
 
 void check(int16_t st, const char* what) {
-  if (st != 0) throw ui::RuntimeError(st, std::string(what) + " " + std::string(records::kKtenMessageFileName));
+  if (st != 0) throw ui::RuntimeError(st, std::string(what) + " " + records::kten_message_file_name());
 }
 
 // The A/R system record's next invoice number, or "" when the company file
@@ -28,7 +28,7 @@ std::string next_invoice_number(chain::Session& session) {
 std::vector<std::string> kten_messages() { return records::kten_messages(); }
 
 void write_kten_message_file(chain::Session& session) {
-  const std::string name(records::kKtenMessageFileName);
+  const std::string name = records::kten_message_file_name();
   check(static_cast<int16_t>(records::write_kten_message_file(session.files, name)), "WRITE");
 }
 

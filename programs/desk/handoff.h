@@ -1,5 +1,5 @@
 // What the menu hands a program before chaining to it: the chain context's
-// hand-off slots and the hand-off files (KTEN's message file KTEN8.$$$).
+// hand-off slots and the hand-off files (KTEN's message file, lib/records/kten_message_file.h).
 #pragma once
 
 #include <string>
@@ -20,7 +20,7 @@ std::vector<std::string> kten_messages();
 //               invoice number, 6 characters; "" when that record is missing,
 //               which KTEN then reports itself),
 //   handoff_3 = the processing date, the run date as "MM/DD/YY";
-// and the message file KTEN8.$$$ written afresh. Throws ui::RuntimeError
+// and the message file (kten_message_file_name()) written afresh. Throws ui::RuntimeError
 // when the file cannot be written.
 void prepare_kten(chain::Session& session, int entry);
 

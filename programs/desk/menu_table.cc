@@ -26,7 +26,7 @@ const std::vector<KnownProgram>& known_programs() {
       {"WGQR8.OVL", {{"PAYROLL TAX REPORTS", ""}}},
       {"WGHS8.OVL", {{"PAYROLL TRANSACTION FILE LIST", ""}}},
       {"HXNW8.OVL", {{"FIXED ASSET OPTIONS", ""}}},
-      {"HXTC8.OVL", {{"INVESTMENT TAX CREDIT SCHEDULE", ""}}},
+      {"HXTC8.OVL", {{"INVESTMENT TAX CREDIT SCHEDULE", ""}, {"FIXED ASSET YEAR-END SCHEDULES", "YEAR END"}}},
       {"HXRP8.OVL", {{"INVESTMENT TAX CREDIT RECAPTURE", ""}}},
       {"LDIN8.OVL", {{"GENERAL LEDGER INSTALLATION", ""}}},
       {"LDAC8.OVL", {{"CHART OF ACCOUNTS MAINTENANCE", ""}}},

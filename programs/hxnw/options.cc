@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "lib/fixed_assets/fiscal_year.h"
+#include "lib/fixed_assets/system_record.h"
 #include "lib/format/text.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/fa_layouts.h"
@@ -18,16 +19,7 @@ int16_t yes(const std::string& rec, const char* field) {
   return rl::get_text(rec, rl::fa_system_layout(), field) == "Y" ? -1 : 0;
 }
 
-int number(const std::string& rec, const char* field) {
-  std::string t = rl::get_text(rec, rl::fa_system_layout(), field);
-  int v = 0;
-  bool neg = false;
-  for (char c : t) {
-    if (c == '-') neg = true;
-    if (c >= '0' && c <= '9') v = v * 10 + (c - '0');
-  }
-  return neg ? -v : v;
-}
+int number(const std::string& rec, const char* field) { return fa::fa_number(rec, field); }
 
 std::string zero_filled(int v, int width) {
   char buf[16];

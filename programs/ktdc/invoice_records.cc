@@ -6,7 +6,8 @@
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/sitif_layouts.h"
-#include "services/screen/dates.h"
+#include "lib/format/calendar.h"
+#include "lib/records/ar_terms.h"
 
 namespace desk::ktdc {
 namespace {
@@ -31,20 +32,6 @@ int terms_digit(const std::string& terms) {
   return terms[0] - '0';
 }
 
-// A day value of the A/R system record. Blanks are passed over, so that
-// a one-digit value written blank-padded ("5 " or " 5") reads as 5, as it
-// does for the invoice entry that posts the due dates; any other character
-// ends the number.
-int two_digits(const std::string& text) {
-  int value = 0;
-  for (char c : text) {
-    if (c == ' ') continue;
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 double hundredths(const std::string& record, const Layout& layout, std::string_view field) {
   return get_packed(record, layout, field) / 100.0;
 }
@@ -56,14 +43,9 @@ bool taxable(const std::string& record, const Layout& layout) {
 }  // namespace
 
 TermsTable read_terms_table(const std::string& ar_record) {
-  const Layout& l = records::ar_system_layout();
-  std::string r = full(ar_record, l);
   TermsTable t;
-  for (int i = 0; i < 5; ++i) {
-    std::string n = std::to_string(i);
-    t.descriptions[i] = format::trim_right(get_text(r, l, "terms_description_" + n));
-    t.second_days[i] = two_digits(get_text(r, l, "second_day_" + n));
-  }
+  t.terms = records::read_ar_terms(ar_record);
+  for (int i = 0; i < 5; ++i) t.descriptions[i] = format::trim_right(t.terms[i].description);
   return t;
 }
 
@@ -157,15 +139,16 @@ InvoiceLine read_line(InvoiceKind kind, const std::string& record) {
   return line;
 }
 
-void complete_dates_and_terms(InvoiceHeader& header, const TermsTable& terms) {
-  header.texts.invoice_date = screen::days_to_date_text(header.invoice_day).value_or("");
+void complete_dates_and_terms(InvoiceHeader& header, const TermsTable& terms, bool credit) {
+  header.texts.invoice_date = format::date_text(header.invoice_day).value_or("");
   header.texts.terms.clear();
   header.texts.due_date.clear();
   if (header.terms_code < 0) return;
   header.texts.terms = terms.descriptions[header.terms_code];
-  if (std::optional<int32_t> due = due_date(header.invoice_day, header.terms_code, terms.second_days)) {
-    header.texts.due_date = screen::days_to_date_text(*due).value_or("");
-  }
+  const format::TermsDates dates =
+      format::terms_dates(static_cast<uint16_t>(header.invoice_day), header.terms_code,
+                          terms.terms[header.terms_code], credit);
+  header.texts.due_date = format::date_text(dates.due_date).value_or("");
 }
 
 }  // namespace desk::ktdc

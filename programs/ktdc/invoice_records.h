@@ -7,15 +7,15 @@
 #include <cstdint>
 #include <string>
 
-#include "programs/ktdc/due_date.h"
+#include "lib/format/terms_dates.h"
 #include "programs/ktdc/invoice_text.h"
 
 namespace desk::ktdc {
 
-// Terms descriptions and second day values of the A/R system record.
+// The terms of the A/R system record (descriptions without trailing blanks).
 struct TermsTable {
   std::array<std::string, 5> descriptions;
-  SecondDayValues second_days{};
+  std::array<format::Terms, 5> terms;
 };
 TermsTable read_terms_table(const std::string& ar_record);
 
@@ -44,7 +44,10 @@ char record_kind(const std::string& record);
 std::string record_invoice_number(const std::string& record);
 
 // Fills in the terms description, the invoice and due dates ("" for a due
-// date that cannot be worked out).
-void complete_dates_and_terms(InvoiceHeader& header, const TermsTable& terms);
+// date that cannot be worked out). The due date is the one invoice entry
+// posted to the receivables transaction: by the terms rule of
+// lib/format/terms_dates.h, and for a credit (a negative invoice total)
+// the invoice date.
+void complete_dates_and_terms(InvoiceHeader& header, const TermsTable& terms, bool credit);
 
 }  // namespace desk::ktdc

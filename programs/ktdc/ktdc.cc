@@ -274,7 +274,9 @@ void Ktdc::dialogue() {
         const int row = u.pick_from_list(list);
         u.pick_from_list_close(list);
         if (u.key_result().special() || row < 1 || row > 2) {
-          // The titles choice of step 2 stays as the operator made it.
+          // The titles choice of step 2 stays as the operator made it; the
+          // rows of the later steps go.
+          u.display_screen_string("[M0901Z]<>");
           step = Step::kKind;
           break;
         }
@@ -292,6 +294,7 @@ void Ktdc::dialogue() {
       case Step::kBeginNumber: {
         std::optional<std::string> number = ask_invoice_number(kBeginHead, "169");
         if (!number) {
+          u.display_screen_string("[M1101Z]<>");
           step = Step::kRange;
           break;
         }
@@ -303,6 +306,7 @@ void Ktdc::dialogue() {
       case Step::kEndNumber: {
         std::optional<std::string> number = ask_invoice_number(kEndHead, "170");
         if (!number) {
+          u.display_screen_string("[M1301Z]<>");
           step = Step::kBeginNumber;
           break;
         }
@@ -319,6 +323,7 @@ void Ktdc::dialogue() {
         u.entry_yes = -1;
         u.enter_yes_no_field(std::string(kGuidePrompt));
         if (is_end_key()) {
+          u.display_screen_string("[M0901Z]<>");
           step = Step::kRange;
           break;
         }

@@ -49,7 +49,7 @@ void Kten::dialogue() {
       case Step::kAccept: step = step_accept(); break;
       case Step::kWriteHeader: step = step_write_header(); break;
       case Step::kLineScreen: step = step_line_screen(); break;
-      case Step::kLines: line_loop(); step = Step::kTotals; break;
+      case Step::kLines: step = line_loop() ? Step::kReset : Step::kTotals; break;
       case Step::kTotals: step = step_totals(); break;
       case Step::kComplete: step = step_complete(); break;
       case Step::kLeave: break;
@@ -61,6 +61,8 @@ void Kten::dialogue() {
 Kten::Step Kten::step_reset() {
   totals_ = InvoiceTotals{};
   service_updates_.clear();
+  header_record_.clear();
+  line_records_.clear();
   invoice_day_ = processing_day_;
   customer_id_ = std::string(6, ' ');
   customer_record_.clear();
@@ -131,8 +133,15 @@ Kten::Step Kten::step_client_block() {
   return Step::kInvoiceNumber;
 }
 
-// 4. Invoice number: shown (automatic numbering) or typed.
+// 4. Invoice number: shown (automatic numbering, reserved as it is shown)
+// or typed.
 Kten::Step Kten::step_invoice_number() {
+  if (automatic_ && !number_reserved_) {
+    if (std::optional<std::string> used = reserve_invoice_number()) {
+      error_message(label_ + " NUMBER " + *used + " ALREADY IN SERVICE INVOICE FILE");
+      return Step::kCustomer;
+    }
+  }
   const std::string block = "[M0501]CLIENT:[H][M0510]" + plain(customer_name_) + "[M0610]" +
                             plain(address_1_) + "[M0710]" + plain(address_2_) + "[M0810]" +
                             plain(city_line_) + "[H]<A036400" + (automatic_ ? "!" : ">");
@@ -161,7 +170,11 @@ Kten::Step Kten::step_invoice_number() {
   if (!automatic_) screen().screen_entry("[H]<A036400!", ui().key, invoice_number_);
   if (invoice_on_file(invoice_number_)) {
     error_message(label_ + " NUMBER " + invoice_number_ + " ALREADY IN SERVICE INVOICE FILE");
-    return automatic_ ? Step::kCustomer : Step::kClientBlock;
+    if (!automatic_) return Step::kClientBlock;
+    // Automatic numbering moves on past every number already used, so
+    // that the sequence never stalls on a number taken.
+    skip_used_invoice_numbers();
+    return Step::kCustomer;
   }
   return Step::kDescription;
 }
@@ -257,7 +270,8 @@ Kten::Step Kten::step_accept() {
   return ui().entry_yes ? Step::kWriteHeader : Step::kTermsAndTax;
 }
 
-// 8. The invoice header record (kind "A").
+// 8. The invoice header record (kind "A"), kept until the invoice is
+// completed. A full invoice file refuses the invoice now.
 Kten::Step Kten::step_write_header() {
   const rl::Layout& h = rl::invoice_header_layout();
   std::string r = rl::blank_record(h);
@@ -267,7 +281,8 @@ Kten::Step Kten::step_write_header() {
   rl::set_text(r, h, "customer_id", customer_id_);
   rl::set_text(r, h, "terms", std::to_string(terms_code_));
   rl::set_text(r, h, "invoice_description", description_);
-  if (invoices_.add(invoice_number_ + letter_ + "A", r) == rl::Found::kFileFull) invoice_file_full();
+  if (invoices_.full() || invoices_.header().full()) invoice_file_full();
+  header_record_ = r;
   return Step::kLineScreen;
 }
 
@@ -309,6 +324,7 @@ Kten::Step Kten::step_complete() {
     if (ui().entry_yes) {
       cancel_invoice();
     } else {
+      keep_invoice_without_lines();
       advance_invoice_number();
     }
     return Step::kReset;

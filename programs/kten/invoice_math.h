@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lib/format/rounding.h"
+#include "lib/format/terms_dates.h"
 
 namespace desk::programs::kten {
 
@@ -75,31 +76,12 @@ double invoice_credit_excess(const InvoiceTotals& totals, double balance,
                              double credit_limit);
 bool credit_warning(double credit_limit, double excess);
 
-// Terms of one terms code from the A/R system record.
-struct Terms {
-  std::string description;
-  double discount_percent = 0;
-  int first_day = 0;
-  int second_day = 0;
-};
-
-struct TermsDates {
-  uint16_t discount_date = 0;
-  uint16_t due_date = 0;
-  int discount_percent_x100 = 0;
-};
-
-// The day-of-month rule of terms code 4: when the date's day is not below
-// day_value the month advances by one; the day is then day_value, cut back
-// to the month's last day (28 in February); a date already on the last
-// day counts as not below a larger value. A day_value of 0 leaves the date
-// unchanged.
-uint16_t day_of_month_rule(uint16_t from_day, int day_value);
-
-// Discount and due dates and discount percent of a receivables transaction.
-// A credit has no discount and both dates equal the invoice date.
-TermsDates terms_dates(uint16_t invoice_day, int terms_code, const Terms& terms,
-                       bool credit);
+// The terms of a terms code and the dates they give: the library's rule,
+// which invoice printing uses too (lib/format/terms_dates.h).
+using format::day_of_month_rule;
+using format::Terms;
+using format::terms_dates;
+using format::TermsDates;
 
 // Invoice number advance. number and last_generated are 6-digit texts.
 // Returns the number to use next: unchanged unless numbering is automatic

@@ -6,6 +6,7 @@
 
 #include "lib/format/calendar.h"
 #include "lib/format/text.h"
+#include "lib/records/ar_terms.h"
 #include "lib/records/kten_message_file.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
@@ -65,7 +66,7 @@ std::string Kten::label_of_menu_entry() {
 // The message file is written by whoever starts KTEN; started any other
 // way (the next-program list, a function key) KTEN writes it itself.
 void Kten::ensure_message_file() {
-  const std::string name(rl::kKtenMessageFileName);
+  const std::string name = rl::kten_message_file_name();
   int16_t rc = 0;
   screen().file_exists(name, rc);
   if (rc == 0) return;
@@ -91,14 +92,7 @@ void Kten::read_ar_record() {
   automatic_ = rl::get_text(ar_record_, a, "auto_numbering") == "Y";
   highest_number_ = rl::get_text(ar_record_, a, "highest_invoice_number");
   restart_number_ = rl::get_text(ar_record_, a, "restart_invoice_number");
-  const rl::MoneyForm form = rl::money_form(context());
-  for (int t = 0; t < 5; ++t) {
-    const std::string n = std::to_string(t);
-    terms_[t].description = rl::get_text(ar_record_, a, "terms_description_" + n);
-    terms_[t].discount_percent = rl::get_money(ar_record_, a, "discount_percent_" + n, form);
-    terms_[t].first_day = static_cast<int>(number_of(rl::get_text(ar_record_, a, "first_day_" + n)));
-    terms_[t].second_day = static_cast<int>(number_of(rl::get_text(ar_record_, a, "second_day_" + n)));
-  }
+  terms_ = rl::read_ar_terms(ar_record_, rl::money_form(context()));
   if (format::trim_right(invoice_number_).empty())
     invoice_number_ = rl::get_text(ar_record_, a, "next_invoice_number");
   last_generated_ = invoice_number_;
@@ -122,16 +116,8 @@ std::string Kten::message(int n) const {
 void Kten::closing_steps() {
   rl::RecordLayer& layer = records();
   chain::ChainContext& c = context();
-  rl::FileHandle& company = files_.company();
-  const bool company_open = company.is_open() && !ar_record_.empty();
-  if (automatic_ && company_open) {
-    if (company.find_exact("AR") == rl::Found::kFound) {
-      std::string record = company.read();
-      rl::set_text(record, rl::ar_system_layout(), "next_invoice_number",
-                   format::pad_right(invoice_number_, 6));
-      company.write(record);
-    }
-  }
+  // A number shown but not used goes back to the A/R system record.
+  release_invoice_number();
   pass_on = format::trim_right(last_customer_);
   if (!c.handoff_1.empty()) {
     next_file = "KTEN8.OVL";
@@ -140,7 +126,7 @@ void Kten::closing_steps() {
   if (!message(21).empty()) show(message(21));
   layer.close_all_files();
   int16_t rc = 0;
-  const std::string name(rl::kKtenMessageFileName);
+  const std::string name = rl::kten_message_file_name();
   screen().file_exists(name, rc);
   if (rc == 0) screen().file_delete(name, rc);
 }

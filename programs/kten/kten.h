@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "lib/records/file_handle.h"
+#include "lib/records/kten_message_file.h"
 #include "lib/records/posting_group.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "programs/kten/invoice_math.h"
@@ -27,6 +29,17 @@ namespace kten {
 // The fourteen transaction types: typed code -> line code.
 inline constexpr std::string_view kTypeCodes = "SA,SN,RE,RN,PA,CR,FR,AD,MD,MC,ST,CO,CI,CM";
 inline constexpr std::string_view kLineCodes = "SNRQPCFABEXYZM";
+// Refusals of values the files cannot hold.
+inline constexpr std::string_view kQuantityTooLarge = "QUANTITY TOO LARGE";
+inline constexpr std::string_view kPriceTooLarge = "UNIT PRICE TOO LARGE";
+inline constexpr std::string_view kAmountTooLarge = "AMOUNT TOO LARGE";
+inline constexpr std::string_view kInvoiceTooLarge = "INVOICE TOTAL TOO LARGE";
+
+// The key that abandons the invoice being keyed, at the type-code prompt.
+inline constexpr int kCancelFunctionKey = 8;
+inline constexpr std::string_view kCancelKeyHint = "F8 CANCEL INVOICE";
+inline constexpr std::string_view kCancelQuestion = "[M2001L]CANCEL THIS INVOICE (Y/N):[H]<Y002801>";
+
 // The line code of a typed type code; 0 when it is none of the fourteen.
 char line_code_of(std::string_view type_code);
 // The pick list of the transaction types (descriptor and rows).
@@ -103,9 +116,10 @@ class Kten : public chain::Program {
   enum class LineStep {
     kStart, kType, kNoService, kDispatch, kServiceCode, kItemDescription, kItemProduct,
     kUnit, kQuantity, kUnitPrice, kItemTe, kChargeProduct, kComment, kAmount, kChargeTe,
-    kCommentLine, kCheck, kAccept, kDone,
+    kCommentLine, kCheck, kAccept, kDone, kCancelled,
   };
-  void line_loop();
+  // The lines of one invoice; true when the operator cancelled the invoice.
+  bool line_loop();
   LineStep line_type();
   LineStep line_service_code();
   LineStep line_product(LineStep back, LineStep on_missing);
@@ -115,16 +129,34 @@ class Kten : public chain::Program {
   LineStep line_amount();
   LineStep line_check();
   LineStep line_accept();
+  void draw_accepted_line();
   std::string row_text() const;  // the current row, two digits
 
   // --- arithmetic and posting (posting.cc) ---
+  // An amount in dollars whose cents fit a packed field.
+  static bool amount_storable(double dollars);
+  // The invoice's totals, and what they add to the customer's balances, fit
+  // their fields (before tax: the tax of the largest rates is allowed for).
+  bool invoice_storable(const InvoiceTotals& totals) const;
   void accept_line();
   void write_line_record();
   bool invoice_has_lines();
   bool invoice_on_file(const std::string& number);
   void cancel_invoice();
+  void keep_invoice_without_lines();
+  void write_invoice_records();
   void post_invoice();
   void advance_invoice_number();
+  void skip_used_invoice_numbers();
+  // Automatic numbering (numbering.cc): the number after `number`; the
+  // next number reserved in the A/R system record (the first number found
+  // already on file, when numbers were skipped); an unused reservation
+  // given back.
+  std::string number_after(const std::string& number) const;
+  std::optional<std::string> reserve_invoice_number();
+  void release_invoice_number();
+  // Raised inside a posting when the invoice file refuses a record.
+  struct InvoiceFileFull {};
   std::string advance_invoice_number_text() const;
   [[noreturn]] void invoice_file_full(records::PostingGroup* posting = nullptr);
   void check_transaction_file_room();
@@ -164,9 +196,9 @@ class Kten : public chain::Program {
       {.stem = "SISVC", .title = "SERVICE FILE FOR {CO}", .layout = &records::service_layout(),
        .key_length = records::kServiceKeyLength});
   records::FileHandle& messages_file_ = files_.declare(
-      {.stem = std::string(records::kKtenMessageFileName), .naming = chain::Naming::kByName,
-       .title = std::string(records::kKtenMessageFileName),
-       .layout = &records::kten_message_layout(), .access = chain::Access::kDirect});
+      {.stem = records::kten_message_file_name(), .naming = chain::Naming::kByName,
+       .title = records::kten_message_file_name(), .layout = &records::kten_message_layout(),
+       .access = chain::Access::kDirect});
 
   // --- program-wide state ---
   std::string company_;
@@ -181,6 +213,7 @@ class Kten : public chain::Program {
   char letter_ = 'I';          // its first letter
   std::string invoice_number_; // 6 digits
   std::string last_generated_; // the number automatic numbering gave last
+  bool number_reserved_ = false;  // invoice_number_ is reserved in the A/R record
   uint16_t processing_day_ = 0;
   std::string last_customer_;
 
@@ -200,7 +233,12 @@ class Kten : public chain::Program {
   std::vector<ServiceUpdate> service_updates_;
   int row_ = 7;
   Line line_;
-  bool line_written_ = false;  // at least one line record written
+  // The invoice being keyed stays in memory until it is completed: its
+  // header record and its line records in entry order are written with the
+  // rest of the posting, in one group, so an invoice never completed
+  // leaves nothing in the files.
+  std::string header_record_;
+  std::vector<std::string> line_records_;
 };
 
 }  // namespace kten

@@ -7,8 +7,10 @@
 #include "lib/format/text.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
+#include "lib/records/number_fields.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/record_pick_list.h"
+#include "lib/screen/status_line.h"
 #include "lib/screen/ui.h"
 #include "programs/kten/kten.h"
 #include "services/screen/screen_service.h"
@@ -61,9 +63,9 @@ std::vector<std::string> transaction_type_list() {
 
 std::string Kten::row_text() const { return format::two_digits(row_); }
 
-void Kten::line_loop() {
+bool Kten::line_loop() {
   LineStep step = LineStep::kStart;
-  while (step != LineStep::kDone) {
+  while (step != LineStep::kDone && step != LineStep::kCancelled) {
     const char code = line_.code;
     const bool stocked = is_stocked_code(code);
     switch (step) {
@@ -188,19 +190,34 @@ void Kten::line_loop() {
         step = line_accept();
         break;
       case LineStep::kDone:
+      case LineStep::kCancelled:
         break;
     }
   }
+  return step == LineStep::kCancelled;
 }
 
-// 2. The transaction type; ESC ends the lines.
+// 2. The transaction type; ESC ends the lines, the cancel key abandons
+// the invoice (after a Y/N question, default N).
 Kten::LineStep Kten::line_type() {
   line_ = Line{};
   line_.type_code = "  ";
-  screen().screen_entry("[M" + row_text() + "01ZM0006H]('ESC' TO END)<C000202041>", ui().key,
-                        line_.type_code);
+  {
+    ui::StatusLineKey hint(screen(), kCancelKeyHint);
+    screen().screen_entry("[M" + row_text() + "01ZM0006H]('ESC' TO END)<C000202041>", ui().key,
+                          line_.type_code);
+  }
   const ui::KeyResult key = ui().key_result();
   if (key.end()) return LineStep::kDone;
+  if (key.function(kCancelFunctionKey)) {
+    ui().entry_yes = 0;
+    ui().enter_yes_no_field(std::string(kCancelQuestion));
+    const bool cancel = ui().key_result().normal() && ui().entry_yes;
+    show("[M2001K]<>");
+    if (!cancel) return LineStep::kType;
+    cancel_invoice();
+    return LineStep::kCancelled;
+  }
   std::string typed = format::to_upper(line_.type_code);
   if (key.selection() || format::trim_right(typed).empty()) {
     std::vector<std::string> list = transaction_type_list();
@@ -215,7 +232,10 @@ Kten::LineStep Kten::line_type() {
     return LineStep::kType;
   }
   const char code = line_code_of(typed);
-  if (code == 0) return LineStep::kType;
+  if (code == 0) {
+    screen().refuse("INVALID TRANSACTION TYPE - " + std::string(kTypeCodes));
+    return LineStep::kType;
+  }
   line_.type_code = typed;
   line_.code = code;
   return LineStep::kNoService;
@@ -301,6 +321,11 @@ Kten::LineStep Kten::line_quantity() {
     line_.quantity = 0;
     return LineStep::kQuantity;
   }
+  // Quantities are stored in hundredths.
+  if (!rl::fits_packed(quantity * 100.0)) {
+    error_message(std::string(kQuantityTooLarge));
+    return LineStep::kQuantity;
+  }
   line_.quantity = quantity;
   if (line_.code == 'R' || line_.code == 'Q') {
     line_.quantity = -quantity;
@@ -315,6 +340,16 @@ Kten::LineStep Kten::line_unit_price() {
   screen().screen_entry("[M" + row_text() + "69ZH]<Q004811060>", ui().key, price);
   if (ui().end_key()) return LineStep::kQuantity;
   if (ui().key_result().special() || price < 0) return LineStep::kUnitPrice;
+  if (!rl::fits_packed(price * 100.0)) {
+    error_message(std::string(kPriceTooLarge));
+    return LineStep::kUnitPrice;
+  }
+  // The amount (and for stocked items the cost) in cents must fit too.
+  if (!amount_storable(line_.quantity * price) ||
+      (is_stocked_code(line_.code) && !amount_storable(line_.quantity * line_.unit_cost))) {
+    error_message(std::string(kAmountTooLarge));
+    return LineStep::kUnitPrice;
+  }
   line_.unit_price = price;
   line_.amount = line_round(line_.quantity * line_.unit_price);
   screen().screen_entry("[M" + row_text() + "62H]<Q006212!", ui().key, line_.amount);
@@ -328,6 +363,10 @@ Kten::LineStep Kten::line_amount() {
   screen().screen_entry("[M0027ZM0056L]AMOUNT:[H]<Q006511060>", ui().key, amount);
   if (ui().end_key()) return LineStep::kComment;
   if (ui().key_result().special()) return LineStep::kAmount;
+  if (!amount_storable(amount)) {
+    error_message(std::string(kAmountTooLarge));
+    return LineStep::kAmount;
+  }
   line_.typed_amount = amount;
   if (is_code_of(line_.code, "PCE")) {
     double shown = -amount;
@@ -359,8 +398,16 @@ Kten::LineStep Kten::line_te(LineStep back) {
   return LineStep::kCheck;
 }
 
-// 14. Credit check and the line's amount.
+// 14. Credit check and the line's amount. A line that would make the
+// invoice too large to store is refused here, before it is accepted.
 Kten::LineStep Kten::line_check() {
+  InvoiceTotals with_line = totals_;
+  accumulate_line(with_line, line_.code, line_.amount, line_.te_flag);
+  if (!invoice_storable(with_line)) {
+    error_message(std::string(kInvoiceTooLarge));
+    show("[M1801K]<>");
+    return LineStep::kStart;
+  }
   double excess = line_credit_excess(totals_, line_.amount, balance_, credit_limit_);
   if (credit_warning(credit_limit_, excess)) {
     double limit = money(credit_limit_);
@@ -369,6 +416,31 @@ Kten::LineStep Kten::line_check() {
   double amount = line_.amount;
   screen().screen_entry("[M1850L]NET AMOUNT:[H]<Q006112!", ui().key, amount);
   return LineStep::kAccept;
+}
+
+// An accepted line drawn in full on its own row as it was typed, so that
+// the next line's prompt (which clears the rows below) leaves it standing.
+// A comment line: its text from column 4 (it was typed on the row below
+// its label). A charge line: the comment from column 26 (the labels and
+// the amount prompt that covered it are gone), the amount in the amount
+// column of the item lines, the T/E flag in its column. Item lines already
+// stand so.
+void Kten::draw_accepted_line() {
+  if (is_item_code(line_.code)) return;
+  auto plain_text = [](std::string text) {
+    for (char& ch : text)
+      if (ch == '[' || ch == '<') ch = '(';
+    return text;
+  };
+  if (line_.code == 'M') {
+    show("[M" + row_text() + "04K]" + plain_text(format::trim_right(line_.description).substr(0, 77)) + "<>");
+    return;
+  }
+  const std::string comment = format::trim_right(line_.description).substr(0, 35);
+  show("[M" + row_text() + "26K]" + plain_text(comment) + "<>");
+  double amount = line_.amount;
+  screen().screen_entry("[M" + row_text() + "62H]<Q006212!", ui().key, amount);
+  show("[M" + row_text() + "77H]" + std::string(1, line_.te_flag) + "<>");
 }
 
 // 15. Accept or discard the line.
@@ -380,6 +452,7 @@ Kten::LineStep Kten::line_accept() {
     return LineStep::kStart;
   }
   accept_line();
+  draw_accepted_line();
   ++row_;
   show("[M1801K]<>");
   return LineStep::kStart;

@@ -28,6 +28,24 @@ std::string gl_account(const std::string& glad_record, bool first) {
 
 }  // namespace
 
+bool Kten::amount_storable(double dollars) {
+  return std::isfinite(dollars) && std::fabs(dollars) < 1e15 && rl::fits_packed(dollars * 100.0);
+}
+
+bool Kten::invoice_storable(const InvoiceTotals& t) const {
+  // Tax is at most the rates' sum of the line total (manual taxes are
+  // lines of their own); every total below is stored in cents.
+  double rates = 0;
+  for (int j = 0; j < kJurisdictions; ++j) rates += std::fabs(tax_.rate[j]);
+  double total = std::fabs(t.line_total) * (1 + rates / 100.0);
+  for (int j = 0; j < kJurisdictions; ++j) total += std::fabs(t.manual_tax[j]);
+  const double payment = std::fabs(t.payment);
+  for (double v : {total, total + payment, std::fabs(balance_) + total + payment,
+                   std::fabs(second_balance_) + total + payment})
+    if (!amount_storable(v)) return false;
+  return true;
+}
+
 // Accepting a line: accounts exchanged for negative A X Y Z F amounts, the
 // line record written at once (not for manual taxes), the totals, and for
 // stocked items the sales and cost the posting will add to the service.
@@ -72,11 +90,26 @@ void Kten::write_line_record() {
     rl::set_text(r, layout, "comment", format::pad_right(line_.description, 40));
     rl::set_text(r, layout, "te_flag", std::string(1, line_.te_flag));
   }
-  if (invoices_.add(invoice_number_ + letter_ + "L", r) == rl::Found::kFileFull) invoice_file_full();
+  line_records_.push_back(r);
 }
 
-bool Kten::invoice_has_lines() {
-  return invoices_.find_exact(invoice_number_ + letter_ + "L") == rl::Found::kFound;
+bool Kten::invoice_has_lines() { return !line_records_.empty(); }
+
+// The header and lines kept in memory go to the invoice file (inside the
+// caller's posting group); a full file takes the full-file exit.
+void Kten::write_invoice_records() {
+  if (invoices_.add(invoice_number_ + letter_ + "A", header_record_) == rl::Found::kFileFull)
+    throw InvoiceFileFull{};
+  for (const std::string& line : line_records_)
+    if (invoices_.add(invoice_number_ + letter_ + "L", line) == rl::Found::kFileFull)
+      throw InvoiceFileFull{};
+}
+
+void Kten::skip_used_invoice_numbers() {
+  for (int tries = 0; tries < 1000000 && invoice_on_file(invoice_number_); ++tries) {
+    last_generated_ = invoice_number_;
+    advance_invoice_number();
+  }
 }
 
 // Any record of the invoice number on file (whatever its letter and kind).
@@ -86,15 +119,25 @@ bool Kten::invoice_on_file(const std::string& number) {
          invoices_.key().compare(0, number.size(), number) == 0;
 }
 
-// Cancelling an invoice without lines removes its header records "A" and
-// (where present) "B".
+// Cancelling an invoice: nothing of it is on file yet, it is only
+// forgotten.
 void Kten::cancel_invoice() {
+  release_invoice_number();
+  header_record_.clear();
+  line_records_.clear();
+  service_updates_.clear();
+}
+
+// An invoice without lines kept at the operator's word: its header alone.
+void Kten::keep_invoice_without_lines() {
   rl::PostingGroup group(records(), {&invoices_});
-  for (char kind : {'A', 'B'}) {
-    const std::string key = invoice_number_ + letter_ + kind;
-    while (invoices_.find_exact(key) == rl::Found::kFound) invoices_.delete_current();
+  try {
+    write_invoice_records();
+  } catch (const InvoiceFileFull&) {
+    invoice_file_full(&group);
   }
   group.commit();
+  number_reserved_ = false;  // the number is used
 }
 
 // The invoice file cannot take a record: every record of the invoice
@@ -123,7 +166,6 @@ void Kten::advance_invoice_number() {
 // record and the service items are written in one group, so that a crash or
 // a full file leaves all of it or none.
 void Kten::post_invoice() {
-  const double new_balance = balance_ + totals_.invoice_total + totals_.payment;
 
   // Generated tax lines: the distribution record of X, Y or Z with a blank
   // product code gives the accounts; when it is missing the line carries
@@ -150,6 +192,11 @@ void Kten::post_invoice() {
   }
 
   rl::PostingGroup group(records(), {&invoices_, &customers_, &transactions_, &taxes_, &services_});
+  try {
+    write_invoice_records();
+  } catch (const InvoiceFileFull&) {
+    invoice_file_full(&group);
+  }
   for (const TaxLine& t : tax_lines) {
     const rl::Layout& layout = rl::invoice_charge_line_layout();
     std::string r = rl::blank_record(layout);
@@ -163,9 +210,13 @@ void Kten::post_invoice() {
       invoice_file_full(&group);
   }
 
-  // The customer record read when the customer was chosen.
+  // The customer record, read again inside the group: another terminal may
+  // have posted to the same customer since it was chosen.
   const rl::Layout& c = rl::customer_layout();
-  std::string cust = customer_record_;
+  std::string cust = customers_.read_at(customer_record_number_);
+  const double balance_now = rl::get_packed(cust, c, "balance") / 100.0;
+  const double second_balance_now = rl::get_packed(cust, c, "second_balance") / 100.0;
+  const double new_balance = balance_now + totals_.invoice_total + totals_.payment;
   const double total_cents = cents_round(totals_.invoice_total);
   if (totals_.invoice_total >= 0) {
     rl::set_date(cust, c, "last_sale_date", invoice_day_);
@@ -183,7 +234,7 @@ void Kten::post_invoice() {
   }
   rl::set_packed(cust, c, "balance", cents_round(new_balance));
   rl::set_packed(cust, c, "second_balance",
-                 cents_round(second_balance_ + totals_.invoice_total + totals_.payment));
+                 cents_round(second_balance_now + totals_.invoice_total + totals_.payment));
   customers_.write_at(customer_record_number_, cust);
 
   // Receivables transactions. A credit invoice (a negative invoice total)
@@ -253,6 +304,7 @@ void Kten::post_invoice() {
     services_.write(s);
   }
   group.commit();
+  number_reserved_ = false;  // the number is used
   service_updates_.clear();
 
   advance_invoice_number();

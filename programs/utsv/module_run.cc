@@ -1,6 +1,7 @@
 // One module's backup and one module's restore, with their windows and
 // messages.
 #include "lib/backup/module_backup.h"
+#include "lib/records/record_layer.h"
 #include "lib/screen/ui.h"
 #include "programs/utsv/screens.h"
 #include "programs/utsv/utsv.h"
@@ -44,8 +45,16 @@ bool Utsv::back_up(int m) {
   // 2-4. Required files, the company-file copy, the patterns.
   show(kBackingUpScreen);
   const bool invoicing = header_flag(backup::kInvoicingField) == "Y";
+  // The company file is copied closed: whatever this program wrote into it
+  // (a restore before) is in place, and no side file stays beside it.
+  records().close_all_files();
   BackupOutcome out = backup::back_up_module(session().drives, *utilities_, mod, setup, company_,
                                              invoicing, drive_);
+  if (backup::open_company_file(records()) != records::OpenOutcome::kOpened) {
+    records().file_slot = backup::kCurrentCompanySlot;
+    ui().show_message_and_wait(records().error_in_message());
+    end_program();
+  }
   show(kClearWaitLine);
   switch (out.kind) {
     case BackupOutcome::kFileMissing:

@@ -6,14 +6,13 @@
 #include "lib/chain/registry.h"
 #include "lib/format/report/paper_prompt.h"
 #include "lib/format/text.h"
-#include "lib/payroll/slot_selection_source.h"
-#include "lib/records/company_file.h"
+#include "lib/payroll/file_selection_source.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/pr_layouts.h"
+#include "lib/records/posting_group.h"
 #include "lib/records/record_layer.h"
 #include "programs/wgck/register_records.h"
-#include "services/dos/printer.h"
 #include "services/screen/dates.h"
 
 namespace desk::programs {
@@ -42,44 +41,16 @@ constexpr std::string_view kNoEligible = "NO ELIGIBLE EMPLOYEES";
 
 }  // namespace
 
-void Wgck::fail_start(const std::string& message) {
-  ui().show_message_and_wait(message);
-  end_program();
-}
-
-void Wgck::open_keyed(int slot, int key_length) {
-  rl::RecordLayer& layer = records();
-  layer.file_slot = slot;
-  context().index_numbers[slot] = 1;
-  layer.key_length = key_length;
-  if (layer.open_keyed_file() != rl::OpenOutcome::kOpened) fail_start(layer.error_in_message());
-}
-
 void Wgck::open_files() {
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
-  const std::string& company = c.company_code;
-
-  // The company file alone first: its "PR" record names the other files.
-  layer.file_slot = kCompanySlot;
-  layer.describe_company_file();
-  switch (layer.open_files()) {
-    case rl::OpenOutcome::kOpened: break;
-    case rl::OpenOutcome::kFilesMissing: fail_start(layer.files_missing_message());
-    case rl::OpenOutcome::kFailed: file_open_failure_exit(layer.file_slot);
-  }
-  open_keyed(kCompanySlot, 2);
-  rl::CompanyRecord co = rl::read_company_header(layer);
-  if (!co.found) fail_start(co.message);
-  company_name_ = rl::get_text(format::pad_right(co.record, rl::kCompanyRecordLength),
-                               rl::company_header, "company_name");
-  rl::CompanyRecord pr = rl::read_setup_record(layer, "PR", "P/R SYSTEM RECORD FOR ");
-  if (!pr.found) fail_start(pr.message);
-  (void)rl::read_setup_record(layer, "P2", "P/R SYSTEM RECORD FOR ");
+  files_.open(session(), ui());
+  company_name_ = format::trim_right(
+      rl::get_text(format::pad_right(files_.company_header(), rl::kCompanyRecordLength),
+                   rl::company_header, "company_name"));
+  // The second payroll system record is read with the first; the register
+  // takes nothing from it.
+  (void)files_.read_setup("P2");
   const rl::Layout& prl = rl::pr_system_layout();
-  const std::string prr = format::pad_right(pr.record, prl.record_length);
-  const std::string path = rl::pr_data_path(rl::get_text(prr, prl, "data_path"));
-  const std::string generation = rl::get_text(prr, prl, "generation");
+  const std::string& prr = files_.setup().record;
   departments_ = rl::get_text(prr, prl, "department_flag") == "Y";
   setup_.departments = departments_;
   setup_.income_names[0] = "TIPS";
@@ -87,104 +58,63 @@ void Wgck::open_files() {
     if (n > 1) setup_.income_names[n - 1] = rl::get_text(prr, prl, rl::pr_misc_field(n, "name"));
     setup_.disbursed[n - 1] = rl::get_text(prr, prl, rl::pr_misc_field(n, "disbursed")) == "Y";
   }
-  setup_.normal_print = c.normal_print;
+  setup_.normal_print = context().normal_print;
   setup_.tax_name = [this](int record) { return tax_name(record); };
-  layer.close_all_files();
-
-  // Company file, employee file, tax file.
-  layer.file_slot = kCompanySlot;
-  layer.describe_company_file();
-  layer.file_slot = kEmployeeSlot;
-  layer.describe_file(rl::employee_file_name(path, generation, company),
-                      rl::employee_file_title(generation, company), rl::kEmployeeRecordLength);
-  layer.file_slot = kTaxSlot;
-  layer.describe_file(rl::pr_tax_file_name(path, company), rl::pr_tax_file_title(company),
-                      rl::kPrTaxRecordLength);
-  switch (layer.open_files()) {
-    case rl::OpenOutcome::kOpened: break;
-    case rl::OpenOutcome::kFilesMissing: fail_start(layer.files_missing_message());
-    case rl::OpenOutcome::kFailed: file_open_failure_exit(layer.file_slot);
-  }
-  open_keyed(kCompanySlot, 2);
-  open_keyed(kEmployeeSlot, rl::kEmployeeKeyLength);
 }
 
 std::string Wgck::tax_name(int record) {
   auto it = tax_names_.find(record);
   if (it != tax_names_.end()) return it->second;
-  rl::RecordLayer& layer = records();
-  layer.file_slot = kTaxSlot;
-  layer.direct_numbers[kTaxSlot] = record;
-  layer.direct_length = rl::kPrTaxRecordLength;
-  layer.direct_read();
-  std::string name;
-  if (layer.status == 0) {
-    const std::string rec = format::pad_right(layer.record_text(), rl::kPrTaxRecordLength);
-    name = rl::get_text(rec, rl::pr_tax_code_layout(), "name");
-  }
+  std::string rec, name;
+  if (taxes_.read_direct(record, &rec)) name = rl::get_text(rec, rl::pr_tax_code_layout(), "name");
   tax_names_[record] = name;
   return name;
 }
 
 std::optional<std::string> Wgck::read_part(const std::string& dept_code, char part, int32_t& rn) {
-  context().index_numbers[kEmployeeSlot] = 1;
-  if (!find_exact(kEmployeeSlot, dept_code + part, rl::kEmployeeKeyLength)) return std::nullopt;
-  rn = records().record_numbers[kEmployeeSlot];
-  return read_found(kEmployeeSlot);
+  if (employees_.find_exact(dept_code + part) != rl::Found::kFound) return std::nullopt;
+  rn = employees_.record_number();
+  return employees_.read();
 }
 
 void Wgck::start_report() {
   if (register_) return;
   chain::ChainContext& c = context();
-  target_ = std::make_unique<report::PrinterTarget>(session().printer);
-  report_ = std::make_unique<report::Report>(
-      *target_, register_report_setup(company_name_, c.run_date, c.form_feed, c.compressed_print,
-                                      &ui().printing_flag));
-  register_ = std::make_unique<RegisterReport>(*report_, setup_);
-  report::begin_printing(ui());
+  job_ = std::make_unique<report::PrintJob>(
+      session().printer, ui(),
+      register_report_setup(company_name_, c.run_date, c.form_feed, c.compressed_print,
+                            &ui().printing_flag));
+  register_ = std::make_unique<RegisterReport>(job_->report(), setup_);
 }
 
 void Wgck::register_employee(const payroll::Selected& s) {
-  rl::RecordLayer& layer = records();
   const std::string dept_code = s.department + s.code;
   const rl::Layout& p0 = rl::employee_layout();
-  const bool final_register = setup_.final_register;
-  // The final register moves the employee in one posting group; what it
+  // The final register moves the employee in one posting group: what it
   // prints is what it read inside the group, and the line is counted only
-  // once the group has committed.
-  if (final_register) layer.begin_group();
+  // once the group has committed. A run stopped before the commit leaves
+  // the employee untouched (and unprinted): the next final run takes it.
+  std::optional<rl::PostingGroup> group;
+  if (setup_.final_register) group.emplace(records(), std::initializer_list<rl::FileHandle*>{&employees_});
   int32_t rn0 = 0, rn1 = 0;
   std::optional<std::string> part0 = read_part(dept_code, '0', rn0);
   std::optional<std::string> part1 = part0 ? read_part(dept_code, '1', rn1) : std::nullopt;
-  if (!part0 || !part1) {
-    if (final_register) layer.rollback_group();
-    return;
-  }
-  std::string record0 = format::pad_right(*part0, rl::kEmployeeRecordLength);
-  if (final_register) {
+  if (!part0 || !part1) return;  // the group, if any, rolls back
+  std::string record0 = *part0;
+  if (group) {
     const std::string old_key = rl::build_key(p0, record0, 2);
     // Another terminal may have moved the employee since the walk found it.
-    if (payroll::register_eligibility(old_key, true) != payroll::Eligibility::kEligible) {
-      layer.rollback_group();
-      return;
-    }
+    if (payroll::register_eligibility(old_key, true) != payroll::Eligibility::kEligible) return;
     rl::set_text(record0, p0, "processing_status", "4");
     const std::string new_key = rl::build_key(p0, record0, 2);
-    layer.file_slot = kEmployeeSlot;
-    layer.record_numbers[kEmployeeSlot] = rn1;
-    write_found(kEmployeeSlot, *part1);
-    layer.record_numbers[kEmployeeSlot] = rn0;
-    write_found(kEmployeeSlot, record0);
-    context().index_numbers[kEmployeeSlot] = 2;
-    layer.record_numbers[kEmployeeSlot] = rn0;
-    delete_found(kEmployeeSlot, old_key, rl::kEmployeeAlternateKeyLength);
-    layer.record_numbers[kEmployeeSlot] = rn0;
-    layer.key_length = rl::kEmployeeAlternateKeyLength;
-    layer.key_text() = new_key;
-    layer.add_key();
-    ui().check_status(layer.status);
-    context().index_numbers[kEmployeeSlot] = 1;
-    layer.commit_group();
+    employees_.write_at(rn1, *part1);
+    employees_.write_at(rn0, record0);
+    // The alternate key follows the status: the old entry out, the new in.
+    employees_.delete_key(old_key, rn0, 2);
+    employees_.set_record_number(rn0);
+    if (employees_.add_key(new_key, 2) == rl::Found::kFileFull)
+      chain::file_open_failure_exit(context(), ui(), employees_.slot());
+    group->commit();
   }
   ui().display_screen_string(std::string(kPrinting));
   start_report();
@@ -194,15 +124,13 @@ void Wgck::register_employee(const payroll::Selected& s) {
 void Wgck::end_of_run() {
   if (register_ && register_->printed_any()) {
     register_->end_of_run();
-    session().printer.end_job();
+    job_->finish();
   } else {
     ui().show_message_and_wait(std::string(kNoEligible));
   }
-  ui().printing_flag = "N";
   ui().display_screen_string(std::string(kPrintingClear));
   register_.reset();
-  report_.reset();
-  target_.reset();
+  job_.reset();
 }
 
 void Wgck::dialogue() {
@@ -243,16 +171,16 @@ void Wgck::dialogue() {
         break;
 
       case Step::kSelect: {  // 4 and 5: select, print, select again
-        payroll::SlotSelectionSource source(
-            records(), kEmployeeSlot, 2, rl::kEmployeeAlternateKeyLength,
-            [final_register = setup_.final_register](const std::string& key) {
+        // The walk goes over the alternate key, on a handle of its own.
+        rl::FileHandle alternate(records(), employees_.slot(), &rl::employee_layout(), 2);
+        payroll::FileSelectionSource source(
+            alternate, [final_register = setup_.final_register](const std::string& key) {
               return payroll::register_eligibility(key, final_register);
             });
         payroll::EmployeeSelection selection(u, source, payroll::register_selection_texts(),
                                              departments_, c.selection_key);
         while (selection.run([this](const payroll::Selected& s) { register_employee(s); })) {
         }
-        context().index_numbers[kEmployeeSlot] = 1;
         step = Step::kEndOfRun;
         break;
       }

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "lib/chain/program.h"
-#include "lib/format/report/printer_target.h"
+#include "lib/chain/program_files.h"
+#include "lib/format/report/print_job.h"
 #include "lib/payroll/employee_selection.h"
+#include "lib/records/layouts/pr_layouts.h"
 #include "programs/wgck/register_report.h"
 
 namespace desk::chain { class Registry; }
@@ -20,10 +22,6 @@ void register_wgck(chain::Registry& registry);
 }
 
 namespace desk::programs::wgck {
-
-inline constexpr int kCompanySlot = 1;
-inline constexpr int kEmployeeSlot = 2;
-inline constexpr int kTaxSlot = 3;
 
 class Wgck : public chain::Program {
  public:
@@ -36,8 +34,6 @@ class Wgck : public chain::Program {
  private:
   enum class Step { kPeriodDate, kPaper, kPreCheck, kSelect, kEndOfRun };
 
-  [[noreturn]] void fail_start(const std::string& message);
-  void open_keyed(int slot, int key_length);
   std::string tax_name(int record);
   // One selected employee: read (and, for the final register, move to
   // status 4 in one posting group), then print.
@@ -47,13 +43,21 @@ class Wgck : public chain::Program {
   void start_report();
   void end_of_run();
 
+  // The company file, then the employee file and the tax file.
+  chain::ProgramFiles files_{"PR"};
+  records::FileHandle& employees_ = files_.declare(
+      {.stem = "PREMP", .naming = chain::Naming::kGeneration,
+       .title = "EMPLOYEE FILE GEN#-{GEN} FOR COMPANY {CO}", .layout = &records::employee_layout()});
+  records::FileHandle& taxes_ = files_.declare(
+      {.stem = "PRTAX", .title = "TAX FILE FOR COMPANY {CO}", .access = chain::Access::kDirect,
+       .record_length = records::kPrTaxRecordLength});
+
   std::string company_name_;
   bool departments_ = true;
   RegisterSetup setup_;
   std::map<int, std::string> tax_names_;
   bool paper_asked_ = false;
-  std::unique_ptr<report::PrinterTarget> target_;
-  std::unique_ptr<report::Report> report_;
+  std::unique_ptr<report::PrintJob> job_;
   std::unique_ptr<RegisterReport> register_;
 };
 

@@ -2,9 +2,9 @@
 // into SCR1.$$$: titles, prompts, the layouts and field strings of the six
 // screens, and the initial record parts of a new employee.
 //
-// Screen geometry (work-window rows): 3-4 the selection and title lines,
-// 5-19 the screen's rows, 20 the command or question line, 21 the accept
-// line. Field strings carry no terminator; the program adds ">" to enter
+// Screen geometry (work-window rows): 3-4 the selection and title lines
+// (titles fit the 23 columns after "TITLE..: "), 5-19 the screen's rows, 20
+// the command or question line, 21 the accept line. Field strings carry no terminator; the program adds ">" to enter
 // the fields or "!" to show them.
 #include <cstdio>
 #include <string>
@@ -42,7 +42,7 @@ const char* const kS1Labels2[] = {"ACTIVITY STATUS (A/I)..:", "HIRE/RE-ACTIVATIO
 
 // Screen 2: left column part 0 fields 15-29, right column the part 1 and
 // part 2 settings.
-constexpr int kS2Left = 31, kS2Right = 67;
+constexpr int kS2Left = 31, kS2Right = 68;
 struct Row {
   const char* label;
   char type;
@@ -126,20 +126,20 @@ std::string initial_part(int part) {
 std::vector<std::string> screen_texts() {
   std::vector<std::string> t(payroll::kScreenTextCount);
   auto text = [&](int n) -> std::string& { return t[static_cast<size_t>(n - 1)]; };
-  text(1) = "EMPLOYEE NAME AND ADDRESS";
+  text(1) = "NAME AND ADDRESS";
   text(2) = "PAY AND TAX SETTINGS";
-  text(3) = "TAX CODES AND DEDUCTIONS";
+  text(3) = "TAX CODES, DEDUCTIONS";
   text(4) = "CURRENT PERIOD FIGURES";
   text(5) = "QUARTER-TO-DATE FIGURES";
   text(6) = "YEAR-TO-DATE FIGURES";
   text(9) = "EMPLOYEES MAY ONLY BE VIEWED - NO CHANGES ARE ALLOWED";
-  text(10) = "[M2001KHB]EMPLOYEE NOT ON FILE.  ADD (Y/N):[H]<Y004401>";
-  text(11) = "[M2001KL]SHOW THE PERIOD, QUARTER AND YEAR FIGURES (Y/N):[H]<Y006001>";
+  text(10) = "[M2001KHB]EMPLOYEE NOT ON FILE.  ADD (Y/N):[H]<Y003501>";
+  text(11) = "[M2001KL]SHOW THE PERIOD, QUARTER AND YEAR FIGURES (Y/N):[H]<Y005001>";
   text(14) = "EMPLOYEE CANNOT BE TERMINATED IN THIS PROCESSING STATUS";
   text(15) = "[M2040KL]ACCEPT (Y/N):[H]<A005401>";
-  text(16) = "[M2001KHB]TERMINATE THIS EMPLOYEE (Y/N):[H]<Y004201>";
-  text(17) = "[M2001KL]TERMINATION DATE:[H]<D002808>";
-  text(18) = "[M2001KL]RE-ACTIVATION DATE:[H]<D003008>";
+  text(16) = "[M2001KHB]TERMINATE THIS EMPLOYEE (Y/N):[H]<Y003201>";
+  text(17) = "[M2001KL]TERMINATION DATE:[H]<D001908>";
+  text(18) = "[M2001KL]RE-ACTIVATION DATE:[H]<D002108>";
   text(19) = "AN EMPLOYEE IS ALREADY ON FILE UNDER THIS CODE";
   text(20) = "[M0349KHB]NEW CODE - 'ESC' TO CANCEL<>";
   // Columns 28-37 hold the status word ("INACTIVE" or "ACTIVE").
@@ -151,7 +151,7 @@ std::vector<std::string> screen_texts() {
              spec('Q', 0, 34, 7) + spec('Q', 0, 44, 10) + spec('Q', 0, 58, 10);
   // The start of a row of screen 3: the screen line goes into columns 3-4.
   text(23) = "[M0001KL]<>";
-  text(24) = "[M2001KHB]RE-ACTIVATE THIS EMPLOYEE (Y/N):[H]<Y004401>";
+  text(24) = "[M2001KHB]RE-ACTIVATE THIS EMPLOYEE (Y/N):[H]<Y003401>";
   for (int i = 0; i < 8; ++i) text(25) += at(5 + i, 1, kS1Labels1[i], i == 0 ? "L" : "");
   text(25) += "<>";
   for (int i = 0; i < 6; ++i) text(26) += at(14 + i, 1, kS1Labels2[i], i == 0 ? "L" : "");
@@ -159,7 +159,7 @@ std::vector<std::string> screen_texts() {
   // Screen 2 in five texts: left rows 5-10, 11-16, 17-19 with right 5-8,
   // right 9-15, right 16-19.
   auto left = [&](int i) { return at(5 + i, 1, kS2LeftRows[i].label); };
-  auto right = [&](int i) { return at(5 + i, 41, kS2RightRows[i].label); };
+  auto right = [&](int i) { return at(5 + i, 42, kS2RightRows[i].label); };
   text(27) = "[L]";
   for (int i = 0; i < 6; ++i) text(27) += left(i);
   for (int i = 6; i < 12; ++i) text(28) += left(i);

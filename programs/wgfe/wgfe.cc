@@ -5,11 +5,8 @@
 #include <memory>
 
 #include "lib/payroll/text_file.h"
-#include "lib/records/company_file.h"
 #include "lib/records/layout.h"
-#include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/pr_layouts.h"
-#include "lib/records/record_layer.h"
 #include "services/dos/drives.h"
 
 namespace desk::programs {
@@ -25,38 +22,11 @@ namespace wgfe {
 
 namespace rl = desk::records;
 
-namespace {
-constexpr int kCompanySlot = 1;
-}  // namespace
-
 Wgfe::Wgfe() : Program("WGFE", "V4.22") {}
 
 void Wgfe::open_files() {
-  rl::RecordLayer& layer = records();
-  chain::ChainContext& c = context();
-  const std::string company = c.company_code;
-
-  layer.file_slot = kCompanySlot;
-  layer.describe_company_file(rl::kCompanyRecordLength);
-  c.index_numbers[kCompanySlot] = 1;
-  rl::OpenOutcome out = layer.open_files();
-  if (out == rl::OpenOutcome::kFilesMissing) {
-    ui().show_message_and_wait(layer.files_missing_message());
-    end_program();
-  }
-  if (out != rl::OpenOutcome::kOpened || layer.open_keyed_file() != rl::OpenOutcome::kOpened) {
-    layer.file_slot = kCompanySlot;
-    ui().show_message_and_wait(layer.error_in_message());
-    end_program();
-  }
-  rl::CompanyRecord pr = rl::read_setup_record(layer, "PR", "P/R SYSTEM RECORD FOR ");
-  if (!pr.found) {
-    ui().show_message_and_wait(pr.message);
-    end_program();
-  }
-  std::string record = pr.record;
-  record.resize(rl::kCompanyRecordLength, ' ');
-  layer.close_all_files();
+  files_.open(session(), ui());
+  const std::string& record = files_.setup().record;
 
   // Labels 1-3: the names of incomes 2-4; 4-9 the deduction names.
   const rl::Layout& s = rl::pr_system_layout();
@@ -66,17 +36,9 @@ void Wgfe::open_files() {
   for (int k = 0; k < rl::kEmployeeParts; ++k)
     handoff_.boundaries[static_cast<size_t>(k)] = rl::employee_boundaries(k);
 
-  const std::string data_path = rl::pr_data_path(rl::get_text(record, s, "data_path"));
-  // The tax file alone, in slot 1.
-  layer.file_slot = kCompanySlot;
-  layer.describe_file(rl::pr_tax_file_name(data_path, company), rl::pr_tax_file_title(company),
-                      rl::kPrTaxRecordLength);
-  if (layer.open_files() != rl::OpenOutcome::kOpened) file_open_failure_exit(kCompanySlot);
-  layer.direct_length = rl::kPrTaxRecordLength;
   auto read = [&](int n) {
-    layer.direct_numbers[kCompanySlot] = n;
-    layer.direct_read();
-    std::string r = c.record_texts[kCompanySlot];
+    std::string r;
+    if (!tax_.read_direct(n, &r)) r.clear();
     r.resize(rl::kPrTaxRecordLength, ' ');
     return r;
   };
@@ -90,7 +52,6 @@ void Wgfe::open_files() {
   std::string list = rl::get_text(read(rl::kTaxCodeListRecord), rl::pr_tax_code_list_layout(), "code_list");
   while (list.size() >= 2 && list.substr(list.size() - 2) == "  ") list.resize(list.size() - 2);
   handoff_.tax_code_list = list;
-  layer.close_all_files();
 }
 
 void Wgfe::dialogue() {

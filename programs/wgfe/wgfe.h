@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "lib/chain/program.h"
+#include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "lib/payroll/handoff.h"
+#include "lib/records/layouts/pr_layouts.h"
 
 namespace desk::programs {
 
@@ -31,6 +33,12 @@ class Wgfe : public chain::Program {
   void dialogue() override;
 
  private:
+  chain::ProgramFiles files_{"PR"};
+  records::FileHandle& tax_ = files_.declare({.stem = "PRTAX",
+                                              .naming = chain::Naming::kModule,
+                                              .title = "TAX FILE FOR COMPANY {CO}",
+                                              .access = chain::Access::kDirect,
+                                              .record_length = records::kPrTaxRecordLength});
   payroll::Handoff handoff_;
 };
 

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "lib/chain/program.h"
-#include "lib/format/report/printer_target.h"
+#include "lib/chain/program_files.h"
+#include "lib/format/report/print_job.h"
+#include "lib/records/layouts/pr_layouts.h"
 #include "lib/payroll/employee_selection.h"
 #include "lib/screen/record_pick_list.h"
 #include "programs/wghs/transaction_list.h"
@@ -21,11 +23,6 @@ void register_wghs(chain::Registry& registry);
 }
 
 namespace desk::programs::wghs {
-
-inline constexpr int kCompanySlot = 1;
-inline constexpr int kTransactionSlot = 2;
-inline constexpr int kEmployeeSlot = 3;
-inline constexpr int kTaxSlot = 4;
 
 class Wghs : public chain::Program {
  public:
@@ -41,22 +38,34 @@ class Wghs : public chain::Program {
   // the employee file.
   class ListSource : public ui::PickSource {
    public:
-    explicit ListSource(Wghs& program);
-    int16_t find(int mode, std::string& key, int32_t& rn) override;
+    explicit ListSource(Wghs& program) : program_(program), transactions_(program.transactions_) {}
+    int16_t find(int mode, std::string& key, int32_t& rn) override {
+      return transactions_.find(mode, key, rn);
+    }
     std::string read(int32_t rn) override;
     void set_key(const std::string&) override {}
-    int key_length() const override;
+    int key_length() const override { return transactions_.key_length(); }
 
    private:
     Wghs& program_;
-    ui::SlotPickSource transactions_;
+    ui::FilePickSource transactions_;
   };
 
-  [[noreturn]] void fail_start(const std::string& message);
-  void open_keyed(int slot, int key_length);
   std::string tax_record(int record);
-  std::optional<std::string> read_keyed(int slot, const std::string& key);
+  std::optional<std::string> read_keyed(records::FileHandle& file, const std::string& key);
   void list_transaction(const payroll::Selected& s);
+
+  // The company file, then the transaction, employee and tax files.
+  chain::ProgramFiles files_{"PR"};
+  records::FileHandle& transactions_ = files_.declare(
+      {.stem = "PRTRN", .title = "TRANSACTION FILE GEN#-{GEN} FOR COMPANY {CO}",
+       .layout = &records::pr_transaction_layout()});
+  records::FileHandle& employees_ = files_.declare(
+      {.stem = "PREMP", .naming = chain::Naming::kGeneration,
+       .title = "EMPLOYEE FILE GEN#-{GEN} FOR COMPANY {CO}", .layout = &records::employee_layout()});
+  records::FileHandle& taxes_ = files_.declare(
+      {.stem = "PRTAX", .title = "TAX FILE FOR COMPANY {CO}", .access = chain::Access::kDirect,
+       .record_length = records::kPrTaxRecordLength});
 
   std::string company_name_;
   bool departments_ = true;
@@ -64,8 +73,7 @@ class Wghs : public chain::Program {
   std::array<bool, 4> disbursed_{};
   std::array<std::string, 6> deduction_names_{};
   std::map<int, std::string> tax_names_;
-  std::unique_ptr<report::PrinterTarget> target_;
-  std::unique_ptr<report::Report> report_;
+  std::unique_ptr<report::PrintJob> job_;
   std::unique_ptr<TransactionList> list_;
 };
 

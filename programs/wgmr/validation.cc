@@ -13,6 +13,12 @@ constexpr const char* kNegative = "number, a negative number is not allowed here
 constexpr const char* kTooLarge = "number, number may not be larger than 320.00.";
 constexpr const char* kTooSmall = "number, number may not be smaller than -320.00.";
 constexpr int kHundredthsLimit = 32000;
+// The second line of the federal filing-status message is wider than the
+// message window (69 columns): it goes on the next row at the place where
+// its blanks would have wrapped it.
+constexpr const char* kFederalStatusLine2 =
+    "(*)No Federal, (!)No Fed or FICA (#)Fed, No FICA Single,[R]"
+    "(@)Fed, No FICA Married, (&)No Fed, Fica, Futa";
 
 Failure fail(int field, const std::string& text, const std::string& line2 = "") {
   return {field, kInvalid + text, line2};
@@ -68,8 +74,7 @@ std::optional<Failure> check_value(Check check, const Entered& v, int field) {
     case Check::kFederalStatus:
       if (!one_of(v.text, "ABMS*!@#&"))
         return fail(field, "Federal Filing Status.  Valid entries:  (M)arried, (S)ingle",
-                    "(*)No Federal, (!)No Fed or FICA (#)Fed, No FICA Single,             "
-                    "(@)Fed, No FICA Married, (&)No Fed, Fica, Futa");
+                    kFederalStatusLine2);
       return std::nullopt;
     case Check::kWhole:
       if (v.whole < 0) return fail(field, kNegative);

@@ -1,6 +1,7 @@
 // The record of federal tax deposits.
 #include "programs/wgqr/deposits.h"
 
+#include "lib/format/calendar.h"
 #include "lib/format/date_text.h"
 #include "lib/format/text.h"
 #include "programs/wgqr/worksheet.h"
@@ -16,19 +17,12 @@ constexpr int kDueDateColumn = 53;
 constexpr int kDepositColumn = 64;
 constexpr const char* kNumerals[] = {"I", "II", "III"};
 
-// The calendar month and full year of month m (1-3) of the quarter, and of
-// the month after it (13 becomes January of the next year).
-struct MonthOf {
-  int month, year;
-};
-MonthOf quarter_month(const DepositQuarter& q, int m) {
-  int month = q.last_month - 3 + m;
-  int year = q.year;
-  if (month > 12) {
-    month -= 12;
-    ++year;
-  }
-  return {month, year};
+// Day n of month m (1-3) of the quarter; month 4 is the month after the
+// quarter (month 13 is January of the next year).
+Deposit due_on(const DepositQuarter& q, int m, int n, int64_t amount, bool three_days) {
+  const int32_t day = format::nth_of_month(q.year, q.last_month - 3 + m, n).value_or(0);
+  const format::Date d = format::date_of(day).value_or(format::Date{});
+  return Deposit{d.month, d.day, d.year, amount, three_days};
 }
 
 std::string date_of(const Deposit& d) { return format::date_text(d.month, d.day, d.year); }
@@ -39,8 +33,6 @@ void walk(const std::array<int64_t, 24>& liability, const DepositQuarter& q, Per
           MonthFn on_month) {
   int64_t undeposited = 0;
   for (int m = 1; m <= 3; ++m) {
-    const MonthOf cal = quarter_month(q, m);
-    const MonthOf next = quarter_month(q, m + 1);
     int64_t month_total = 0;
     bool three_day = false;
     for (int k = 0; k < 8; ++k) {
@@ -51,8 +43,8 @@ void walk(const std::array<int64_t, 24>& liability, const DepositQuarter& q, Per
       if (undeposited >= kThreeDayThreshold) {
         // Three banking days: the second day after the next period's first
         // day; after the last period of a month, the 3rd of the next month.
-        if (k < 7) due = Deposit{cal.month, kPeriodFirstDays[k + 1] + 2, cal.year, undeposited, true};
-        else due = Deposit{next.month, 3, next.year, undeposited, true};
+        if (k < 7) due = due_on(q, m, format::eighth_month_period_first_day(k + 1) + 2, undeposited, true);
+        else due = due_on(q, m + 1, 3, undeposited, true);
         undeposited = 0;
         three_day = true;
       }
@@ -63,7 +55,7 @@ void walk(const std::array<int64_t, 24>& liability, const DepositQuarter& q, Per
     // undeposited carries the amount on; otherwise it is due on the 15th of
     // the next month, and the undeposited amount starts again.
     if (!((m <= 2 && three_day) || undeposited < kMonthlyThreshold)) {
-      due = Deposit{next.month, 15, next.year, undeposited, false};
+      due = due_on(q, m + 1, 15, undeposited, false);
       undeposited = 0;
     }
     on_month(m, month_total, due);
@@ -108,8 +100,8 @@ std::vector<std::string> deposit_record_lines(const std::array<int64_t, 24>& lia
   walk(
       liability, q,
       [&](int m, int k, int64_t amount, const std::optional<Deposit>& d) {
-        const int first = kPeriodFirstDays[k];
-        const int last = k < 7 ? kPeriodFirstDays[k + 1] - 1 : q.month_days[m - 1];
+        const int first = format::eighth_month_period_first_day(k);
+        const int last = format::eighth_month_period_last_day(q.year, q.last_month - 3 + m, k);
         std::string line;
         place_at(line, 4, std::to_string(m));
         place_at(line, 8, format::two_digits(first) + " - " + format::two_digits(last) + " ");

@@ -12,17 +12,13 @@
 
 namespace desk::programs::wgqr {
 
-// The quarter whose deposits are recorded.
+// The quarter whose deposits are recorded. The last period of each month
+// runs from the 26th to the month's real last day (the 29th of February in
+// a leap year).
 struct DepositQuarter {
   int last_month = 3;  // 3, 6, 9 or 12
   int year = 1986;     // full year
-  // Days of each of the quarter's three months (the real length, February
-  // of a leap year 29): the last period runs from the 26th to that day.
-  std::array<int, 3> month_days{31, 28, 31};
 };
-
-// First day of each of the eight periods of a month.
-inline constexpr std::array<int, 8> kPeriodFirstDays{1, 4, 8, 12, 16, 20, 23, 26};
 // A deposit within three banking days once this much is undeposited.
 inline constexpr int64_t kThreeDayThreshold = 300000;
 // Below this, the month's undeposited amount is carried on.

@@ -88,6 +88,8 @@ int64_t state_subject(const PayBlock& b, const FederalRules& r,
 }
 
 int64_t state_wages(int64_t base, int64_t year_subject, int64_t quarter_subject) {
+  // A code without a wage base (0) has no limit: every wage is a state wage.
+  if (base == 0) return std::max<int64_t>(0, quarter_subject);
   return within_wage_base(base, year_subject, quarter_subject);
 }
 

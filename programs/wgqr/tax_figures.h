@@ -87,7 +87,8 @@ int64_t state_subject(const PayBlock& b, const FederalRules& r,
                       const std::array<std::array<bool, 4>, 6>& deduction_taxable, int row);
 
 // State wages: state wage base - year subject + quarter subject, at least 0
-// and at most the quarter subject.
+// and at most the quarter subject. A wage base of 0 (none set) sets no
+// limit: the quarter subject wages, at least 0.
 int64_t state_wages(int64_t state_wage_base, int64_t year_subject, int64_t quarter_subject);
 
 // Wage base left to a quarter: base - year + quarter, kept within 0 and the

@@ -120,3 +120,27 @@ std::vector<std::string> worksheet_lines(const WorksheetHeading& h, const Worksh
 }
 
 }  // namespace desk::programs::wgqr
+
+#include "lib/format/report/report.h"
+
+namespace desk::programs::wgqr {
+
+report::ReportSetup worksheet_report_setup(std::string company_name, std::string run_date,
+                                           std::string form_feed, std::string normal_print,
+                                           bool year_to_date, std::string* printing_flag) {
+  report::ReportSetup s;
+  s.title = std::string(kWorksheetTitle) + (year_to_date ? "(Y-T-D)" : "(Q-T-D)");
+  s.company_name = std::move(company_name);
+  s.run_date = std::move(run_date);
+  s.form_feed = std::move(form_feed);
+  s.width = 80;
+  s.run_date_indent = "  ";
+  s.centre_rule = format::CentreRule::kHalfLength;
+  s.setup_line = std::move(normal_print);
+  s.blank_before_run_date = true;
+  s.title_centred = true;
+  s.printing_flag = printing_flag;
+  return s;
+}
+
+}  // namespace desk::programs::wgqr

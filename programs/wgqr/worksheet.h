@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "programs/wgqr/tax_figures.h"
@@ -67,5 +68,19 @@ inline constexpr const char* kRateMask = "##.###%";
 std::string dot_leader(const std::string& label, int last_column);
 // An amount through the worksheet mask.
 std::string amount_text(int64_t cents);
+
+}  // namespace desk::programs::wgqr
+
+namespace desk::report { class Report; struct ReportSetup; }
+
+namespace desk::programs::wgqr {
+
+// The worksheet's report settings: 80 columns, "PAGE " at 68, two blanks
+// before "RUN DATE", the normal-print string first, the title centred
+// ("941 WORKSHEET (Q-T-D)" or "(Y-T-D)").
+report::ReportSetup worksheet_report_setup(std::string company_name, std::string run_date,
+                                           std::string form_feed, std::string normal_print,
+                                           bool year_to_date, std::string* printing_flag);
+inline constexpr std::string_view kWorksheetTitle = "941 WORKSHEET ";
 
 }  // namespace desk::programs::wgqr

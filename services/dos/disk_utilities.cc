@@ -14,7 +14,8 @@
 //
 // Write ordering of a restore:
 //  1. The whole set is checked first (every file present, its size and
-//     checksum). Any fault refuses the restore; nothing is written.
+//     checksum), and no target may be in use. Any fault refuses the
+//     restore; nothing is written.
 //  2. Each file to restore is copied to a temporary name in its target
 //     directory, its checksum compared again while copying, and synced.
 //     A failure removes every temporary file made: nothing restored.
@@ -214,6 +215,14 @@ bool DiskUtilities::is_data_drive(char letter) const {
   return true;
 }
 
+bool DiskUtilities::in_use(const std::string& dos_path) {
+  DosPath p;
+  if (!drives_.resolve(dos_path, &p).ok()) return false;
+  Env& env = drives_.env();
+  if (env.exists(p.host + kSideFileSuffix) && settle_) settle_(dos_path);
+  return env.exists(p.host + kSideFileSuffix);
+}
+
 // --- the formatter ----------------------------------------------------------
 
 UtilityResult DiskUtilities::format(const std::string& arguments) {
@@ -312,12 +321,7 @@ UtilityResult DiskUtilities::backup(const std::string& arguments) {
   Env& env = drives_.env();
   for (const Source& f : files) {
     if (f.rel == kBackupControlFile) return failed("CANNOT BACK UP " + f.dos);
-    DosPath p;
-    st = drives_.resolve(f.dos, &p);
-    if (!st.ok()) return failed("CANNOT READ " + f.dos);
-    if (env.exists(p.host + kSideFileSuffix) && settle_) settle_(f.dos);
-    if (env.exists(p.host + kSideFileSuffix))
-      return failed("FILE IN USE OR NOT CLOSED - " + f.dos);
+    if (in_use(f.dos)) return failed("FILE IN USE OR NOT CLOSED - " + f.dos);
   }
 
   BackupSet set;
@@ -447,6 +451,14 @@ UtilityResult DiskUtilities::restore(const std::string& arguments) {
   }
   if (chosen.empty()) return failed("NO FILES FOUND TO RESTORE - " + upper(spec));
 
+  // A target another program is writing (or a crash left unrecovered, which
+  // settle mends first) is not replaced under it.
+  for (const SetEntry* e : chosen) {
+    const std::string target = drive_text(tdir.drive) + "\\" + e->path;
+    if (drives_.exists(target) && in_use(target))
+      return failed("FILE IN USE - " + target + " - NOTHING RESTORED");
+  }
+
   // Step 2: stage every file beside its target.
   Env& env = drives_.env();
   struct Staged {
@@ -495,9 +507,10 @@ UtilityResult DiskUtilities::restore(const std::string& arguments) {
     staged.push_back(s);
   }
 
-  // Step 3: into place. A side file the record-file service left beside an
-  // old file belongs to that file, not to the restored one: it is set aside
-  // under the name the service itself uses for such files.
+  // Step 3: into place. A side file still beside an old file (one that
+  // appeared since the check) belongs to that file, not to the restored
+  // one: it is set aside under the name the service itself uses for such
+  // files.
   size_t done = 0;
   for (const Staged& s : staged) {
     st = env.rename(s.tmp, s.host);

@@ -59,6 +59,9 @@ class DiskUtilities {
   // True when drive letter's folder is the data root, holds it or lies
   // inside it (other than the diskette folders of A: and B:).
   bool is_data_drive(char letter) const;
+  // True when the file (a DOS path) has a side file, also after settle:
+  // another program has it open for writing, or a crash left it unrecovered.
+  bool in_use(const std::string& dos_path);
 
  private:
   Drives& drives_;

@@ -83,22 +83,44 @@ void Printer::start_job() {
   raise("PRINT FILE: no free sequence number in " + folder_);
 }
 
-void Printer::write(const std::string& bytes) {
-  if (!file_) start_job();
-  IoStatus st = file_->write(offset_, bytes.data(), bytes.size());
-  if (!st.ok()) raise("PRINT FILE " + path_ + ": " + st.message);
-  offset_ += bytes.size();
+void Printer::flush() {
+  if (buffer_.empty()) return;
+  IoStatus st = file_->write(offset_, buffer_.data(), buffer_.size());
+  if (!st.ok()) {
+    buffer_.clear();
+    raise("PRINT FILE " + path_ + ": " + st.message);
+  }
+  offset_ += buffer_.size();
+  buffer_.clear();
 }
 
-void Printer::print_line(const std::string& text) { write(text + "\n"); }
+// The job file is made at the first line (so a folder that cannot take it
+// shows at once); lines then collect in memory and go out in large writes.
+void Printer::write(const char* bytes, size_t n) {
+  if (!file_) start_job();
+  buffer_.append(bytes, n);
+  if (buffer_.size() >= kBufferBytes) flush();
+}
 
-void Printer::print_raw(const std::string& bytes) { write(bytes); }
+void Printer::print_line(const std::string& text) {
+  write(text.data(), text.size());
+  write("\n", 1);
+}
+
+void Printer::print_raw(const std::string& bytes) { write(bytes.data(), bytes.size()); }
 
 JobResult Printer::end_job() {
   JobResult result;
   if (!file_) return result;
   result.had_job = true;
   result.path = path_;
+  try {
+    flush();
+  } catch (const PrinterError&) {
+    file_.reset();
+    path_.clear();
+    throw;
+  }
   IoStatus st = file_->sync();
   file_.reset();
   path_.clear();

@@ -10,9 +10,13 @@
 // "\n", and page breaks are the program's own form-feed string sent with
 // print_raw; the printer adds nothing.
 //
-// A write failure (disk full, folder missing and not creatable, ...) throws
-// PrinterError, code 72, for the error trap ("printer error"), after calling
-// the error hook if one is set. The print command is an argv vector, run
+// The job file is made at the first line; what is printed is collected and
+// written in pieces of 64 KB, and end_job() writes the rest and syncs, so
+// a job is complete and durable once end_job() returns. A failure (disk
+// full, folder missing and not creatable, ...) throws PrinterError, code
+// 72, for the error trap ("printer error"), after calling the error hook if
+// one is set: at the first line when the file cannot be made, else at the
+// write that fails (at the latest in end_job()). The print command is an argv vector, run
 // with fork/execvp, never through a shell, with the finished job's host path
 // appended as its last argument, stdin/stdout/stderr on /dev/null; the
 // printer waits for it. Failing to run it, or its non-zero exit, is reported
@@ -105,8 +109,10 @@ class Printer {
   const std::string& folder() const { return folder_; }
 
  private:
+  static constexpr size_t kBufferBytes = 64u << 10;
   void start_job();
-  void write(const std::string& bytes);
+  void write(const char* bytes, size_t n);
+  void flush();
   [[noreturn]] void raise(const std::string& message);
   JobResult run_command(const std::string& path);
 
@@ -120,6 +126,7 @@ class Printer {
   std::unique_ptr<File> file_;
   std::string path_;
   uint64_t offset_ = 0;
+  std::string buffer_;  // printed, not yet written
 };
 
 }  // namespace desk::dos

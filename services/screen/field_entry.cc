@@ -114,7 +114,7 @@ void ScreenService::screen_entry(const std::string& text, int16_t& key, std::spa
       ok = store_field(f.spec, f.width, ed.buf, *f.ref);
     }
     if (!ok) {
-      terminal_->beep();
+      refuse(refusal_reason(f.spec, ed.buf));
       begin_field();
       return false;
     }
@@ -136,7 +136,7 @@ void ScreenService::screen_entry(const std::string& text, int16_t& key, std::spa
     if (is_printable(k)) {
       char c;
       if (!field_accepts(f.spec, static_cast<char>(k), &c)) {
-        terminal_->beep();
+        refuse(refused_character_reason(f.spec));
         continue;
       }
       if (field_is_single_key(f.spec, w)) {
@@ -153,7 +153,7 @@ void ScreenService::screen_entry(const std::string& text, int16_t& key, std::spa
         ed.touched = true;
       }
       if (ed.cursor >= w || (ed.insert && ed.buf.back() != ' ')) {
-        terminal_->beep();
+        refuse("FIELD FULL");
         continue;
       }
       if (ed.insert) {
@@ -233,8 +233,8 @@ void ScreenService::screen_entry(const std::string& text, int16_t& key, std::spa
       default:
         break;
     }
-    if (k == keys::kF1 && f.spec.help > 0) {
-      show_help(f.spec.help);
+    if (k == keys::kF1) {
+      show_help(f.spec.help);  // a field without a number: the screen's help
       continue;
     }
     int special = map_special_key(k);

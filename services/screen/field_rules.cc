@@ -199,4 +199,40 @@ bool store_field(const FieldSpec& f, int width, const std::string& typed, FieldR
   }
 }
 
+std::string refusal_reason(const FieldSpec& f, const std::string& typed) {
+  const std::string t = trim(typed);
+  switch (f.type) {
+    case 'N': {
+      const bool digits = t.find_first_not_of("+-0123456789") == std::string::npos &&
+                          t.find_first_of("0123456789") != std::string::npos &&
+                          t.find_first_of("+-", 1) == std::string::npos;
+      return digits ? "NUMBER FROM -32768 TO 32767" : "NOT A WHOLE NUMBER";
+    }
+    case 'Q':
+    case 'R': {
+      const size_t point = t.find('.');
+      const bool plain = t.find_first_not_of("+-.0123456789") == std::string::npos &&
+                         t.find_first_of("0123456789") != std::string::npos &&
+                         t.find_first_of("+-", 1) == std::string::npos &&
+                         (point == std::string::npos || t.find('.', point + 1) == std::string::npos);
+      if (!plain) return "NOT A NUMBER";
+      return f.type == 'Q' ? "TWO DECIMALS AT MOST" : "THREE DECIMALS AT MOST";
+    }
+    case 'D': return "INVALID DATE";
+    case 'Y': return "ANSWER Y OR N";
+    default: return "INVALID ENTRY";
+  }
+}
+
+std::string refused_character_reason(const FieldSpec& f) {
+  switch (f.type) {
+    case 'N': return "DIGITS ONLY";
+    case 'Q': case 'R': return "DIGITS AND A DECIMAL POINT ONLY";
+    case 'D': return "DIGITS AND / ONLY (MM/DD/YY)";
+    case 'Y': return "ANSWER Y OR N";
+    case 'C': return "LETTERS AND DIGITS ONLY";
+    default: return "CHARACTER NOT ALLOWED";
+  }
+}
+
 }  // namespace desk::screen

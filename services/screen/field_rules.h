@@ -39,4 +39,10 @@ inline bool field_is_single_key(const FieldSpec& f, int width) { return f.type =
 // Y or N. Text fields store the text blank-padded to the width.
 bool store_field(const FieldSpec& f, int width, const std::string& typed, FieldRef& ref);
 
+// Why store_field refuses the typed text, for the status row ("INVALID
+// DATE", "TWO DECIMALS AT MOST", ...).
+std::string refusal_reason(const FieldSpec& f, const std::string& typed);
+// Why field_accepts refuses a typed character ("DIGITS ONLY", ...).
+std::string refused_character_reason(const FieldSpec& f);
+
 }  // namespace desk::screen

@@ -90,7 +90,7 @@ int16_t ScreenService::pick(std::vector<std::string>& list, bool resume) {
       case keys::kResize: continue;
       default: break;
     }
-    if (key == keys::kF1 && rows[hi - 1].help > 0) {
+    if (key == keys::kF1) {
       show_help(rows[hi - 1].help);
       continue;
     }

@@ -3,7 +3,9 @@
 #include "services/screen/screen_service.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "services/screen/dates.h"
 #include "services/screen/language.h"
@@ -29,6 +31,12 @@ void ScreenService::refresh() {
 
 void ScreenService::beep() { terminal_->beep(); }
 
+void ScreenService::refuse(const std::string& reason) {
+  terminal_->beep();
+  renderer_->set_help_line(reason);
+  refresh();
+}
+
 void ScreenService::set_status_line(const std::string& text) {
   status_line_ = text;
   show_status_line();
@@ -49,7 +57,7 @@ KeyCode ScreenService::read_key() {
   for (;;) {
     KeyCode k = terminal_->read_key();
     if (k != keys::kF1) {
-      // Any key takes a help text down again.
+      // Any key takes a help text (or a refusal's reason) down again.
       renderer_->set_help_line("");
     }
     if (k != keys::kView || !view_handler_ || viewing_) return k;
@@ -95,12 +103,43 @@ KeyCode ScreenService::show_overlay(const std::vector<OverlayRow>& rows) {
 }
 
 void ScreenService::show_help(int number) {
+  if (number <= 0) number = screen_help_;
   std::string text;
   if (help_) text = help_(number);
-  if (text.empty()) {
-    text = "HELP " + std::to_string(1000 + number).substr(1);
+  if (text.empty()) text = "HELP " + std::to_string(1000 + number).substr(1);
+  // The text's lines, wrapped to the window's width, in the help window
+  // (window 12, rows 4-21, columns 5-75); any key closes it.
+  constexpr size_t kWidth = 67;
+  constexpr size_t kRows = 15;
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size() && lines.size() < kRows) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (line.size() > kWidth && lines.size() < kRows) {
+      lines.push_back(line.substr(0, kWidth));
+      line.erase(0, kWidth);
+    }
+    if (lines.size() < kRows) lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
-  renderer_->set_help_line(text);
+  const std::string window = "121204052175< HELP >";
+  int16_t rc = 0, key = 0;
+  window_open(window, rc);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    for (char& c : line)
+      if (c == '[' || c == '<') c = '(';
+    char row[8];
+    std::snprintf(row, sizeof row, "%02d", static_cast<int>(i + 1));
+    screen_entry("[W12M" + std::string(row) + "02]" + line + "<>", key);
+  }
+  screen_entry("[W12M1602H]PRESS ANY KEY<>", key);
+  refresh();
+  read_key();
+  rc = 0;
+  window_close(window, rc);
   refresh();
 }
 

@@ -67,6 +67,9 @@ class ScreenService {
   // Text shown by F1 for a field or pick-list row with help number n
   // (1-999). Without a provider F1 shows "HELP " + the three digits.
   void set_help_provider(std::function<std::string(int n)> p) { help_ = std::move(p); }
+  // The help number F1 shows on a field or pick-list row without one (the
+  // running program's general help; 0 by default).
+  void set_screen_help(int number) { screen_help_ = number; }
   // Text of screen row 25, the key-help status line (kept across screens).
   void set_status_line(const std::string& text);
   // Which terminal key leaves a pick list with kPickEnd (default END).
@@ -171,6 +174,9 @@ class ScreenService {
 
   // Beeps (for "[B]<>" style bells raised by library code).
   void beep();
+  // Refuses what was typed: beeps and shows the reason on the status row
+  // (row 25) until the next key.
+  void refuse(const std::string& reason);
 
   // ---- for tests and the dispatcher ----------------------------------
   const VirtualScreen& screen() const;
@@ -187,6 +193,8 @@ class ScreenService {
   // runs the view handler in between.
   KeyCode read_key();
   void show_status_line();
+  // Shows help text `number` (the screen's general help for 0) in the help
+  // window until any key.
   void show_help(int number);
 
   Terminal* terminal_;
@@ -203,6 +211,7 @@ class ScreenService {
   bool keep_value_ = false;
   int start_field_ = 0;
   int last_pick_row_ = 1;
+  int screen_help_ = 0;
 };
 
 }  // namespace desk::screen

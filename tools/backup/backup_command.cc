@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "lib/records/layout.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/record_layer.h"
+#include "lib/security/password_store.h"
 #include "services/dos/backup_set.h"
 #include "services/dos/disk_utilities.h"
 #include "services/dos/drives.h"
@@ -28,6 +30,7 @@ namespace rl = desk::records;
 using backup::BackupModule;
 
 constexpr char kSetDrive = 'A';
+constexpr const char* kCredentialsSet = "PASSWORD";
 
 struct Options {
   std::string dir;
@@ -102,6 +105,8 @@ class Job {
     err_ << "desk " << command_ << ": " << message << '\n';
     return false;
   }
+  // The data root exists and DIR lies outside it; false with a message.
+  bool check_directories();
   // The company file open and its header read; false with a message.
   bool open_company();
   std::string header_field(std::string_view field) const {
@@ -111,7 +116,11 @@ class Job {
   }
   // The module's set-up record, when the company has one.
   bool read_setup(const BackupModule& m, backup::ModuleSetup* setup);
+  bool replace_set(const std::string& name, const std::function<std::string()>& fill);
   bool back_up_one(const BackupModule& m);
+  bool back_up_credentials();
+  bool restore_credentials();
+  std::string credentials_file() const { return "C:\\" + std::string(security::kCredentialsFileName); }
   bool check_set(const BackupModule& m);
   bool restore_one(const BackupModule& m);
   std::string set_dir(const BackupModule& m) const { return dir_ + "/" + std::string(m.code); }
@@ -129,12 +138,16 @@ class Job {
   dos::DiskUtilities utilities_;
 };
 
-bool Job::open_company() {
+bool Job::check_directories() {
   const std::string data = drives_.drive_root('C');
   dir_ = absolute_path(options_.dir);
   if (!fs::is_directory(data)) return fail("data root " + options_.data + " does not exist");
   if (within(dir_, data) || within(data, dir_))
     return fail("the backup directory " + options_.dir + " must lie outside the data root");
+  return true;
+}
+
+bool Job::open_company() {
   if (backup::open_company_file(layer_) != rl::OpenOutcome::kOpened)
     return fail("cannot open COMPANY.D" + options_.company + " in " + options_.data);
   rl::CompanyRecord header = rl::read_company_header(layer_);
@@ -160,7 +173,7 @@ bool Job::read_setup(const BackupModule& m, backup::ModuleSetup* setup) {
 
 int Job::backup() {
   command_ = "backup";
-  if (!open_company()) return 1;
+  if (!check_directories() || !open_company()) return 1;
   std::error_code ec;
   fs::create_directories(dir_, ec);
   if (!fs::is_directory(dir_)) {
@@ -179,62 +192,77 @@ int Job::backup() {
     fail("no module of company " + options_.company + " is installed");
     return 1;
   }
+  if (!back_up_credentials()) ok = false;
   return ok ? 0 : 1;
 }
 
-// Into a fresh folder beside the module's set; only a complete set replaces
-// the one there, so a failed run keeps the previous backup.
-bool Job::back_up_one(const BackupModule& m) {
-  backup::ModuleSetup setup;
-  if (!read_setup(m, &setup)) return false;
-  layer_.close_all_files();
-  const std::string code(m.code), name(m.name);
-  const std::string final_dir = set_dir(m), new_dir = dir_ + "/." + code + ".new",
-                    old_dir = dir_ + "/." + code + ".old";
+// Builds a set into a fresh folder beside DIR/name with fill(), which runs
+// the backups onto the set drive and returns "" or what went wrong; only a
+// complete set replaces the one there, so a failed run keeps the previous
+// backup.
+bool Job::replace_set(const std::string& name, const std::function<std::string()>& fill) {
+  const std::string final_dir = dir_ + "/" + name, new_dir = dir_ + "/." + name + ".new",
+                    old_dir = dir_ + "/." + name + ".old";
   std::error_code ec;
   fs::remove_all(new_dir, ec);
   fs::create_directories(new_dir, ec);
   if (!drives_.map_drive(kSetDrive, new_dir).ok()) return fail("cannot use " + new_dir);
-  const bool invoicing = header_field(backup::kInvoicingField) == "Y";
-  backup::BackupOutcome b =
-      backup::back_up_module(drives_, utilities_, m, setup, options_.company, invoicing, kSetDrive);
-  std::string problem;
-  switch (b.kind) {
-    case backup::BackupOutcome::kFileMissing:
-      problem = std::string(b.missing->title) + " NOT FOUND IN " + setup.data_path +
-                " - BACKUP CANNOT BE RUN.";
-      break;
-    case backup::BackupOutcome::kCompanyCopyFailed:
-      problem = "COMPANY FILE NOT BACKED UP. BACKUP FOR " + name + " ABORTED.";
-      break;
-    case backup::BackupOutcome::kBackupFailed:
-      problem = b.utility.message + " - DATA FILES NOT BACKED UP.";
-      break;
-    case backup::BackupOutcome::kDone:
-      break;
-  }
+  const std::string problem = fill();
   if (!problem.empty()) {
     fs::remove_all(new_dir, ec);
-    return fail(code + ": " + problem);
+    return fail(name + ": " + problem);
   }
   dos::BackupSet set;
   (void)dos::read_backup_set(drives_, kSetDrive, &set);
   fs::remove_all(old_dir, ec);
   if (fs::exists(final_dir)) fs::rename(final_dir, old_dir, ec);
   if (!ec) fs::rename(new_dir, final_dir, ec);
-  if (ec) return fail(code + ": cannot put the set in place: " + ec.message());
+  if (ec) return fail(name + ": cannot put the set in place: " + ec.message());
   (void)dos::posix_env()->sync_directory(dir_);
   fs::remove_all(old_dir, ec);
-  out_ << code << ": " << set.entries.size() << " files backed up to " << final_dir << '\n';
+  out_ << name << ": " << set.entries.size() << " files backed up to " << final_dir << '\n';
   return true;
+}
+
+bool Job::back_up_one(const BackupModule& m) {
+  backup::ModuleSetup setup;
+  if (!read_setup(m, &setup)) return false;
+  layer_.close_all_files();
+  const bool invoicing = header_field(backup::kInvoicingField) == "Y";
+  return replace_set(std::string(m.code), [&]() -> std::string {
+    backup::BackupOutcome b = backup::back_up_module(drives_, utilities_, m, setup,
+                                                     options_.company, invoicing, kSetDrive);
+    switch (b.kind) {
+      case backup::BackupOutcome::kFileMissing:
+        return std::string(b.missing->title) + " NOT FOUND IN " + setup.data_path +
+               " - BACKUP CANNOT BE RUN.";
+      case backup::BackupOutcome::kCompanyCopyFailed:
+        return "COMPANY FILE NOT BACKED UP. BACKUP FOR " + std::string(m.name) + " ABORTED.";
+      case backup::BackupOutcome::kBackupFailed:
+        return b.utility.message + " - DATA FILES NOT BACKED UP.";
+      case backup::BackupOutcome::kDone:
+        break;
+    }
+    return "";
+  });
+}
+
+// The module passwords' hashes (the credentials file of the data root), in
+// a set of their own: brought back only into a data root that lost them.
+bool Job::back_up_credentials() {
+  const std::string file = credentials_file();
+  if (!drives_.exists(file)) return true;
+  return replace_set(kCredentialsSet, [&]() -> std::string {
+    dos::UtilityResult r = utilities_.backup(file + " " + std::string(1, kSetDrive) + ":");
+    return r.ok() ? "" : r.message;
+  });
 }
 
 // --- restore --------------------------------------------------------------------
 
 int Job::restore() {
   command_ = "restore";
-  if (!open_company()) return 1;
-  layer_.close_all_files();
+  if (!check_directories()) return 1;
   std::vector<const BackupModule*> sets;
   for (const BackupModule& m : backup::backup_modules())
     if (fs::exists(set_dir(m) + "/" + dos::kBackupControlFile)) sets.push_back(&m);
@@ -250,15 +278,51 @@ int Job::restore() {
     fail("nothing restored");
     return 1;
   }
+  // A data root that lost its company file gets the first set's copy of it
+  // (then every module's own records as usual).
+  const std::string company_file = "C:\\COMPANY.D" + options_.company;
+  if (!drives_.exists(company_file)) {
+    const BackupModule& first = *sets.front();
+    dos::IoStatus st = drives_.map_drive(kSetDrive, set_dir(first));
+    if (st.ok()) {
+      st = drives_.file_copy(std::string(1, kSetDrive) + ":" +
+                                 backup::company_copy_name(first, options_.company),
+                             company_file);
+    }
+    if (!st.ok()) {
+      fail("cannot bring back COMPANY.D" + options_.company + ": " + st.message);
+      return 1;
+    }
+    out_ << "COMPANY.D" << options_.company << ": taken from " << set_dir(first) << '\n';
+  }
+  if (!open_company()) return 1;
+  layer_.close_all_files();
+  for (const BackupModule* m : sets) {
+    if (header_field(m->header_field) == "I") {
+      fail(std::string(m->code) + ": " + std::string(m->name) +
+           " INACTIVE. CANNOT RESTORE FILES FOR INACTIVE MODULES");
+      fail("nothing restored");
+      return 1;
+    }
+  }
   for (const BackupModule* m : sets)
     if (!restore_one(*m)) return 1;
-  return 0;
+  return restore_credentials() ? 0 : 1;
+}
+
+bool Job::restore_credentials() {
+  const std::string set = dir_ + "/" + kCredentialsSet;
+  if (!fs::exists(set + "/" + dos::kBackupControlFile) || drives_.exists(credentials_file()))
+    return true;
+  if (!drives_.map_drive(kSetDrive, set).ok()) return fail(std::string("cannot use ") + set);
+  dos::UtilityResult r = utilities_.restore(std::string(1, kSetDrive) + ": " + credentials_file());
+  if (!r.ok()) return fail(std::string(kCredentialsSet) + ": " + r.message);
+  out_ << kCredentialsSet << ": the module passwords restored from " << set << '\n';
+  return true;
 }
 
 bool Job::check_set(const BackupModule& m) {
   const std::string code(m.code);
-  if (header_field(m.header_field) == "I")
-    return fail(code + ": " + std::string(m.name) + " INACTIVE. CANNOT RESTORE FILES FOR INACTIVE MODULES");
   if (!drives_.map_drive(kSetDrive, set_dir(m)).ok()) return fail(code + ": cannot use " + set_dir(m));
   dos::BackupSet set;
   dos::IoStatus st = dos::read_backup_set(drives_, kSetDrive, &set);

@@ -14,7 +14,8 @@ namespace desk::tools {
 //   DIR [--data ROOT] [--company CC]
 // Exit status 0 when every module was backed up (restored); 1 with a
 // message on stderr for a usage error or any failure. A restore checks
-// every set under DIR first and changes nothing when one is damaged.
+// every set under DIR first and changes nothing when one is damaged; into a
+// data root without the company file it brings that back from the first set.
 int run_backup_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int run_restore_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 

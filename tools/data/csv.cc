@@ -21,10 +21,18 @@ void write_csv_row(std::ostream& out, const std::vector<std::string>& fields) {
   out << "\r\n";
 }
 
+// Straight from the stream's buffer: a character at a time through
+// istream::get() (a sentry each) costs more than the parsing.
 int CsvReader::get() {
-  int c = in_.get();
+  int c = in_.rdbuf() ? in_.rdbuf()->sbumpc() : EOF;
+  if (c == std::char_traits<char>::eof()) return EOF;
   if (c == '\n') ++line_;
   return c;
+}
+
+int CsvReader::peek() {
+  int c = in_.rdbuf() ? in_.rdbuf()->sgetc() : EOF;
+  return c == std::char_traits<char>::eof() ? EOF : c;
 }
 
 bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
@@ -36,9 +44,9 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
   // record is not part of it.
   if (line_ == 1 && !bom_checked_) {
     bom_checked_ = true;
-    if (c == 0xEF && in_.peek() == 0xBB) {
+    if (c == 0xEF && peek() == 0xBB) {
       get();
-      if (in_.peek() == 0xBF) {
+      if (peek() == 0xBF) {
         get();
         c = get();
       }
@@ -66,7 +74,7 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
         field += static_cast<char>(c);
       }
       if (c == '\r') {
-        int d = in_.peek();
+        int d = peek();
         if (d == '\n') c = get();
       }
       if (c != ',' && c != '\n' && c != EOF) {
@@ -81,7 +89,7 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
           skip_line();
           return true;
         }
-        if (c == '\r' && in_.peek() == '\n') {
+        if (c == '\r' && peek() == '\n') {
           c = get();
           break;
         }

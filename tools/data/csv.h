@@ -28,6 +28,7 @@ class CsvReader {
 
  private:
   int get();
+  int peek();
   std::istream& in_;
   int line_ = 1;
   int record_line_ = 0;

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <iostream>
 #include <set>
 
 #include "lib/records/errors.h"
 #include "lib/records/layout.h"
 #include "lib/records/record_layer.h"
+#include "services/recfile/wal.h"
 #include "tools/data/csv.h"
 #include "tools/data/data_root.h"
 #include "tools/data/field_text.h"
@@ -253,10 +256,18 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
 
   if (f.keyed() && layout->first_record == 0) {
     // Every record once, in the order of index 1 (several keys of one record
-    // in that index give one row).
-    std::set<int32_t> seen;
+    // in that index give one row): a bit per record number already written.
+    // Reads go in read transactions of a few thousand calls, which pay for
+    // the locks once and still let other terminals write in between.
+    std::vector<bool> seen;
     layer.find_mode = 2;
-    for (;;) {
+    recfile::RecordFileService& rf = f.rf();
+    int16_t rst = 0;
+    for (long calls = 0;; ++calls) {
+      if (calls % 4096 == 0) {
+        if (calls > 0) rf.read_end(rst);
+        rf.read_begin(rst);
+      }
       layer.find();
       if (layer.status == recfile::kEndForward) break;
       if (layer.status != 0) {
@@ -264,7 +275,10 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
         return 1;
       }
       int32_t rn = layer.record_numbers[1];
-      if (!seen.insert(rn).second) continue;
+      if (rn < 0) rn = 0;
+      if (static_cast<size_t>(rn) >= seen.size()) seen.resize(std::max<size_t>(rn + 1, seen.size() * 2));
+      if (seen[rn]) continue;
+      seen[rn] = true;
       layer.read_record();
       if (layer.status != 0) {
         err << "desk data dump: " << file << ": record " << rn << ": "
@@ -273,6 +287,7 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
       }
       emit(ctx.record_texts[1], rn);
     }
+    rf.read_end(rst);
   } else {
     // Direct records from the first on, or the layout's fixed numbers (a
     // direct file's range, a keyed file's control block), as far as the
@@ -301,10 +316,21 @@ struct LoadRow {
   int32_t record_number = 0;      // layouts at fixed record numbers
 };
 
-// Reads and checks the whole input before anything is written, so that a
-// bad row leaves the file as it was.
-bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* rows,
-               std::string* error) {
+// What no program can use: control characters (a line feed shifts a
+// printed page, an escape sequence reaches the printer) and bytes that are
+// no character at all.
+bool holds_control(const std::string& cell) {
+  return std::any_of(cell.begin(), cell.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == 0xff; });
+}
+
+bool holds_lower_case(const std::string& key) {
+  return std::any_of(key.begin(), key.end(), [](unsigned char c) { return std::islower(c); });
+}
+
+// Reads and checks the input row by row, handing each good row to `take`
+// (which may refuse it with *error set). Stops at the first bad row.
+bool read_rows(const Layout& layout, std::istream& in,
+               const std::function<bool(LoadRow&&, std::string*)>& take, std::string* error) {
   records::MoneyForm form;
   CsvReader reader(in);
   std::vector<std::string> cells;
@@ -357,6 +383,9 @@ bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* row
       row.record = records::new_record(layout, form);
       row.record_number = layout.first_record;
       for (size_t i = 0; i < columns.size(); ++i) {
+        if (holds_control(cells[i]))
+          return refuse("field " + std::string(columns[i] ? columns[i]->name : kRecordNumberColumn) +
+                        " holds a control character");
         if (columns[i]) {
           text_to_field(row.record, *columns[i], cells[i], form);
           continue;
@@ -381,14 +410,87 @@ bool read_rows(const Layout& layout, std::istream& in, std::vector<LoadRow>* row
         return refuse("record kind must be \"" + std::string(layout.kind_value) + "\" at position " +
                       std::to_string(layout.kind_position));
       }
-      for (size_t ix = 1; ix <= layout.keys.size(); ++ix)
-        row.keys.push_back(records::build_key(layout, row.record, static_cast<int>(ix)));
+      for (size_t ix = 1; ix <= layout.keys.size(); ++ix) {
+        std::string key = records::build_key(layout, row.record, static_cast<int>(ix));
+        if (ix == 1 && key.find_first_not_of(' ') == std::string::npos) return refuse("the key is blank");
+        // The programs upper-case what is typed: a lower-case key is one
+        // they could never find.
+        if (holds_lower_case(key)) return refuse("key \"" + key + "\" holds lower-case letters");
+        row.keys.push_back(key);
+      }
     } catch (const records::FieldError& e) {
       return refuse(e.what());
     }
-    rows->push_back(std::move(row));
+    if (!take(std::move(row), error)) return false;
   }
   return true;
+}
+
+// Writes rows into an open file. A keyed file's first key must be new (in
+// the file, and in the load).
+class RowWriter {
+ public:
+  RowWriter(OpenFile& f, const Layout& layout) : f_(f), layout_(layout) {
+    if (!f.keyed() && layout.first_record == 0) {
+      // Direct files: the rows go after the records already there.
+      f.layer().direct_length = layout.record_length;
+      for (;; ++direct_next_) {
+        f.layer().direct_numbers[1] = direct_next_;
+        f.layer().direct_read();
+        if (f.layer().status != 0) break;
+      }
+    }
+  }
+
+  bool put(const LoadRow& row, std::string* error) {
+    recfile::RecordFileService& rf = f_.rf();
+    std::string where = "line " + std::to_string(row.line) + ": ";
+    int16_t st = 0;
+    if (!f_.keyed()) {
+      int32_t rn = layout_.first_record > 0 ? row.record_number : direct_next_++;
+      rf.rf_write_direct(f_.handle(), rn, static_cast<int16_t>(layout_.record_length), row.record, st);
+      if (st != 0) *error = where + status_text(st, rf);
+      return st == 0;
+    }
+    int32_t rn = 0;
+    for (size_t ix = 0; ix < row.keys.size(); ++ix) {
+      std::string key = row.keys[ix];
+      int16_t kl = static_cast<int16_t>(key.size());
+      key.resize(recfile::kKeyWidth, ' ');
+      if (ix == 0) {
+        std::string probe = key;
+        int32_t at = 0;
+        rf.rf_find_equal(f_.handle(), 1, kl, probe, at, st);
+        if (st == 0 && !layout_.shared_primary_keys) {
+          *error = where + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
+          return false;
+        }
+        rf.rf_add_record(f_.handle(), 1, kl, key, rn, row.record, st);
+      } else {
+        rf.rf_add_key(f_.handle(), static_cast<int16_t>(ix + 1), kl, key, rn, st);
+      }
+      if (st != 0) {
+        *error = where + status_text(st, rf);
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  OpenFile& f_;
+  const Layout& layout_;
+  int32_t direct_next_ = 1;
+};
+
+// The temporary name a new file is loaded under: "ARMST001.D01" ->
+// "ARMST001.$01", beside it.
+std::string temporary_name(const std::string& dos_name) {
+  size_t dot = dos_name.find_last_of('.');
+  size_t cut = dos_name.find_last_of("\\/:");
+  if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) return dos_name + ".$LD";
+  std::string ext = dos_name.substr(dot + 1);
+  return dos_name.substr(0, dot + 1) + "$" + (ext.size() > 2 ? ext.substr(ext.size() - 2) : ext);
 }
 
 int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& out,
@@ -397,6 +499,8 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     err << kUsage << '\n';
     return 1;
   }
+  // Reading is not to flush the output before every character.
+  in.tie(nullptr);
   const std::string& file = o.files[0];
   std::string error;
   const Layout* layout = choose_layout(o, file, &error);
@@ -404,99 +508,124 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     err << "desk data load: " << error << '\n';
     return 1;
   }
-  std::vector<LoadRow> rows;
-  if (!read_rows(*layout, in, &rows, &error)) {
-    err << "desk data load: " << error << "; nothing loaded\n";
+  // Rows of one layout never go into another file's records.
+  std::vector<const Layout*> mine = layouts_of_file(file);
+  if (std::find(mine.begin(), mine.end(), layout) == mine.end()) {
+    err << "desk data load: layout " << layout->name << " is not a record of " << file;
+    if (!mine.empty()) {
+      err << " (its layouts:";
+      for (const Layout* l : mine) err << ' ' << l->name;
+      err << ')';
+    }
+    err << "; nothing loaded\n";
     return 1;
   }
   if (!under_root(root, file, "load", err)) return 1;
   std::string host = root.host_path(file);
-  bool created = false;
   if (o.create && layout->control_block) {
     err << "desk data load: " << layout->name
         << " is the control block of a keyed file; load the file's records first\n";
     return 1;
   }
-  if (o.create) {
-    if (root.env().exists(host)) {
-      err << "desk data load: " << file << " exists; --create makes new files only\n";
-      return 1;
-    }
-    recfile::RecordFileService maker(root.env(), root.resolver());
-    int16_t st = 0;
-    maker.rf_init(st);
-    if (layout->keys.empty())
-      maker.rf_create_direct(file, st);
-    else
-      maker.rf_create(file, title_for(file).substr(0, 22), 128,
-                      static_cast<int32_t>(o.create_blocks), title_for(file), st);
-    if (st != 0) {
-      err << "desk data load: cannot create " << file << ": " << status_text(st, maker) << '\n';
-      if (root.env().exists(host)) root.env().remove(host);
-      return 1;
-    }
-    created = true;
-  }
-
-  // All rows in one group: a failure on any of them leaves none of them.
   auto fail = [&](const std::string& message) {
     err << "desk data load: " << message << "; nothing loaded\n";
     return 1;
   };
-  int rc = 0;
-  {
-    OpenFile f(root);
-    if (!f.open(file, *layout, &error)) {
-      rc = fail(error);
-    } else {
-      recfile::RecordFileService& rf = f.rf();
+  size_t loaded = 0;
+  if (o.create) {
+    // A new file is loaded under a temporary name as the rows come, in
+    // groups of bounded size, and renamed into place at the end: all or
+    // nothing, without holding the input or the file in memory.
+    if (root.env().exists(host)) {
+      err << "desk data load: " << file << " exists; --create makes new files only\n";
+      return 1;
+    }
+    const std::string tmp = temporary_name(file);
+    const std::string tmp_host = root.host_path(tmp);
+    if (tmp_host.empty()) return fail(file + ": no temporary name beside it");
+    if (root.env().exists(tmp_host)) return fail(tmp + " exists: another load is making " + file);
+    {
+      recfile::RecordFileService maker(root.env(), root.resolver());
       int16_t st = 0;
-      rf.group_begin(st);
-      if (st != 0) rc = fail(status_text(st, rf));
-      int32_t direct_next = 1;
-      if (rc == 0 && !f.keyed() && layout->first_record == 0) {
-        // Direct files: the rows go after the records already there.
-        f.layer().direct_length = layout->record_length;
-        for (;; ++direct_next) {
-          f.layer().direct_numbers[1] = direct_next;
-          f.layer().direct_read();
-          if (f.layer().status != 0) break;
-        }
-      }
-      for (size_t i = 0; rc == 0 && i < rows.size(); ++i) {
-        const LoadRow& row = rows[i];
-        std::string where = "line " + std::to_string(row.line) + ": ";
-        if (!f.keyed()) {
-          int32_t rn = layout->first_record > 0 ? row.record_number : direct_next++;
-          rf.rf_write_direct(f.handle(), rn, static_cast<int16_t>(layout->record_length), row.record,
-                             st);
-          if (st != 0) rc = fail(where + status_text(st, rf));
-          continue;
-        }
-        int32_t rn = 0;
-        for (size_t ix = 0; rc == 0 && ix < row.keys.size(); ++ix) {
-          std::string key = row.keys[ix];
-          int16_t kl = static_cast<int16_t>(key.size());
-          key.resize(recfile::kKeyWidth, ' ');
-          if (ix == 0)
-            rf.rf_add_record(f.handle(), 1, kl, key, rn, row.record, st);
-          else
-            rf.rf_add_key(f.handle(), static_cast<int16_t>(ix + 1), kl, key, rn, st);
-          if (st != 0) rc = fail(where + status_text(st, rf));
-        }
-      }
-      if (rc == 0) {
-        rf.group_commit(st);
-        if (st != 0) rc = fail(status_text(st, rf));
-      } else {
-        int16_t ignored = 0;
-        rf.group_rollback(ignored);
+      if (layout->keys.empty())
+        maker.rf_create_direct(tmp, st);
+      else
+        maker.rf_create(tmp, title_for(file).substr(0, 22), 128, static_cast<int32_t>(o.create_blocks),
+                        title_for(file), st);
+      if (st != 0) {
+        err << "desk data load: cannot create " << file << ": " << status_text(st, maker) << '\n';
+        root.env().remove(tmp_host);
+        return 1;
       }
     }
+    bool ok = false;
+    {
+      OpenFile f(root);
+      if (!f.open(tmp, *layout, &error)) {
+        error = file + ": " + error;
+      } else {
+        recfile::RecordFileService& rf = f.rf();
+        RowWriter writer(f, *layout);
+        constexpr size_t kRowsPerGroup = 20000;
+        int16_t st = 0;
+        auto take = [&](LoadRow&& row, std::string* why) {
+          if (loaded % kRowsPerGroup == 0) {
+            if (loaded > 0) rf.group_commit(st);
+            if (st == 0) rf.group_begin(st);
+            if (st != 0) {
+              *why = status_text(st, rf);
+              return false;
+            }
+          }
+          ++loaded;
+          return writer.put(row, why);
+        };
+        ok = read_rows(*layout, in, take, &error);
+        if (ok && rf.in_group()) {
+          rf.group_commit(st);
+          if (st != 0) ok = false, error = status_text(st, rf);
+        }
+        if (!ok && rf.in_group()) rf.group_rollback(st);
+      }
+    }
+    if (ok) {
+      dos::IoStatus s = root.env().rename(tmp_host, host);
+      if (s.ok()) s = root.env().sync_directory(recfile::parent_directory(host));
+      if (!s.ok()) ok = false, error = file + ": " + s.message;
+    }
+    if (!ok) {
+      root.env().remove(tmp_host);
+      return fail(error);
+    }
+  } else {
+    // Into an existing file: every row is checked before anything is
+    // written, then all go in one group, so a failure leaves none of them.
+    std::vector<LoadRow> rows;
+    auto keep = [&](LoadRow&& row, std::string*) {
+      rows.push_back(std::move(row));
+      return true;
+    };
+    if (!read_rows(*layout, in, keep, &error)) return fail(error);
+    OpenFile f(root);
+    if (!f.open(file, *layout, &error)) return fail(error);
+    recfile::RecordFileService& rf = f.rf();
+    int16_t st = 0;
+    rf.group_begin(st);
+    if (st != 0) return fail(status_text(st, rf));
+    RowWriter writer(f, *layout);
+    bool ok = true;
+    for (size_t i = 0; ok && i < rows.size(); ++i) ok = writer.put(rows[i], &error);
+    if (ok) {
+      rf.group_commit(st);
+      if (st != 0) ok = false, error = status_text(st, rf);
+    } else {
+      rf.group_rollback(st);
+    }
+    if (!ok) return fail(error);
+    loaded = rows.size();
   }
-  if (rc != 0 && created) root.env().remove(host);
-  if (rc == 0) out << rows.size() << " records loaded into " << file << '\n';
-  return rc;
+  out << loaded << " records loaded into " << file << '\n';
+  return 0;
 }
 
 int cmd_check(DataRoot& root, const Options& o, std::ostream& out, std::ostream& err) {
@@ -523,10 +652,29 @@ int cmd_check(DataRoot& root, const Options& o, std::ostream& out, std::ostream&
   return 0;
 }
 
+// A file given as a host path inside the data root ("data/SITSF.D01",
+// "./data/SUB/X.D01", an absolute path) becomes its name under the root;
+// any other text is taken as the DOS name it is.
+std::string name_in_root(const std::string& data_dir, const std::string& file) {
+  namespace fs = std::filesystem;
+  if (file.find('/') == std::string::npos) return file;
+  std::error_code ec;
+  const fs::path root = fs::absolute(data_dir, ec).lexically_normal();
+  const fs::path path = fs::absolute(file, ec).lexically_normal();
+  if (ec) return file;
+  const fs::path rel = path.lexically_relative(root);
+  if (rel.empty() || *rel.begin() == "..") return file;
+  return rel.generic_string();
+}
+
 }  // namespace
 
 int run_data_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      std::istream& in) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    out << kUsage << '\n';
+    return 0;
+  }
   Options o;
   std::string error;
   if (!parse_options(args, &o, &error)) {
@@ -545,6 +693,7 @@ int run_data_command(const std::vector<std::string>& args, std::ostream& out, st
     err << "desk data: unknown subcommand " << o.subcommand << '\n' << kUsage << '\n';
     return 1;
   }
+  for (std::string& f : o.files) f = name_in_root(o.data_dir, f);
   // Only a load may need to make the data root.
   std::unique_ptr<DataRoot> root =
       open_data_root(*dos::posix_env(), o.data_dir, &error, o.subcommand == "load");

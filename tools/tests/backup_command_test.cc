@@ -8,9 +8,12 @@
 #include <map>
 #include <sstream>
 
+#include "testkit/data_files.h"
 #include "testkit/testkit.h"
 #include "tools/backup/backup_command.h"
 #include "tools/data/data_command.h"
+#include "services/dos/env.h"
+#include "services/recfile/recfile.h"
 
 namespace desk::tools {
 namespace {
@@ -71,7 +74,32 @@ TEST_F(BackupCommandTest, RoundTripBringsBackEveryFileAndTheSetupRecord) {
   EXPECT_NE(r.out.find("AR: 10 files restored from"), std::string::npos) << r.out;
   for (const auto& [name, bytes] : original_) EXPECT_EQ(testkit::read_file(root_.file(name)), bytes) << name;
   EXPECT_EQ(company_dump(root_), setup);
+  // The passwords in place are never replaced by older ones.
+  EXPECT_EQ(r.out.find("PASSWORD:"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(root_.file("ARCOMP.D01")));
+}
+
+// Everything lost: the data root is empty again. The company file comes
+// back from the first set, then every module with its files.
+TEST_F(BackupCommandTest, EmptyDataRootGetsTheCompanyBackToo) {
+  const std::vector<std::string> keys = {"CO", "GL", "G2", "AP", "AR", "PR", "P2", "FA"};
+  std::map<std::string, std::string> records;
+  for (const std::string& k : keys) records[k] = testkit::DataFiles(root_).find("COMPANY.D01", 2, k);
+  ASSERT_FALSE(records["P2"].empty());
+  const std::string assets = testkit::read_file(root_.file("FA/FAAST.D01"));
+  const std::string passwords = testkit::read_file(root_.file("PASSWORD.DAT"));
+  ASSERT_FALSE(passwords.empty());
+  ASSERT_EQ(command(false, args_).status, 0);
+  for (const auto& entry : fs::directory_iterator(root_.path())) fs::remove_all(entry.path());
+
+  Outcome r = command(true, args_);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("COMPANY.D01: taken from"), std::string::npos) << r.out;
+  for (const auto& [name, bytes] : original_) EXPECT_EQ(testkit::read_file(root_.file(name)), bytes) << name;
+  EXPECT_EQ(testkit::read_file(root_.file("FA/FAAST.D01")), assets);
+  EXPECT_EQ(testkit::read_file(root_.file("PASSWORD.DAT")), passwords);
+  for (const std::string& k : keys)
+    EXPECT_EQ(testkit::DataFiles(root_).find("COMPANY.D01", 2, k), records[k]) << k;
 }
 
 TEST_F(BackupCommandTest, DamagedSetIsRefusedAndNothingChanges) {
@@ -97,6 +125,38 @@ TEST_F(BackupCommandTest, FailedBackupKeepsThePreviousSet) {
   EXPECT_NE(b.err.find("TEMPORARY G/L TRANSACTION FILE NOT FOUND IN"), std::string::npos) << b.err;
   EXPECT_EQ(testkit::read_file(dir_ + "/AR/BACKUP.SET"), control);
   EXPECT_FALSE(fs::exists(dir_ + "/.AR.new"));
+}
+
+// A file another program holds open with changes not yet closed (its side
+// file beside it) is neither backed up nor replaced by a restore.
+TEST_F(BackupCommandTest, FileOpenForWritingElsewhereIsRefused) {
+  ASSERT_EQ(command(false, args_).status, 0);
+  recfile::RecordFileService other(*dos::posix_env(),
+                                   [&](const std::string& n) { return root_.file(n); });
+  std::vector<std::string> names = {"GLAD.D01", ""};
+  std::vector<int16_t> lengths = {255, 0}, handles = {0, 0};
+  int16_t failed = 0, st = 0;
+  other.rf_open_all(names, lengths, handles, failed, st);
+  ASSERT_EQ(st, 0);
+  std::string key(recfile::kKeyWidth, ' '), hdr(recfile::kHeaderWidth, ' ');
+  int32_t rn = 0;
+  int16_t ix = 1, kl = 0;
+  other.rf_open(handles[0], ix, kl, key, rn, hdr, st);
+  key = "ZZ" + std::string(recfile::kKeyWidth - 2, ' ');
+  other.rf_add_record(handles[0], 1, 2, key, rn, "ZZ A NEW DISTRIBUTION ACCOUNT", st);
+  ASSERT_EQ(st, 0);
+  ASSERT_TRUE(fs::exists(root_.file("GLAD.D01-wal"))) << "the engine's side file";
+
+  Outcome b = command(false, args_);
+  EXPECT_EQ(b.status, 1);
+  EXPECT_NE(b.err.find("FILE IN USE OR NOT CLOSED - C:\\GLAD.D01"), std::string::npos) << b.err;
+  Outcome r = command(true, args_);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("FILE IN USE - C:\\GLAD.D01 - NOTHING RESTORED"), std::string::npos) << r.err;
+
+  other.rf_close(handles[0], st);
+  other.rf_close_all(handles, failed, st);
+  EXPECT_EQ(command(false, args_).status, 0);
 }
 
 TEST_F(BackupCommandTest, CommandLineRefusals) {

@@ -82,12 +82,46 @@ TEST_F(DataCommandTest, LayoutsListsNameStemAndKind) {
 // trimmed of trailing blanks, quoted where they hold a comma or a quote.
 TEST_F(DataCommandTest, LoadThenDumpGivesTheSameCsv) {
   std::string csv = std::string(kHeaderRow) +
-                    "CO,\"HILL & SONS, INC.\",12 MAIN ST,,\"THE \"\"OLD\"\" MILL\",,Y,N,Y,Y,N,N,N,N,F,5,\r\n"
-                    "CO,SECOND HEADER,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
+                    "CO,\"HILL & SONS, INC.\",12 MAIN ST,,\"THE \"\"OLD\"\" MILL\",,Y,N,Y,Y,N,N,N,N,F,5,\r\n";
   ASSERT_EQ(run({"load", "COMPANY.D07", "--layout", "company_header", "--create", "64"}, csv), 0)
       << err_;
-  EXPECT_EQ(out_, "2 records loaded into COMPANY.D07\n");
-  EXPECT_EQ(dump("COMPANY.D07"), csv) << "duplicate keys come back in the order added";
+  EXPECT_EQ(out_, "1 records loaded into COMPANY.D07\n");
+  EXPECT_EQ(dump("COMPANY.D07"), csv);
+  EXPECT_FALSE(fs::exists(dir_ / "COMPANY.$07")) << "the temporary name is gone";
+}
+
+// Rows no program could use are refused whole, naming the line: another
+// file's layout, a key given twice or already in the file, a blank or
+// lower-case key, control characters in a text field.
+TEST_F(DataCommandTest, LoadRefusesRowsNoProgramCanUse) {
+  const std::string head = "customer_id,name\r\n";
+  ASSERT_EQ(run({"load", "ARMST001.D01", "--layout", "customer", "--create", "200"}, head + "BAKER1,BAKER\r\n"), 0)
+      << err_;
+  struct Case {
+    std::string file, layout, csv, expect;
+    const char* why;
+  } cases[] = {
+      {"SITAX.D01", "customer", head + "X1,X\r\n", "not a record of SITAX.D01", "another file's layout"},
+      {"ARMST001.D01", "customer", head + "A1,A\r\nA1,B\r\n", "line 3: key \"A1", "a key twice in the load"},
+      {"ARMST001.D01", "customer", head + "BAKER1,AGAIN\r\n", "line 2: key \"BAKER1", "a key already there"},
+      {"ARMST001.D01", "customer", head + "A1,A\r\n,BLANK\r\n", "line 3: the key is blank", "blank key"},
+      {"ARMST001.D01", "customer", head + "baker2,B\r\n", "line 2: key \"baker2", "lower-case key"},
+      {"ARMST001.D01", "customer", head + "A1,A\r\nA2,\"TWO\nLINES\"\r\n", "line 3: field name holds a control",
+       "line feed"},
+      {"ARMST001.D01", "customer", head + "A1,\"ESC\x1b[2J\"\r\n", "line 2: field name holds a control", "escape"},
+      {"ARMST001.D01", "customer", head + "A1,CR\rX\r\n", "line 2: field name holds a control", "carriage return"},
+      {"ARMST001.D01", "customer", head + "A1,\xff\r\n", "line 2: field name holds a control", "byte 0xFF"},
+      {"ARMST001.D01", "customer", head + std::string("A1,N\0L\r\n", 11), "line 2: field name holds a control",
+       "NUL"},
+  };
+  const std::string before = (run({"dump", "ARMST001.D01"}), out_);
+  for (const Case& c : cases) {
+    EXPECT_EQ(run({"load", c.file, "--layout", c.layout}, c.csv), 1) << c.why;
+    EXPECT_NE(err_.find(c.expect), std::string::npos) << c.why << ": " << err_;
+    EXPECT_NE(err_.find("nothing loaded"), std::string::npos) << c.why << ": " << err_;
+    EXPECT_EQ(run({"dump", "ARMST001.D01"}), 0);
+    EXPECT_EQ(out_, before) << c.why;
+  }
 }
 
 // A byte-order mark before the header row (as spreadsheets write) is not
@@ -146,15 +180,13 @@ TEST_F(DataCommandTest, BadRowIsRefusedWithItsLineAndNothingIsKept) {
   ASSERT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create", "64"}, good), 0);
   std::string before = dump("COMPANY.D01");
 
-  // Line 3 holds a quoted field over two lines, so the bad row starts on line 5.
+  // The bad row (line 2) stops the load before its key is looked at.
   std::string bad = std::string(kHeaderRow) +
-                    "CO,SECOND,,,,,N,N,N,N,N,N,N,N,H,6,\r\n"
-                    "CO,\"TWO\nLINES\",,,,,N,N,N,N,N,N,N,N,H,6,\r\n"
                     "CO,THIS NAME IS FAR TOO LONG FOR IT,,,,,N,N,N,N,N,N,N,N,H,6,\r\n"
                     "CO,AFTER,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
   struct Case { std::string csv; std::string expect; const char* why; };
   const Case cases[] = {
-      {bad, "line 5: FIELD company_name", "text longer than its field"},
+      {bad, "line 2: FIELD company_name", "text longer than its field"},
       {std::string(kHeaderRow) + "GL,NOT A HEADER,,,,,N,N,N,N,N,N,N,N,H,6,\r\n", "line 2: record kind",
        "the layout's kind"},
       {std::string(kHeaderRow) + "CO,SHORT ROW\r\n", "line 2: 2 fields", "field count"},
@@ -179,13 +211,24 @@ TEST_F(DataCommandTest, LoadThatRunsOutOfRoomKeepsNothing) {
   std::string one = std::string(kHeaderRow) + "CO,FIRST,,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
   ASSERT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create", "64"}, one), 0);
   std::string before = dump("COMPANY.D01");
-  std::string many = kHeaderRow;
-  for (int i = 0; i < 40; ++i)  // 40 records of 252 characters need about 89 blocks
-    many += "CO,ROW " + std::to_string(i) + ",,,,,N,N,N,N,N,N,N,N,H,6,\r\n";
-  EXPECT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header"}, many), 1);
+  (void)before;
+  ASSERT_EQ(run({"load", "ARMST001.D01", "--layout", "customer", "--create", "64"},
+                "customer_id,name\r\nFIRST,FIRST\r\n"),
+            0)
+      << err_;
+  const std::string customers = (run({"dump", "ARMST001.D01"}), out_);
+  std::string many = "customer_id,name\r\n";
+  for (int i = 0; i < 60; ++i)  // 60 records of 184 characters need about 100 blocks
+    many += "ROW" + std::to_string(100 + i) + ",ROW\r\n";
+  EXPECT_EQ(run({"load", "ARMST001.D01", "--layout", "customer"}, many), 1);
   EXPECT_NE(err_.find("FILE FULL"), std::string::npos) << err_;
-  EXPECT_EQ(dump("COMPANY.D01"), before);
-  EXPECT_EQ(run({"check", "COMPANY.D01"}), 0) << out_ << err_;
+  EXPECT_EQ(run({"dump", "ARMST001.D01"}), 0);
+  EXPECT_EQ(out_, customers);
+  EXPECT_EQ(run({"check", "ARMST001.D01"}), 0) << out_ << err_;
+  // A new file that would not hold the load is not left behind.
+  EXPECT_EQ(run({"load", "ARMST001.D02", "--layout", "customer", "--create", "64"}, many), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "ARMST001.D02"));
+  EXPECT_FALSE(fs::exists(dir_ / "ARMST001.$02"));
 }
 
 TEST_F(DataCommandTest, OptionsStandAnywhereAfterTheSubcommand) {

@@ -120,6 +120,31 @@ TEST_F(ModuleBackupTest, RestoreArgumentsNameTheDataDrive) {
   EXPECT_EQ(restore_arguments(drives_, other, 'A'), "A: D:\\*.* /S");
 }
 
+// The payables files on D:, the current directory C:\: the set's company
+// copy comes back onto D: with the rest and is moved into C:\.
+TEST_F(ModuleBackupTest, RestoredCompanyCopyMovesToTheCurrentDirectoryWhenDrivesDiffer) {
+  ASSERT_TRUE(mem_.make_directory("/other").ok());
+  ASSERT_TRUE(mem_.make_directory("/other/AP").ok());
+  for (const char* f : {"APMST001.D01", "APTRN001.D01", "APAUTO.D01"})
+    ASSERT_TRUE(mem_.write_all(std::string("/other/AP/") + f, f).ok());
+  ASSERT_TRUE(drives_.map_drive('D', "/other").ok());
+  setup_.data_path = "D:\\AP\\";
+  ASSERT_EQ(back_up_module(drives_, utilities_, ap_, setup_, "01", false, 'A').kind,
+            BackupOutcome::kDone);
+  ASSERT_TRUE(mem_.write_all("/other/AP/APMST001.D01", "damaged").ok());
+
+  RestoreOutcome out = restore_module_files(drives_, utilities_, ap_, setup_, "01", 'A');
+  ASSERT_EQ(out.kind, RestoreOutcome::kDone) << out.utility.message;
+  EXPECT_EQ(out.arguments, "A: D:\\*.* /S");
+  EXPECT_EQ(out.copy_path, "C:\\APCOMP.D01");
+  std::string bytes;
+  ASSERT_TRUE(mem_.read_all("/data/APCOMP.D01", &bytes));
+  EXPECT_EQ(bytes, "bytes of COMPANY.D01");
+  EXPECT_FALSE(mem_.exists("/other/APCOMP.D01"));
+  ASSERT_TRUE(mem_.read_all("/other/AP/APMST001.D01", &bytes));
+  EXPECT_EQ(bytes, "APMST001.D01");
+}
+
 // --- set-up records into the current company file -----------------------------------------
 
 class StoreRecordsTest : public ::testing::Test {

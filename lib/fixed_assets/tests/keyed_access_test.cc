@@ -290,3 +290,63 @@ TEST_F(KeyedAccessTest, TheFullFlagFromTheHeaderAndFromARefusedAdd) {
 
 }  // namespace
 }  // namespace desk::fixed_assets
+
+namespace desk::fixed_assets {
+namespace {
+
+TEST_F(KeyedAccessTest, DeleteKeyClearsAWorkIndexThatKeepsDuplicates) {
+  create("FAAST.D01", 40);
+  add_with_record_layer("FAAST.D01", {{"A00001", "ASSET ONE"}, {"A00002", "ASSET TWO"}});
+  access_.open(1, "FAAST.D01");
+  Channel& c = access_.channel(1);
+  // Two runs file the same keys under index 5: the engine keeps both.
+  for (int run = 0; run < 2; ++run) {
+    for (const char* code : {"A00001", "A00002"}) {
+      c.key_number = 1;
+      c.key = code;
+      access_.position(1, SearchMode::kReturnTo);
+      ASSERT_EQ(access_.error, 0);
+      c.key_number = 5;
+      c.key = std::string("J") + code;
+      access_.add_key(1);
+      ASSERT_EQ(access_.error, 0);
+    }
+  }
+  auto count_index_5 = [&] {
+    int n = 0;
+    c.key_number = 5;
+    access_.position(1, SearchMode::kFromStart);
+    while (access_.error == 0) {
+      ++n;
+      access_.next(1);
+    }
+    return n;
+  };
+  EXPECT_EQ(count_index_5(), 4);
+
+  // Clearing: the first key of the index, deleted, until none is left.
+  c.key_number = 5;
+  for (access_.position(1, SearchMode::kFromStart); access_.error == 0;
+       access_.position(1, SearchMode::kFromStart)) {
+    access_.delete_key(1);
+    ASSERT_EQ(access_.error, 0);
+    access_.fetch(1);
+    EXPECT_EQ(access_.error, kNoCurrentRecord) << "the deleted key leaves no current record";
+  }
+  EXPECT_EQ(count_index_5(), 0);
+
+  // The records and their index 1 keys stay.
+  c.key_number = 1;
+  c.key = "A00002";
+  access_.position(1, SearchMode::kReturnTo);
+  EXPECT_EQ(access_.error, 0);
+  access_.fetch(1);
+  EXPECT_EQ(c.record.substr(0, 9), "ASSET TWO");
+  access_.delete_key(1);
+  EXPECT_EQ(access_.error, 0);
+  access_.delete_key(1);
+  EXPECT_EQ(access_.error, kNoCurrentRecord);
+}
+
+}  // namespace
+}  // namespace desk::fixed_assets

@@ -41,6 +41,10 @@ TEST(TaxTables, UsedPropertyLimitOfAYear) {
   EXPECT_EQ(t.used_limit_for(84), 10000000);  // first entry whose year is greater
   EXPECT_EQ(t.used_limit_for(85), 12500000);
   EXPECT_EQ(t.used_limit_for(88), 15000000);  // none greater: the final amount
+  EXPECT_EQ(t.used_limit_for(89), 15000000) << "the unused entries (year 0, no amount) are skipped";
+  EXPECT_EQ(t.used_limit_for(0), 15000000) << "2000 comes after 1988";
+  t.used_limits[2] = UsedLimit{17500000, 2};
+  EXPECT_EQ(t.used_limit_for(99), 17500000) << "an entry through 2001 applies to 1999";
 }
 
 TEST(TaxTables, AutoLimitRowInForce) {

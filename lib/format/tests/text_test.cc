@@ -59,6 +59,11 @@ TEST(Text, PaddingCuttingAndPlacing) {
   EXPECT_EQ(line, "Y   ACDE");
 }
 
+TEST(Text, ScreenSafeTextOpensNoDirectiveOrFieldList) {
+  EXPECT_EQ(screen_safe("SMITH [JR] <X>"), "SMITH (JR] (X>");
+  EXPECT_EQ(screen_safe("PLAIN, NAME."), "PLAIN, NAME.");
+}
+
 TEST(Text, DateTexts) {
   EXPECT_EQ(date_text(3, 5, 1986), "03/05/86");
   EXPECT_EQ(date_text(12, 31, 99), "12/31/99");

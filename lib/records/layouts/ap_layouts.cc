@@ -114,14 +114,16 @@ const Layout& ap_system_layout() {
 
 // Index 1: vendor + class + invoice date as YYMMDD; index 2: class + due
 // date as YYMMDD + vendor.
+// Several invoices of one vendor, class and date share their keys.
 const Layout& ap_transaction_layout() {
-  static const Layout layout{
-      "ap_transaction", "APTRN", kApTransactionRecordLength, 0, "",
-      {{"vendor_id", "class_code", "invoice_date/yymmdd"},
-       {"class_code", "due_date/yymmdd", "vendor_id"}},
-      {
-      DESK_AP_TRANSACTION_FIELDS
-      }};
+  static const Layout layout = [] {
+    Layout l{"ap_transaction", "APTRN", kApTransactionRecordLength, 0, "",
+             {{"vendor_id", "class_code", "invoice_date/yymmdd"},
+              {"class_code", "due_date/yymmdd", "vendor_id"}},
+             {DESK_AP_TRANSACTION_FIELDS}};
+    l.shared_primary_keys = true;
+    return l;
+  }();
   return layout;
 }
 
@@ -175,15 +177,19 @@ const Layout& ap_master_layout() {
 // The work file: the transaction's record number (detail mode) and the
 // amount; the account it is keyed by is kept in the record as well, so the
 // key can be built from the record.
+// In detail mode one record per distribution line, several per account.
 const Layout& ap_work_layout() {
-  static const Layout layout{
-      "ap_work", "SCR", kApWorkRecordLength, 0, "",
-      {{"account"}},
-      {
-      {"record_number", 1, 4, Encoding::kSingle},
-      {"amount", 5, 5, Encoding::kPacked, 2},
-      {"account", 10, 6, Encoding::kText},
-      }};
+  static const Layout layout = [] {
+    Layout l{"ap_work", "SCR", kApWorkRecordLength, 0, "",
+             {{"account"}},
+             {
+                 {"record_number", 1, 4, Encoding::kSingle},
+                 {"amount", 5, 5, Encoding::kPacked, 2},
+                 {"account", 10, 6, Encoding::kText},
+             }};
+    l.shared_primary_keys = true;
+    return l;
+  }();
   return layout;
 }
 

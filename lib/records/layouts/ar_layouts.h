@@ -63,7 +63,8 @@ std::string ar_file_name(std::string_view data_path, std::string_view stem,
 std::string ar_file_name(std::string_view data_path, std::string_view stem,
                          std::string_view infix, std::string_view company_code);
 
-// The message file is opened by this name, without a data path.
+// The message file is opened without a data path; each process uses its own
+// file, named after this one (lib/records/kten_message_file.h).
 inline constexpr std::string_view kKtenMessageFileName = "KTEN8.$$$";
 
 }  // namespace desk::records

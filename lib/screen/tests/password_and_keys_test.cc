@@ -52,6 +52,17 @@ TEST(KeyResult, EveryKeyValueHasItsName) {
   EXPECT_TRUE(rig.ui.end_key());
 }
 
+// A code outside its list is asked again; the status row names the answers.
+TEST(ChoiceField, RefusedAnswerNamesTheAnswersOnTheStatusRow) {
+  Rig rig("X{ENTER}{SNAP}T{ENTER}");
+  rig.ui.choices = "TE";
+  rig.ui.choice_width = 1;
+  rig.ui.enter_choice_field("[M0301]T/E:<C031001>");
+  EXPECT_EQ(rig.ui.choice_number, 1);
+  ASSERT_FALSE(rig.snaps.empty());
+  EXPECT_NE(rig.snaps[0].find("ANSWER ONE OF: T E"), std::string::npos) << rig.snaps[0];
+}
+
 TEST(PasswordPrompt, TriesUpperCaseAndTheOutcomes) {
   struct Case {
     std::string stored;

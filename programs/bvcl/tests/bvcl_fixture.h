@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "testkit/ap_fixture.h"
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 
 namespace desk::programs::bvcl::testing {
 

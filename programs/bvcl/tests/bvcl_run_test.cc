@@ -308,5 +308,66 @@ TEST(BvclRun, NewLocationGetsTheFilesAndTheAutoInvoices) {
   EXPECT_EQ(rows_of(ap_record(root))[0].substr(0, 44), "AP,C:\\PAY2\\,1,N,,0.00,0.00,,06/30/86,,002,,Y");
 }
 
+TEST(BvclRun, NoPostingNoTransferFile) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  testkit::ApCompany co = period_company();
+  co.gl_posting = "N";
+  testkit::write_ap_company(root, co);
+  // A detail register without the posting question.
+  testkit::RunResult r = testkit::run(root, period_end_keys(false, "D", "") + "{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_EQ(testkit::print_jobs(root.print_dir()).size(), 1u);
+  EXPECT_FALSE(fs::exists(root.file("APGLT.D01")));
+  EXPECT_EQ(rows_of(ap_record(root))[0].substr(0, 36), "AP,,1,N,,0.00,0.00,,06/30/86,,002,,N");
+}
+
+TEST(BvclRun, TransferFileOnADiskette) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  testkit::ApCompany co = period_company();
+  co.transfer_storage = "F";  // diskettes, drive A
+  testkit::write_ap_company(root, co);
+  fs::create_directories(root.file("DRIVES/A"));
+  testkit::write_file(root.file("DRIVES/A/APGLT.D01"), "LAST PERIOD'S");
+  // The disk prompt, ENTER when ready; the erase warning, Y.
+  testkit::RunResult r =
+      testkit::run(root, period_end_keys(false, "S", "") + "{SNAP}{ENTER}{SNAP}Y{ENTER}{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_NE(r.snapshots[0].find("INSERT CURRENT G/L TRANSFER  FILE DISK INTO DRIVE (A)"), std::string::npos)
+      << r.snapshots[0];
+  EXPECT_NE(r.snapshots[0].find("WHEN READY - PRESS 'ENTER'"), std::string::npos);
+  EXPECT_NE(r.snapshots[1].find("* WARNING * - THE G/L TRANSFER"), std::string::npos) << r.snapshots[1];
+  EXPECT_NE(r.snapshots[1].find("FILE ON DRIVE (A) WILL BE ERASED"), std::string::npos);
+  EXPECT_EQ(testkit::read_file(root.file("DRIVES/A/APGLT.D01")).size(), 11u * 46u);
+  EXPECT_FALSE(fs::exists(root.file("APGLT.D01")));
+  EXPECT_EQ(rows_of(ap_record(root))[0].substr(0, 36), "AP,,1,N,,0.00,0.00,,06/30/86,,002,,Y");
+}
+
+TEST(BvclRun, CancelAtTheDiskettePromptChangesNothing) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  testkit::ApCompany co = period_company();
+  co.transfer_storage = "F";
+  testkit::write_ap_company(root, co);
+  const Snapshot before(root);
+  testkit::RunResult r = testkit::run(root, period_end_keys(false, "S", "") + "{ESC}Y{ENTER}{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(Snapshot(root) == before);
+  EXPECT_FALSE(fs::exists(root.file("DRIVES/A/APGLT.D01")));
+}
+
+TEST(BvclRun, MissingFilesAreCreatedOnRequest) {
+  for (bool create : {false, true}) {
+    testkit::DataRoot root = testkit::DataRoot::empty();
+    testkit::ApCompany co = period_company();
+    co.with_auto_file = false;
+    testkit::write_ap_company(root, co);
+    testkit::RunResult r = testkit::run(root, std::string("{SNAP}") + (create ? "Y" : "N") + "{ENTER}{SNAP}{ESC}{ESC}", kArgs);
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_NE(r.snapshots[0].find("A/P AUTO INVOICE FILE FOR APAUTO.D01"), std::string::npos) << r.snapshots[0];
+    EXPECT_NE(r.snapshots[0].find("DO YOU WANT TO CREATE IT (Y/N)"), std::string::npos);
+    EXPECT_EQ(fs::exists(root.file("APAUTO.D01")), create);
+    if (create) EXPECT_NE(r.snapshots[1].find("PERIOD ENDING DATE:"), std::string::npos) << r.snapshots[1];
+  }
+}
+
 }  // namespace
 }  // namespace desk::programs::bvcl::testing

@@ -2,6 +2,8 @@
 // table it fills, the list it shows, and KTEN's hand-off.
 #include <gtest/gtest.h>
 
+#include "lib/records/kten_message_file.h"
+
 #include <array>
 #include <memory>
 #include <string>
@@ -196,7 +198,7 @@ TEST(Menu, KtenHandOffAndMessageFile) {
     EXPECT_EQ(seen.handoff_3, "03/15/86");
     EXPECT_EQ(seen.module_letters, "KT");
     // 21 records of 140 characters; record n holds message n.
-    const std::string file = testkit::read_file(root.file("KTEN8.$$$"));
+    const std::string file = testkit::read_file(root.file(records::kten_message_file_name()));
     ASSERT_EQ(file.size(), 21u * 140u);
     EXPECT_EQ(file.substr(1 * 140, 20), "CUSTOMER NOT ON FILE");
     EXPECT_EQ(file.substr(2 * 140, 140), std::string(140, ' '));  // record 3: no role

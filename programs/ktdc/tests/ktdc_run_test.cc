@@ -350,6 +350,26 @@ TEST(KtdcRun, RangeChecksAndTheGuide) {
   EXPECT_FALSE(screen_has(r, "NO INVOICES FOUND WITHIN SPECIFIED RANGE"));
 }
 
+// Going back a step clears the answers of the later steps: ESC at the
+// guide question (back to the range list) and ESC there (back to the kind).
+TEST(KtdcRun, GoingBackClearsTheLaterSteps) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  {
+    Fixture f(root);
+    standard_files(f);
+  }
+  testkit::RunResult r = testkit::run(
+      root, "{ENTER}{ENTER}SR{ENTER}{ENTER}{SEL}{ENTER}{SNAP}{ESC}{SNAP}{ESC}{SNAP}" +
+                std::string(kLeave),
+      kArgs);
+  ASSERT_GE(r.snapshots.size(), 3u) << r.err;
+  EXPECT_NE(r.snapshots[0].find("ENDING INVOICE NUMBER...: 000123"), std::string::npos)
+      << r.snapshots[0];
+  EXPECT_EQ(r.snapshots[1].find("ENDING INVOICE NUMBER"), std::string::npos) << r.snapshots[1];
+  EXPECT_EQ(r.snapshots[1].find("BEGINNING INVOICE NUMBER"), std::string::npos) << r.snapshots[1];
+  EXPECT_EQ(r.snapshots[2].find("R - RANGE OF INVOICES"), std::string::npos) << r.snapshots[2];
+}
+
 TEST(KtdcRun, RangeAskedButNothingPrintedShowsTheEndMessage) {
   testkit::DataRoot root = testkit::DataRoot::empty();
   {

@@ -2,6 +2,8 @@
 // stored records checked field by field. Expected figures worked by hand.
 #include <gtest/gtest.h>
 
+#include "lib/records/kten_message_file.h"
+
 #include <filesystem>
 #include <string>
 
@@ -154,7 +156,7 @@ TEST(KtenInvoice, PostsAWholeInvoiceFieldByField) {
   std::string ar = files.find(kCompanyFile, 2, "AR");
   EXPECT_EQ(rl::get_text(ar, rl::ar_system_layout(), "next_invoice_number"), "001002");
   // A normal end deletes the message file.
-  EXPECT_FALSE(std::filesystem::exists(root.file("KTEN8.$$$")));
+  EXPECT_FALSE(std::filesystem::exists(root.file(records::kten_message_file_name())));
 }
 
 }  // namespace

@@ -272,10 +272,11 @@ TEST(KtenPosting, FullTransactionFileLeavesNoPartOfThePosting) {
   const std::string customer_before = files.find(kCustomerFile, 6, "ACME01");
   const std::string tax_before = files.find(kTaxFile, 3, "001");
   const std::string service_before = files.find(kServiceFile, 13, "LABOR-HR");
-  // The posting is dropped and KTEN starts again with the label "A".
+  // The posting is dropped and KTEN starts again with the label "A" (the
+  // same number is offered again: nothing of the invoice is on file).
   testkit::RunResult r = testkit::run(
       root, header("ACME01") + stocked("SA", "LABOR-HR", "1") + finish_invoice() +
-                "ACME01{ENTER}{SNAP}{ENTER}{ESC}" + leave(),
+                "ACME01{ENTER}{SNAP}{ESC}" + leave(),
       kten_args());
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(has(r.row(0, 4), "A:"));
@@ -283,8 +284,8 @@ TEST(KtenPosting, FullTransactionFileLeavesNoPartOfThePosting) {
   EXPECT_EQ(files.find(kTaxFile, 3, "001"), tax_before);
   EXPECT_EQ(files.find(kServiceFile, 13, "LABOR-HR"), service_before);
   EXPECT_TRUE(files.all(kTransactionFile, 13).empty());
-  // The keyed header and line stay in the invoice file, as they were written.
-  EXPECT_EQ(lines_of(files, "001001I").size(), 2u);
+  // The invoice's header and line are part of the posting: none of it stays.
+  EXPECT_EQ(lines_of(files, "001001I").size(), 0u);
   for (const char* f : {kTransactionFile, kCustomerFile, kInvoiceFile})
     EXPECT_EQ(files.check(f).status, 0) << f;
 }

@@ -1,6 +1,6 @@
-// Test fixtures for UTSV: each module's set-up record and data files in a
-// scratch data root, the company file's records read and changed through
-// the record layer, and the key scripts of a backup and a restore.
+// Test fixtures for UTSV: each demo module's data files, the company file's
+// records read and changed, set-up records made up, and the key scripts of
+// a backup and a restore.
 #pragma once
 
 #include <filesystem>
@@ -62,12 +62,10 @@ class Records {
   testkit::DataFiles files_;
 };
 
-// A module's fixture: its set-up record(s) and data files (raw bytes; the
-// backup copies bytes, whatever the file holds).
+// A module's files: DOS name under the root -> bytes.
 struct ModuleFixture {
   std::string code;
-  std::vector<std::string> setup_records;          // the first is keyed by the code
-  std::map<std::string, std::string> files;        // DOS name under the root -> bytes
+  std::map<std::string, std::string> files;
 };
 
 inline std::string setup_record(const std::string& key, const std::string& path,
@@ -79,34 +77,18 @@ inline std::string setup_record(const std::string& key, const std::string& path,
   return r;
 }
 
-// The modules of this system the demo company lacks, with small files at
-// the names their patterns and required files give.
-inline std::vector<ModuleFixture> module_fixtures() {
-  return {
-      {"GL",
-       {setup_record("GL", "GL\\", "000", "YN"), setup_record("G2", " 100000", "   ")},
-       {{"GL\\GLMST000.D01", "chart of accounts"},
-        {"GL\\GLTRN000.D01", "ledger transactions"},
-        {"GL\\GLBGT.D01", "budgets"},
-        {"GL\\GLDPT.D01", "departments"}}},
-      {"AP",
-       {setup_record("AP", "C:\\AP\\", "002")},  // no APGLT.D01
-       {{"AP\\APMST002.D01", "vendors"},
-        {"AP\\APTRN002.D01", "payables transactions"},
-        {"AP\\APAUTO.D01", "automatic payables"}}},
-  };
-}
-
 // A module of the demo company as a fixture of the same form: the files
 // its backup covers, as the demo made them (set-up records stay in place).
 inline ModuleFixture demo_module(const testkit::DataRoot& root, const std::string& code) {
   static const std::map<std::string, std::vector<std::string>> files = {
+      {"GL", {"GLMST000.D01", "GLTRN000.D01", "GLBGT.D01", "GLDPT.D01"}},
+      {"AP", {"APMST001.D01", "APTRN001.D01", "APAUTO.D01"}},
       {"AR", {"ARMST001.D01", "ARTRN001.D01", "ARAUTO.D01", "GLAD.D01", "SITAX.D01", "SITSF.D01",
               "SITIF.D01", "SISVC.D01", "TGLT.D01"}},
       {"PR", {"PREMP000.D01", "PRTRN.D01", "PRTAX.D01"}},
       {"FA", {"FA\\FAAST.D01", "FA\\FACLS.D01", "FA\\FATAX.D01"}},
   };
-  ModuleFixture m{code, {}, {}};
+  ModuleFixture m{code, {}};
   for (const std::string& f : files.at(code)) {
     std::string host = f;
     for (char& c : host)
@@ -114,21 +96,6 @@ inline ModuleFixture demo_module(const testkit::DataRoot& root, const std::strin
     m.files[f] = testkit::read_file(root.file(host));
   }
   return m;
-}
-
-// Writes a fixture into the root and marks the module installed.
-inline void install(const testkit::DataRoot& root, const ModuleFixture& m) {
-  Records company(root);
-  for (const std::string& r : m.setup_records) company.put("COMPANY.D01", r);
-  company.set_flag(std::string(backup::find_backup_module(m.code)->header_field), "Y");
-  for (const auto& [name, bytes] : m.files) {
-    std::string host = name;
-    for (char& c : host)
-      if (c == '\\') c = '/';
-    host = root.file(host);
-    std::filesystem::create_directories(std::filesystem::path(host).parent_path());
-    testkit::write_file(host, bytes);
-  }
 }
 
 inline std::string host_name(const testkit::DataRoot& root, std::string dos_name) {

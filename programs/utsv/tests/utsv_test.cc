@@ -19,19 +19,26 @@ bool has(const std::string& screen, const std::string& text) {
   return screen.find(text) != std::string::npos;
 }
 
-// Backup, damage of three files and of the set-up record, restore: every
-// file and record is back to its bytes at the backup.
+// Every installed module of the demo company: backup, damage of three files,
+// of the set-up record and of the second one, restore: every file and
+// record is back to its bytes at the backup. (The demo has no payables
+// transfer file: that pattern is skipped without a message.)
 TEST(UtsvRoundTrip, EveryModuleComesBackByteForByte) {
   testkit::DataRoot root = testkit::DataRoot::demo();
-  std::vector<ModuleFixture> modules = module_fixtures();
-  for (const ModuleFixture& m : modules) install(root, m);
-  for (const char* code : {"AR", "PR", "FA"}) modules.push_back(demo_module(root, code));
+  std::vector<ModuleFixture> modules;
+  for (const char* code : {"GL", "AP", "AR", "PR", "FA"}) modules.push_back(demo_module(root, code));
 
   for (const ModuleFixture& m : modules) {
     SCOPED_TRACE(m.code);
     const int n = module_number(m.code);
     Records company(root);
     const std::string setup_before = company.get("COMPANY.D01", m.code);
+    const std::string second_key(backup::find_backup_module(m.code)->second_key);
+    const std::string second_before = second_key.empty() ? "" : company.get("COMPANY.D01", second_key);
+    ASSERT_EQ(company.flag(std::string(backup::find_backup_module(m.code)->header_field)), "Y");
+    if (m.code == "GL" || m.code == "PR") {
+      EXPECT_FALSE(second_before.empty());  // "G2", "P2"
+    }
     testkit::RunResult r = testkit::run(root, backup_keys(n), utsv_args());
     ASSERT_EQ(r.exit_status, 0) << r.err;
     ASSERT_TRUE(has(r.snapshots.at(0), "BACKUP COMPLETED FOR " +
@@ -48,6 +55,7 @@ TEST(UtsvRoundTrip, EveryModuleComesBackByteForByte) {
     std::string changed = setup_before;
     changed.replace(40, 5, "XXXXX");
     company.put("COMPANY.D01", changed);
+    if (!second_before.empty()) company.remove("COMPANY.D01", second_key);
 
     r = testkit::run(root, restore_keys(n), utsv_args());
     ASSERT_EQ(r.exit_status, 0) << r.err;
@@ -55,12 +63,11 @@ TEST(UtsvRoundTrip, EveryModuleComesBackByteForByte) {
     for (const auto& [name, bytes] : m.files)
       EXPECT_EQ(testkit::read_file(host_name(root, name)), bytes) << name;
     EXPECT_EQ(company.get("COMPANY.D01", m.code), setup_before);
+    if (!second_key.empty()) {
+      EXPECT_EQ(company.get("COMPANY.D01", second_key), second_before);
+    }
     EXPECT_FALSE(std::filesystem::exists(root.file(m.code + "COMP.D01")));
   }
-  // The payables set was made without a transfer file: that pattern was
-  // skipped without a message (the completion window showed).
-  Records company(root);
-  EXPECT_EQ(company.flag("ap_installed"), "Y");
 }
 
 TEST(UtsvRestore, SetWithOneFlippedByteIsRefusedWholeAndChangesNothing) {
@@ -143,6 +150,30 @@ TEST(UtsvSelection, UninstalledOrInactiveModuleIsRefusedAndEntryResumesAtItsFiel
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(has(r.snapshots.at(0), "GENERAL LEDGER INACTIVE.")) << r.snapshots.at(0);
   EXPECT_TRUE(has(r.snapshots.at(0), "CANNOT RESTORE FILES FOR INACTIVE MODULES"));
+}
+
+// Inventory and job cost have no files in this system: installed, their
+// backup stops at the first required file.
+TEST(UtsvBackup, ModulesWithoutFilesHereShowTheirNotFoundMessage) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  Records company(root);
+  const struct {
+    const char* code;
+    const char* field;
+    const char* message;
+  } cases[] = {
+      {"IN", "in_installed", "INVENTORY ITEMS FILE NOT FOUND IN C:\\INV\\"},
+      {"JC", "jc_installed", "JOB MASTER FILE NOT FOUND IN C:\\INV\\"},
+  };
+  for (const auto& c : cases) {
+    company.put("COMPANY.D01", setup_record(c.code, "C:\\INV\\", "000"));
+    company.set_flag(c.field, "Y");
+    testkit::RunResult r = testkit::run(root, backup_keys(module_number(c.code)), utsv_args());
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_TRUE(has(r.snapshots.at(0), c.message)) << r.snapshots.at(0);
+    EXPECT_TRUE(has(r.snapshots.at(0), "BACKUP CANNOT BE RUN."));
+  }
+  EXPECT_FALSE(std::filesystem::exists(root.file("DRIVES/A/BACKUP.SET")));
 }
 
 TEST(UtsvSelection, NoModuleSelectedAndAnInvalidDrive) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "services/dos/env.h"
 #include "services/recfile/recfile.h"
 

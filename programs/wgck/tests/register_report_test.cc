@@ -224,6 +224,29 @@ TEST(RegisterReport, EachDepartmentOnItsOwnPage) {
             lines.end());
 }
 
+TEST(RegisterReport, NewPageAbove54LinesAndBeforeTotalsAbove45) {
+  // 9 heading lines, then employee lines: line 55 starts page 2 (the line
+  // count is above 54 when 54 lines are used). With 81 employees page 2
+  // holds 36 more (lines 10-45); the totals' dash line would come on line
+  // 46, above 45: page 3 takes the totals and the breakdown.
+  std::vector<RegisterEmployee> many(81, department_01()[1]);
+  report::CapturedLines out;
+  report::Report rep(out, report_setup());
+  RegisterReport reg(rep, setup(false));
+  for (const RegisterEmployee& e : many) reg.employee(e);
+  reg.end_of_run();
+  std::vector<std::vector<std::string>> pages;
+  for (const std::string& l : out.lines) {
+    if (l == "\f") pages.emplace_back();
+    else pages.back().push_back(l);
+  }
+  ASSERT_EQ(pages.size(), 5u);  // 3 of the department, the company's, the end's form feed
+  EXPECT_EQ(pages[0].size(), 54u);
+  EXPECT_EQ(pages[1].size(), 9u + 36u);
+  EXPECT_EQ(pages[2][4], "  DEPARTMENT 01");
+  EXPECT_EQ(format::trim_left(pages[2][9]).substr(0, 9), "---------");
+}
+
 TEST(Breakdown, TwentyThreeCodesInOrderOfFirstAppearanceThenOther) {
   // 26 employees, each with one code: 101..126, withholding 1.00 .. 26.00;
   // the first employee's code comes back once more with 0.50.

@@ -14,7 +14,7 @@
 #include <set>
 #include <thread>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "programs/wgck/tests/employee_keys.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <map>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "programs/wgck/tests/employee_keys.h"
@@ -132,6 +132,38 @@ TEST(WgckRun, DialogueScreens) {
   // Back at the date and on: straight to the pre-check question.
   EXPECT_EQ(r.row(3, 8), "PRE-CHECK REGISTER (Y/N):  Y");
   EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
+}
+
+}  // namespace
+}  // namespace desk::programs::wgck::testing
+
+namespace desk::programs::wgck::testing {
+namespace {
+
+// The menu letter of a program line ("G - PAYROLL REGISTER" -> 'G').
+char menu_letter(const std::string& screen, const std::string& title) {
+  const size_t at = screen.find(" - " + title);
+  return at == std::string::npos || at == 0 ? '?' : screen[at - 1];
+}
+
+TEST(WgckRun, FromTheMenuPreCheckThenFinal) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult menu = testkit::run(root, "{ENTER}{ENTER}{SNAP}{ESC}", {"--date", "06/30/86"});
+  ASSERT_FALSE(menu.snapshots.empty());
+  const char letter = menu_letter(menu.snapshots[0], "PAYROLL REGISTER");
+  ASSERT_NE(letter, '?');
+  // Company and date, the register: date, paper, pre-check of all
+  // departments, then the final register, back to the menu.
+  const std::string keys = std::string("{ENTER}{ENTER}") + letter +
+                           "{ENTER}{ENTER}Y{ENTER}A{ESC}N{ENTER}A{ESC}{ESC}{ESC}{SNAP}{ESC}";
+  testkit::RunResult r = testkit::run(root, keys, {"--date", "06/30/86"});
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_NE(jobs[0].find("WARNING CODES LEGEND"), std::string::npos);
+  EXPECT_EQ(jobs[1].find("WARNING CODES LEGEND"), std::string::npos);
+  ASSERT_FALSE(r.snapshots.empty());
+  EXPECT_NE(r.snapshots[0].find("MAIN MENU"), std::string::npos);
+  for (const std::string& id : kStatusThree) EXPECT_EQ(statuses(root).record.at(id), "4") << id;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // at the paper prompt leaving without a print job.
 #include <gtest/gtest.h>
 
-#include "lib/chain/testkit/testkit.h"
+#include "testkit/testkit.h"
 
 namespace desk::programs::wghs {
 namespace {

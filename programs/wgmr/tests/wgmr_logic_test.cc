@@ -82,7 +82,7 @@ TEST(WgmrValidation, MessagesOfEachCheck) {
       {Check::kPayType, {"W"}, "INVALID Pay Type.  Valid entries:",
        "(H)ourly, (S)alary, (D)raw, and (C)ommission"},
       {Check::kFederalStatus, {"X"}, "INVALID Federal Filing Status.  Valid entries:  (M)arried, (S)ingle",
-       "(*)No Federal, (!)No Fed or FICA (#)Fed, No FICA Single,             (@)Fed, No FICA Married, (&)No Fed, Fica, Futa"},
+       "(*)No Federal, (!)No Fed or FICA (#)Fed, No FICA Single,[R](@)Fed, No FICA Married, (&)No Fed, Fica, Futa"},
       {Check::kFederalStatus, {"&"}, "", ""},
       {Check::kWhole, {"", 0, -1}, "INVALID number, a negative number is not allowed here.", ""},
       {Check::kHundredths, {"", 320.00}, "", ""},

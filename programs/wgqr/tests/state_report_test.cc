@@ -165,9 +165,11 @@ TEST(StateWageReport, EachStateStartsAtPageOneOnANewForm) {
   EXPECT_EQ(out.lines[63], "\f");
   EXPECT_EQ(trimmed({out.lines[67]})[0],
             "     STATE NAME: ST. TWO                           06/30/86               1");
-  // A wage base of 0 leaves no state wages: all of it is excess.
+  // A wage base of 0 sets no limit: all of it is state wages, no excess.
   EXPECT_EQ(trimmed({out.lines[124]})[0],
-            "              STATE TOTALS                    5,000.00           5,000.00");
+            "              STATE TOTALS                    5,000.00               0.00");
+  EXPECT_EQ(trimmed({out.lines[125]})[0],
+            "             XXXXXXXXXXXXXX          5,000.00          5,000.00");
 }
 
 TEST(StateWageReport, YearToDateHeadingAndTheMaskPage) {

@@ -79,6 +79,7 @@ TEST(StateWages, WageBaseAndExcess) {
       {700000, 600000, 200000, 200000, "under the base"},
       {700000, 900000, 300000, 100000, "crosses the base: 7000 - 9000 + 3000"},
       {700000, 1200000, 300000, 0, "over the base before the quarter"},
+      {0, 1200000, 300000, 300000, "no wage base set: no limit"},
   };
   for (const Case& c : cases) EXPECT_EQ(state_wages(c.base, c.year, c.quarter), c.expected) << c.why;
 }

@@ -176,7 +176,7 @@ TEST(Deposits, ThreeBankingDaysFifteenthAndCarriedAmounts) {
   l[8] = 2500;
   l[16] = 290000;
   l[20] = 70000;
-  EXPECT_EQ(trimmed(deposit_record_lines(l, {3, 1986, {31, 28, 31}})), page(R"(
+  EXPECT_EQ(trimmed(deposit_record_lines(l, {3, 1986})), page(R"(
 RECORD OF FEDERAL TAX DEPOSITS  ('*' WITH DATE INDICATES 3 BANKING DAYS)
 
                                        TAX          LAST DAY        AMOUNT
@@ -227,7 +227,7 @@ TEST(Deposits, DecemberQuarterRollsIntoTheNextYear) {
   l[15] = 350000;
   l[22] = 300000;
   l[23] = 80000;
-  const DepositQuarter q{12, 1986, {31, 30, 31}};
+  const DepositQuarter q{12, 1986};
   EXPECT_EQ(trimmed(deposit_record_lines(l, q)), page(R"(
 RECORD OF FEDERAL TAX DEPOSITS  ('*' WITH DATE INDICATES 3 BANKING DAYS)
 
@@ -278,7 +278,7 @@ III MONTH 3 TOTAL.........[III]      $3,800.00      01/15/87           $800.00
 TEST(Deposits, LastPeriodOfDecemberDueOnTheThirdOfJanuary) {
   std::array<int64_t, 24> l{};
   l[23] = 450000;
-  const std::vector<Deposit> due = deposits_due(l, {12, 1986, {31, 30, 31}});
+  const std::vector<Deposit> due = deposits_due(l, {12, 1986});
   ASSERT_EQ(due.size(), 1u);
   EXPECT_EQ(due[0].month, 1);
   EXPECT_EQ(due[0].day, 3);
@@ -287,11 +287,14 @@ TEST(Deposits, LastPeriodOfDecemberDueOnTheThirdOfJanuary) {
   // 2,999.99 stays below the three-day rule; the month-end rule takes it.
   std::array<int64_t, 24> below{};
   below[0] = 299999;
-  const std::vector<Deposit> month_end = deposits_due(below, {3, 1988, {31, 29, 31}});
+  const std::vector<Deposit> month_end = deposits_due(below, {3, 1988});
   ASSERT_EQ(month_end.size(), 1u);
   EXPECT_EQ(month_end[0].month, 2);
   EXPECT_EQ(month_end[0].day, 15);
   EXPECT_FALSE(month_end[0].three_banking_days);
+  // February of 1988 ends on the 29th: its last period is "26 - 29".
+  const std::vector<std::string> lines = deposit_record_lines(below, {3, 1988});
+  EXPECT_EQ(lines[5 + 10 + 7].substr(0, 16), "   2   26 - 29 .");  // after 8 lines, total and blank of month 1
 }
 
 }  // namespace

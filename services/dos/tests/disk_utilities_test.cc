@@ -214,13 +214,22 @@ TEST_F(DiskUtilitiesTest, FileWithASideFileIsSettledOrRefused) {
   EXPECT_EQ(settled[0], "C:\\DATA\\GLMST000.D01");
 }
 
-TEST_F(DiskUtilitiesTest, RestoreSetsAsideTheOldFilesSideFileAndClearsLeftovers) {
+TEST_F(DiskUtilitiesTest, RestoreRefusesAFileInUseSettlesALeftoverAndClearsTemporaries) {
   back_up_ledger(utilities_);
-  ASSERT_TRUE(mem_.write_all("/data/DATA/GLMST000.D01-wal", "old frames").ok());
+  ASSERT_TRUE(mem_.write_all("/data/DATA/GLMST000.D01", "later").ok());
+  ASSERT_TRUE(mem_.write_all("/data/DATA/GLMST000.D01-wal", "frames").ok());
+  UtilityResult r = utilities_.restore("A: C:\\*.* /S");
+  EXPECT_EQ(r.rc, kUtilityFailed);
+  EXPECT_EQ(r.message, "FILE IN USE - C:\\DATA\\GLMST000.D01 - NOTHING RESTORED");
+  EXPECT_EQ(content("/data/DATA/GLMST000.D01"), "later");
+
+  // A leftover the record-file service recovers (settle) is no obstacle.
   ASSERT_TRUE(mem_.write_all("/data/DATA/~RST0.$$$", "left by a crash").ok());
-  ASSERT_TRUE(utilities_.restore("A: C:\\*.* /S").ok());
-  EXPECT_FALSE(mem_.exists("/data/DATA/GLMST000.D01-wal"));
-  EXPECT_EQ(content("/data/DATA/GLMST000.D01-wal-stale"), "old frames");
+  DiskUtilities settling(drives_, [&](const std::string&) {
+    (void)mem_.remove("/data/DATA/GLMST000.D01-wal");
+  });
+  ASSERT_TRUE(settling.restore("A: C:\\*.* /S").ok());
+  EXPECT_EQ(content("/data/DATA/GLMST000.D01"), kOriginal.at("/data/DATA/GLMST000.D01"));
   EXPECT_FALSE(mem_.exists("/data/DATA/~RST0.$$$"));
 }
 

@@ -91,8 +91,10 @@ TEST(Printer, WriteFailureIsPrinterErrorCode72) {
   printer.set_error_hook([&](int code, const std::string&) { hook_code = code; });
   printer.print_line("PAGE 1");
   faulty.no_space_from_write(faulty.counts().writes + 1);
+  // Lines are collected: the failed write shows when the job is ended.
+  printer.print_line("PAGE 2");
   try {
-    printer.print_line("PAGE 2");
+    printer.end_job();
     FAIL() << "no PrinterError";
   } catch (const PrinterError& e) {
     EXPECT_EQ(e.code(), 72);
@@ -100,6 +102,30 @@ TEST(Printer, WriteFailureIsPrinterErrorCode72) {
   }
   EXPECT_EQ(hook_code, 72);
   faulty.clear_faults();
+}
+
+// Lines go out in large writes, and the job is whole and synced when
+// end_job() returns.
+TEST(Printer, LinesAreBufferedAndTheEndedJobIsComplete) {
+  MemEnv mem;
+  ASSERT_TRUE(mem.make_directory("/data").ok());
+  FaultEnv counting(&mem);
+  Printer printer(counting, "/data/PRINT", "KTDC", fixed_clock(kMorning));
+  std::string expected;
+  for (int i = 0; i < 10000; ++i) {
+    std::string line = "LINE " + std::to_string(i) + std::string(40, '.');
+    printer.print_line(line);
+    expected += line + "\n";
+  }
+  JobResult r = printer.end_job();
+  EXPECT_LE(counting.counts().writes, expected.size() / (64 << 10) + 2);
+  std::string got;
+  ASSERT_TRUE(mem.read_all(r.path, &got));
+  EXPECT_EQ(got, expected);
+  // Nothing is lost at a power loss right after the job ended.
+  ASSERT_TRUE(counting.drop_unsynced().ok());
+  ASSERT_TRUE(mem.read_all(r.path, &got));
+  EXPECT_EQ(got, expected);
 }
 
 TEST(Printer, FolderThatCannotBeMadeIsPrinterError) {

@@ -263,7 +263,7 @@ TEST(Entry, SpecialKeysReturnAtOnce) {
       {"AB{NEXT}", 12},  // next-program key
       {"AB{F3}", 259},
       {"AB{F10}", 266},
-      {"AB{F1}", 257},  // no help number: F1 is a function key
+      // F1 is never a key that ends entry: it shows help (below).
   };
   for (const auto& c : cases) {
     Rig r;
@@ -285,24 +285,45 @@ TEST(Entry, SpecialKeysReturnAtOnce) {
   EXPECT_EQ(key, 28);
 }
 
-TEST(Entry, HelpNumberShownByF1) {
+// F1 shows the field's help text in the help window; any key closes it and
+// the entry goes on. A field without a help number shows the screen's help.
+TEST(Entry, HelpNumberShownByF1InAWindow) {
+  auto shows = [](const Rig& r, const std::string& text) {
+    for (int row = 1; row <= 25; ++row)
+      if (r.row(row).find(text) != std::string::npos) return true;
+    return false;
+  };
   Rig r;
-  r.svc.set_help_provider([](int n) { return n == 156 ? std::string("SERVICE CODE FROM THE SERVICE FILE") : ""; });
+  r.svc.set_help_provider([](int n) {
+    return n == 156 ? std::string("SERVICE CODE FROM THE SERVICE FILE")
+         : n == 7   ? std::string("THE SCREEN'S OWN HELP")
+                    : std::string();
+  });
   int16_t key;
   std::string t(13, ' ');
-  r.keys("{F1}{SNAP}A{ENTER}");
-  r.svc.screen_entry("[M0601]<A000613156>", key, t);
+  r.keys("{F1}");
+  EXPECT_THROW(r.svc.screen_entry("[M0601]<A000613156>", key, t), KeyScriptExhausted);
+  EXPECT_TRUE(shows(r, "< HELP >"));
+  EXPECT_TRUE(shows(r, "SERVICE CODE FROM THE SERVICE FILE"));
+  EXPECT_TRUE(shows(r, "PRESS ANY KEY"));
+  // Any key closes the window (it is not typed); the entry goes on.
+  Rig c;
+  c.keys("{F1}XA{ENTER}");
+  std::string typed(13, ' ');
+  c.svc.screen_entry("[M0601]<A000613156>", key, typed);
   EXPECT_EQ(key, 0);
-  EXPECT_EQ(t, "A            ");
-  EXPECT_EQ(r.row(25), "") << "help goes away with the next key";
+  EXPECT_EQ(typed, "A            ");
+  EXPECT_FALSE(shows(c, "PRESS ANY KEY"));
+  // No help number: the screen's general help.
+  r.svc.set_screen_help(7);
+  r.keys("{F1}");
+  EXPECT_THROW(r.svc.screen_entry("<A010105>", key, t), KeyScriptExhausted);
+  EXPECT_TRUE(shows(r, "THE SCREEN'S OWN HELP"));
   // Without a provider text the number is shown.
   Rig q;
   q.keys("{F1}");
-  try {
-    q.svc.screen_entry("<A010105042>", key, t);
-  } catch (const KeyScriptExhausted&) {
-  }
-  EXPECT_EQ(q.row(25), "HELP 042");
+  EXPECT_THROW(q.svc.screen_entry("<A010105042>", key, t), KeyScriptExhausted);
+  EXPECT_TRUE(shows(q, "HELP 042"));
 }
 
 TEST(Entry, FieldsWrapInsideTheirWindow) {

@@ -189,7 +189,9 @@ TEST(PickList, HelpOfTheHighlightedRow) {
   int16_t rc;
   r.keys("{DOWN}{F1}");
   EXPECT_THROW(r.svc.pick_list(list, rc), KeyScriptExhausted);
-  EXPECT_EQ(r.row(25), "HELP 012");
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row) shown = shown || r.row(row).find("HELP 012") != std::string::npos;
+  EXPECT_TRUE(shown) << "in the help window";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// The employee selection's file as a record-layer slot: finds at or after a
-// key in the slot's index, an eligibility rule on the key found, and the
-// slot itself as the select-employee list's source. Also the alternate key
-// of the employee file read by field name.
+// The employee selection's file as a file handle: seeks in the handle's
+// index, an eligibility rule on the key found, and the handle itself as the
+// select-employee list's source. Also the employee file's alternate key
+// read by field name, and the register's eligibility rule.
 #pragma once
 
 #include <functional>
@@ -9,29 +9,27 @@
 #include <string_view>
 
 #include "lib/payroll/employee_selection.h"
+#include "lib/records/file_handle.h"
 #include "lib/screen/record_pick_list.h"
-
-namespace desk::records { class RecordLayer; }
 
 namespace desk::payroll {
 
-class SlotSelectionSource : public SelectionSource {
+class FileSelectionSource : public SelectionSource {
  public:
   using Rule = std::function<Eligibility(const std::string& key)>;
-  // `index`: the index number walked; `key_length`: its keys' length.
-  SlotSelectionSource(records::RecordLayer& layer, int slot, int index, int key_length, Rule rule);
+  FileSelectionSource(records::FileHandle& file, Rule rule)
+      : file_(file), rule_(std::move(rule)), own_pick_(file) {}
 
   std::optional<std::string> at_or_after(const std::string& key) override;
   Eligibility eligibility(const std::string& key) override { return rule_(key); }
-  ui::PickSource& pick_source() override;
-  // Another list source (the transaction list shows names from another file).
+  ui::PickSource& pick_source() override { return pick_ != nullptr ? *pick_ : own_pick_; }
+  // Another list source (the transaction list shows names of another file).
   void set_pick_source(ui::PickSource* source) { pick_ = source; }
 
  private:
-  records::RecordLayer& layer_;
-  int slot_, index_, key_length_;
+  records::FileHandle& file_;
   Rule rule_;
-  ui::SlotPickSource slot_pick_;
+  ui::FilePickSource own_pick_;
   ui::PickSource* pick_ = nullptr;
 };
 

@@ -1,0 +1,236 @@
+// HXTC run headless from key scripts over the demo company with the test's
+// own assets: whole printed pages against pages laid out by hand, the
+// selection dialogue and its checks, the start-up messages, and a second
+// run that lists each asset once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "programs/hxtc/tests/expected_pages.h"
+#include "testkit/fa_fixture.h"
+#include "testkit/testkit.h"
+
+namespace desk::programs::hxtc {
+namespace {
+
+namespace fa = desk::fixed_assets;
+using testkit::FaAsset;
+
+std::vector<std::string> args(const char* date) { return {"--start", "HXTC", "--date", date}; }
+
+// Tax book, previous year (86: 07/01/85-06/30/86), all classes, all assets,
+// paper; then ESC at the book question (the menu) and ESC at the menu.
+const std::string kTaxPreviousYear = "T{ENTER}N{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}";
+const std::string kLeave = "{ESC}{ESC}";
+
+// The main case list. Luxury automobiles: the limitation rows are
+// 1,000.00 from 06/19/84 and 675.00 from 01/15/86 (set below).
+const std::vector<FaAsset> kMainAssets = {
+    // 3-year ACRS 60 %, 18,000.00: 1,080.00 before the cap.
+    {.code = "A00001", .class_code = "AUTO", .description = "SALES CAR - ON ROW DATE", .acquired = "01/15/86",
+     .cost_cents = 1800000, .adjustment_cents = 90000, .method = 3, .life = 3, .tax_letter = 'I'},
+    {.code = "A00002", .class_code = "AUTO", .description = "SALES CAR - DAY BEFORE", .acquired = "01/14/86",
+     .cost_cents = 1800000, .adjustment_cents = 90000, .method = 3, .life = 3, .tax_letter = 'I'},
+    // The first day of the fiscal year, TEFRA 1; the last day, TEFRA 2.
+    {.code = "I00001", .class_code = "EQUIP", .description = "ACRS 3-YEAR TEFRA 1", .acquired = "07/01/85",
+     .cost_cents = 1000000, .adjustment_cents = 30000, .method = 3, .life = 3, .tax_letter = 'I'},
+    {.code = "I00002", .class_code = "EQUIP", .description = "ACRS 3-YEAR TEFRA 2", .acquired = "06/30/86",
+     .tefra = 2, .cost_cents = 1000000, .method = 3, .life = 3, .tax_letter = 'I'},
+    // The day after the year's end: not listed.
+    {.code = "I00003", .class_code = "EQUIP", .description = "BOUGHT AFTER THE YEAR", .acquired = "07/01/86",
+     .cost_cents = 1000000, .method = 3, .life = 3, .tax_letter = 'I'},
+    // No credit rate: not listed.
+    {.code = "I00004", .class_code = "EQUIP", .description = "NO CREDIT", .acquired = "08/01/85", .rate = 0,
+     .cost_cents = 1000000, .method = 3, .life = 3, .tax_letter = 'I'},
+    // Rehabilitation at 15 %, TEFRA 2: real property under "L", regrouped
+    // by type R and 19 years into "Z".
+    {.code = "R00001", .class_code = "BUILD", .description = "WAREHOUSE REHABILITATION", .acquired = "10/01/85",
+     .rate = 15, .tefra = 2, .cost_cents = 4000000, .adjustment_cents = 100000, .method = 3, .life = 19,
+     .tax_letter = 'L'},
+    // Used property.
+    {.code = "U00001", .class_code = "EQUIP", .description = "USED LATHE", .acquired = "11/05/85",
+     .new_or_used = 'U', .cost_cents = 500000, .adjustment_cents = 25000, .method = 3, .life = 5,
+     .tax_letter = 'J'},
+    // A class the class file does not hold.
+    {.code = "X00001", .class_code = "TRUCKS", .description = "DELIVERY TRUCK", .acquired = "12/12/85",
+     .cost_cents = 2100000, .method = 3, .life = 5, .tax_letter = 'J'},
+    // Land never has a credit line.
+    {.code = "L00001", .class_code = "LAND", .description = "PARKING LOT", .acquired = "09/09/85",
+     .cost_cents = 3000000, .method = 1, .life = 1},
+};
+
+testkit::DataRoot main_root() {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::change_fa_limits(root, [](fa::AutoLimits& a) {
+    a.rows[1].date = testkit::fa_day("01/15/86");
+    a.rows[1].itc_cents = 67500;
+  });
+  testkit::write_fa_assets(root, kMainAssets);
+  return root;
+}
+
+std::vector<std::string> pages_of_only_job(const testkit::DataRoot& root) {
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  EXPECT_EQ(jobs.size(), 1u);
+  return jobs.empty() ? std::vector<std::string>{} : testkit::job_pages(jobs[0]);
+}
+
+bool shows(const testkit::RunResult& r, size_t snap, const std::string& text) {
+  return r.snapshots.at(snap).find(text) != std::string::npos;
+}
+
+TEST(HxtcSchedule, TaxBookPagesByHand) {
+  testkit::DataRoot root = main_root();
+  testkit::RunResult r = testkit::run(root, kTaxPreviousYear + kLeave, args("08/15/86"));
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const std::vector<std::string> pages = pages_of_only_job(root);
+  ASSERT_EQ(pages.size(), 4u);
+  // New property: the 3-year group (the luxury automobiles capped at the
+  // row in force, TEFRA 1 and 2 at 60 % and 40 %, the first and last day of
+  // the year), then the regrouped rehabilitation with its second line and
+  // the report totals.
+  EXPECT_EQ(pages[0], expected::page(expected::kMainNewThreeYear));
+  EXPECT_EQ(pages[1], expected::page(expected::kMainNewRegrouped));
+  // Used property with the year's limit (printed only).
+  EXPECT_EQ(pages[2], expected::page(expected::kMainUsed));
+  // The unknown class, listed after the passes, and the end line.
+  EXPECT_EQ(pages[3], expected::page(expected::kMainInvalidClasses));
+}
+
+TEST(HxtcSchedule, FiscalYearEndingDecember1999) {
+  // Last depreciation year 98 with a December year end: the current year
+  // runs 01/01/99-12/31/99.
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::set_fa_field(root, "fiscal_year_last_month", "012");
+  testkit::set_fa_field(root, "last_depreciation_year", " 98");
+  testkit::write_fa_assets(
+      root, {
+                {.code = "J00001", .class_code = "EQUIP", .description = "FIRST DAY OF 1999", .acquired = "01/01/99",
+                 .cost_cents = 500000, .adjustment_cents = 25000, .method = 3, .life = 500, .tax_letter = 'J'},
+                {.code = "J00002", .class_code = "EQUIP", .description = "LAST DAY OF 1999", .acquired = "12/31/99",
+                 .cost_cents = 500000, .adjustment_cents = 25000, .method = 3, .life = 500, .tax_letter = 'J'},
+                {.code = "J00003", .class_code = "EQUIP", .description = "FIRST DAY OF 2000", .acquired = "01/01/00",
+                 .cost_cents = 500000, .method = 3, .life = 500, .tax_letter = 'J'},
+            });
+  testkit::RunResult r = testkit::run(root, "T{ENTER}{SNAP}Y{ENTER}{ENTER}{ENTER}{ENTER}" + kLeave, args("01/15/00"));
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(shows(r, 0, "SCHEDULE FOR CURRENT YEAR 99")) << r.snapshots[0];
+  const std::vector<std::string> pages = pages_of_only_job(root);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], expected::page(expected::kDecember1999));
+}
+
+TEST(HxtcSchedule, ASecondRunListsEachAssetOnce) {
+  // The work index is emptied before each run: the regrouped asset and the
+  // unknown class appear once in the second run as in the first.
+  testkit::DataRoot root = main_root();
+  testkit::RunResult r = testkit::run(root, kTaxPreviousYear + kTaxPreviousYear + kLeave, args("08/15/86"));
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[1], jobs[0]);
+  const std::vector<std::string> pages = testkit::job_pages(jobs[1]);
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_EQ(pages[1], expected::page(expected::kMainNewRegrouped));
+  EXPECT_EQ(pages[3], expected::page(expected::kMainInvalidClasses));
+}
+
+TEST(HxtcSchedule, NothingInRangeGivesTheMessageAndNoPrintJob) {
+  testkit::DataRoot root = main_root();
+  // A range of one asset, the one bought after the year.
+  testkit::RunResult r = testkit::run(
+      root, "T{ENTER}N{ENTER}{ENTER}{ENTER}RI00003{ENTER}I00003{ENTER}{ENTER}{SNAP}{ENTER}" + kLeave,
+      args("08/15/86"));
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(shows(r, 0, "NO ASSETS IN RANGE SPECIFIED")) << r.snapshots[0];
+  EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
+}
+
+TEST(HxtcDialogue, ClassAndAssetRangesWithTheirChecks) {
+  testkit::DataRoot root = main_root();
+  testkit::RunResult r = testkit::run(
+      root,
+      "T{ENTER}N{ENTER}{ENTER}"
+      "R{SNAP}"                           // 0: the range is chosen, the first code asked
+      "TOOLS{ENTER}{SNAP}{ENTER}"         // 1: not in the class file
+      "equip{ENTER}"                      // lower case is found
+      "AUTO{ENTER}{SNAP}{ENTER}"          // 2: AUTO (slot 1) before EQUIP (slot 2)
+      "{SEL}{SNAP}{DOWN}{ENTER}"          // 3: the class list; EQUIP, its second row
+      "R"                                 // a range of assets
+      "NOPE{ENTER}{SNAP}{ENTER}"          // 4: not on file
+      "I00002{ENTER}"
+      "I00001{ENTER}{SNAP}{ENTER}"        // 5: lower than the first
+      "{SEL}{SNAP}{ENTER}"                // 6: the asset list; its first row (A00001) is too low too
+      "{ENTER}"                           // the message
+      "I00003{ENTER}{SNAP}"               // 7: the range is set, the paper prompt
+      "{ENTER}" +
+          kLeave,
+      args("08/15/86"));
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(shows(r, 0, "R - RANGE OF CLASSES")) << r.snapshots[0];
+  EXPECT_TRUE(shows(r, 0, "BEGINNING CLASS CODE:"));
+  EXPECT_TRUE(shows(r, 1, "CLASS CODE NOT FOUND")) << r.snapshots[1];
+  EXPECT_TRUE(shows(r, 2, "ENDING CLASS CODE PRECEDES BEGINNING CLASS CODE")) << r.snapshots[2];
+  EXPECT_TRUE(shows(r, 3, "< SELECT CLASS >")) << r.snapshots[3];
+  EXPECT_TRUE(shows(r, 3, "COMPUT - COMPUTER EQUIPMENT"));
+  EXPECT_TRUE(shows(r, 4, "ASSET NOT FOUND")) << r.snapshots[4];
+  EXPECT_TRUE(shows(r, 5, "ENDING ASSET CODE PRECEDES BEGINNING ASSET CODE")) << r.snapshots[5];
+  EXPECT_TRUE(shows(r, 6, "< SELECT ASSET >")) << r.snapshots[6];
+  EXPECT_TRUE(shows(r, 6, "A00001 - SALES CAR - ON ROW DATE"));
+  EXPECT_TRUE(shows(r, 7, "SET PAPER TO TOP OF FORM - PRESS 'ENTER'")) << r.snapshots[7];
+  EXPECT_TRUE(shows(r, 7, "ENDING ASSET CODE...: I00003"));
+
+  // EQUIP only, I00002-I00003: the TEFRA 2 asset alone (I00003 is after
+  // the year; U00001 is outside the range).
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].find("I00002 ACRS 3-YEAR TEFRA 2"), std::string::npos);
+  for (const char* absent : {"I00001", "A00001", "R00001", "U00001", "X00001", "INVALID CLASS CODES", "USED"})
+    EXPECT_EQ(jobs[0].find(absent), std::string::npos) << absent;
+}
+
+TEST(HxtcDialogue, BookQuestionFollowsTheOptionalTaxFlag) {
+  testkit::DataRoot root = main_root();
+  testkit::set_fa_field(root, "use_optional_tax", "N");
+  // "O" is no answer without the optional-tax book; F is the financial book.
+  testkit::RunResult r = testkit::run(root, "{SNAP}O{ENTER}{SNAP}F{ENTER}N{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" + kLeave,
+                                      args("08/15/86"));
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(shows(r, 0, "TAX OR FINANCIAL (T/F)...................:")) << r.snapshots[0];
+  EXPECT_FALSE(shows(r, 1, "SCHEDULE FOR CURRENT YEAR")) << "asked again";
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].find("INVESTMENT TAX CREDIT SCHEDULE - FIN - NEW"), std::string::npos);
+  // The financial book reads index 2: class letters, so the equipment is
+  // one class group.
+  EXPECT_NE(jobs[0].find("CLASS:  EQUIP   SHOP EQUIPMENT"), std::string::npos);
+}
+
+TEST(HxtcStartUp, MissingOrDamagedFilesEndWithTheirMessages) {
+  struct Case {
+    const char* file;
+    const char* replacement;  // nullptr: removed
+    const char* message;
+  } cases[] = {
+      {testkit::kFaAssetFile, nullptr, "ASSET FILE NOT FOUND"},
+      {testkit::kFaAssetFile, "not a keyed file", "ASSET FILE NOT FOUND"},
+      {testkit::kFaClassFile, nullptr, "CLASS FILE NOT FOUND"},
+      {testkit::kFaClassFile, "\"AUTO  \",\"AUTOMOBILES\",\"A\"\r\n", "CLASS FILE DAMAGED"},
+      {testkit::kFaTaxFile, nullptr, "TAX FILE NOT FOUND"},
+  };
+  for (const Case& c : cases) {
+    testkit::DataRoot root = main_root();
+    if (c.replacement == nullptr) std::filesystem::remove(root.file(c.file));
+    else testkit::write_file(root.file(c.file), c.replacement);
+    testkit::RunResult r = testkit::run(root, "{SNAP}{ENTER}{SNAP}{ESC}", args("08/15/86"));
+    EXPECT_EQ(r.exit_status, 0) << c.message << " " << r.err;
+    ASSERT_EQ(r.snapshots.size(), 3u) << c.message;
+    EXPECT_TRUE(shows(r, 0, c.message)) << r.snapshots[0];
+    EXPECT_TRUE(shows(r, 1, "MAIN MENU")) << c.message << "\n" << r.snapshots[1];
+  }
+}
+
+}  // namespace
+}  // namespace desk::programs::hxtc
