@@ -92,13 +92,23 @@ TEST(PrintOutput, WideListingAsPdfByTheDataRootSetting) {
   EXPECT_EQ(testkit::pdf_info(pdf, "Title"), "RCFC - AUTOMATIC TRANSACTION LISTING");
 }
 
-TEST(PrintOutput, NoPdfUnlessAsked) {
+// Without the option or the setting there is no PDF; a settings file that
+// cannot be read is reported when the run ends, and printing goes on.
+TEST(PrintOutput, NoPdfUnlessAskedAndABadSettingIsReported) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   testkit::RunResult r = testkit::run(root, "Y{ENTER}{ENTER}{ESC}{ESC}", {"--start", "RCFC", "--date", "03/15/86"});
   ASSERT_EQ(r.exit_status, 0) << r.err;
-  const std::vector<dos::JobFile> jobs = jobs_of(root);
+  std::vector<dos::JobFile> jobs = jobs_of(root);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_FALSE(fs::exists(dos::job_pdf_path(jobs[0].path)));
+
+  testkit::write_file(root.file("PRINTER.DAT"), "\"PDF\",\"Y\"\r\n\"PAPER\",\"A4\"\r\n");
+  r = testkit::run(root, "Y{ENTER}{ENTER}{ESC}{ESC}", {"--start", "RCFC", "--date", "03/15/86"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.err, "desk: PRINTER.DAT LINE 2: UNKNOWN SETTING PAPER\n");
+  jobs = jobs_of(root);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_TRUE(fs::exists(dos::job_pdf_path(jobs[1].path))) << "the settings read before the bad line hold";
 }
 
 // A line of a text job as the viewer shows it: control characters left

@@ -46,7 +46,8 @@ struct PdfSheet {
 // landscape; the font as large as both the 66 lines and the columns allow.
 PdfSheet pdf_sheet(int job_width);
 
-// The PDF document of a job. Throws PdfError.
+// The PDF document of a job (one blank sheet for a job with no printed
+// page). Throws PdfError.
 std::string job_pdf(const format::PrintedJob& job, const PdfInfo& info);
 
 // Reads the job file at job_path and writes its PDF to pdf_path whole
