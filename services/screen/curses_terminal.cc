@@ -92,6 +92,7 @@ class CursesTerminal : public Terminal {
         case 8: case 127: return keys::kBackspace;
         case 16: return keys::kSelect;  // Ctrl-P: pick list
         case 14: return keys::kNext;    // Ctrl-N: next program
+        case 22: return keys::kView;    // Ctrl-V: the print viewer
         case 12: redraw(); continue;    // Ctrl-L: redraw
         default:
           if (ch >= 0x20 && ch < 0x7F) return static_cast<KeyCode>(ch);

@@ -24,6 +24,7 @@ std::string key_name(KeyCode k) {
     case keys::kSelect: return "SEL";
     case keys::kNext: return "NEXT";
     case keys::kResize: return "RESIZE";
+    case keys::kView: return "VIEW";
     default: return "KEY" + std::to_string(k);
   }
 }

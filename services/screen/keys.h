@@ -28,6 +28,7 @@ inline constexpr KeyCode kInsert = -14;
 inline constexpr KeyCode kSelect = -15;  // the pick-list (selection) key
 inline constexpr KeyCode kNext = -16;    // the select-next-program key
 inline constexpr KeyCode kResize = -17;  // terminal size changed: redraw
+inline constexpr KeyCode kView = -18;    // the print-viewer key (Ctrl-V)
 // Function keys F1..F10 are kF1 - (n - 1).
 inline constexpr KeyCode kF1 = -101;
 inline constexpr KeyCode kF10 = -110;

@@ -19,7 +19,7 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesBadOnes) {
   std::string error;
   ASSERT_TRUE(chain::parse_run_options({"--data", "d", "--company", "ab", "--date", "03/15/86",
                                         "--start", "kten", "--keys", "k", "--snap", "s",
-                                        "--printer", "p", "--year-end"},
+                                        "--printer", "p", "--year-end", "--pdf"},
                                        &o, &error))
       << error;
   EXPECT_EQ(o.data_root, "d");
@@ -30,11 +30,13 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(o.snap_file, "s");
   EXPECT_EQ(o.printer_dir, "p");
   EXPECT_TRUE(o.year_end_chain) << "--year-end takes no value";
+  EXPECT_TRUE(o.pdf) << "--pdf takes no value";
 
   chain::RunOptions defaults;
   ASSERT_TRUE(chain::parse_run_options({}, &defaults, &error));
   EXPECT_EQ(defaults.data_root, "data");
   EXPECT_FALSE(defaults.year_end_chain);
+  EXPECT_FALSE(defaults.pdf);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--colour"},                 // unknown option
