@@ -90,7 +90,9 @@ int run_terminals(const DataRoot& root, int terminals, int count, int victim, st
     int status = 0;
     waitpid(kids[t], &status, 0);
     bool normal = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (t != victim) EXPECT_TRUE(normal) << "terminal " << t << " status " << status;
+    if (t != victim) {
+      EXPECT_TRUE(normal) << "terminal " << t << " status " << status;
+    }
     ok += normal;
   }
   int status = 0;
