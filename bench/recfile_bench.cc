@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -925,6 +926,41 @@ int main(int argc, char** argv) {
 #ifdef DESK_HAVE_LMDB
   engine_names.push_back("lmdb");
 #endif
+  // The desk data figures come first, from a small process: a child forked
+  // from one holding the bench's inputs would count their memory as its own.
+  std::string program_lines;
+  if (fs::exists(desk)) {
+    int fds[2];
+    if (::pipe(fds) != 0) die("pipe");
+    pid_t pid = fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      program_phases(base, desk);
+      std::string text;
+      char num[64];
+      for (const Row& r : rows) {
+        text += "R\t" + r.phase + "\t" + r.unit;
+        for (double t : r.t) std::snprintf(num, sizeof num, "\t%.17g", t), text += num;
+        text += "\n";
+      }
+      for (const Goal& g : goals) {
+        std::snprintf(num, sizeof num, "\t%.17g\t%.17g\n", g.figure, g.limit);
+        text += "G\t" + g.what + num;
+      }
+      if (::write(fds[1], text.data(), text.size()) < 0) _exit(1);
+      _exit(0);
+    }
+    ::close(fds[1]);
+    char buf[4096];
+    ssize_t got;
+    while ((got = ::read(fds[0], buf, sizeof buf)) > 0) program_lines.append(buf, static_cast<size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die("desk data figures failed");
+  } else {
+    std::fprintf(stderr, "no desk binary at %s: desk data figures left out\n", desk.c_str());
+  }
   for (size_t shape : {37, 60, 184, 252}) shape_phases(base, 100000, shape, true);
   if (!small) {
     shape_phases(base, 1000000, 252, true);
@@ -932,8 +968,20 @@ int main(int argc, char** argv) {
   }
   posting_phase(base);
   sharing_phases(base);
-  if (fs::exists(desk)) program_phases(base, desk);
-  else std::fprintf(stderr, "no desk binary at %s: desk data figures left out\n", desk.c_str());
+  // The desk data figures, as the child sent them.
+  std::istringstream lines(program_lines);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> f;
+    std::istringstream cells(line);
+    for (std::string c; std::getline(cells, c, '\t');) f.push_back(c);
+    if (f.size() >= 3 && f[0] == "R") {
+      Row r{f[1], {}, f[2]};
+      for (size_t i = 3; i < f.size(); ++i) r.t.push_back(std::stod(f[i]));
+      rows.push_back(r);
+    } else if (f.size() == 4 && f[0] == "G") {
+      goals.push_back({f[1], std::stod(f[2]), std::stod(f[3])});
+    }
+  }
   fs::remove_all(base);
 
   std::printf("%-40s %10s %10s %10s %9s %9s\n", "phase", "recfile", "sqlite", engine_names.size() > 2 ? "lmdb" : "-",

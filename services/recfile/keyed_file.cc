@@ -821,9 +821,10 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
   std::vector<Item> stack{{root, 0, "", ""}};
   std::vector<uint32_t> leaves;  // in key order
   int leaf_depth = -1;
-  size_t visited = 0;
   while (!stack.empty()) {
-    if (++visited % 1024 == 0) store_.trim(check_budget_);
+    // Each leaf reads up to a page of records per key: keep within budget
+    // at every node (trim only compares a count while under it).
+    store_.trim(check_budget_);
     Item it = stack.back();
     stack.pop_back();
     if (it.pno == 0 || it.pno >= h_.page_count) {

@@ -184,7 +184,7 @@ int16_t Store::take(uint64_t offset, dos::LockMode mode, bool wait) {
       told = true;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(sleep_us));
-    sleep_us = std::min(sleep_us * 2, 5000);
+    sleep_us = std::min(sleep_us * 2, 500);
     s = file_->lock(offset, mode);
     if (s.ok() || s.code != dos::IoStatus::kBusy) break;
     auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);

@@ -171,7 +171,9 @@ class ConcurrencyTest : public ::testing::Test {
       ::close(kids[w].second);
       int status = 0;
       ::waitpid(kids[w].first, &status, 0);
-      if (w != victim) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "poster " << w << " " << status;
+      if (w != victim) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "poster " << w << " " << status;
+      }
       size_t pos = 0, nl;
       if (w == victim) victim_reports_ = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
       while ((nl = log.find('\n', pos)) != std::string::npos) {
@@ -211,7 +213,9 @@ class ConcurrencyTest : public ::testing::Test {
     EXPECT_LE(invoices.size(), numbers.size() + may_have_more);
     long next = read_number(rf, hs[0], rn_of(rf, hs[0], "NEXT"));
     EXPECT_EQ(next, static_cast<long>(invoices.size()) + 1);
-    if (!invoices.empty()) EXPECT_EQ(*invoices.rbegin(), static_cast<long>(invoices.size()));
+    if (!invoices.empty()) {
+      EXPECT_EQ(*invoices.rbegin(), static_cast<long>(invoices.size()));
+    }
     // Balances: the sum of the customer's transactions.
     long total = 0;
     for (int c = 0; c < kCustomers; ++c) {
@@ -228,7 +232,9 @@ class ConcurrencyTest : public ::testing::Test {
     }
     long reported_total = 0;
     for (const Posting& p : reported) reported_total += p.amount;
-    if (may_have_more == 0) EXPECT_EQ(total, reported_total);
+    if (may_have_more == 0) {
+      EXPECT_EQ(total, reported_total);
+    }
     rf.rf_close_all(hs, failed, st);
     ASSERT_EQ(st, 0);
     for (const char* n : {"/CTL.D01", "/INV.D01", "/CUS.D01", "/TRN.D01", "/LOAD.D01"}) {
