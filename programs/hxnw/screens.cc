@@ -80,6 +80,12 @@ const char* const kLimitsHeadings[] = {
     "[M0605]DATE[S12]DEPRECIATION[S11]DEPRECIATION[S10]LIMITATION<>",
 };
 
+// What a password field shows in display mode: blank, or the marker.
+std::string shown_password(const std::string& entry) {
+  return format::trim_right(entry).empty() ? std::string(entry.size(), ' ')
+                                           : std::string(security::kPasswordMarker);
+}
+
 double dollars(int64_t cents) { return static_cast<double>(cents) / 100.0; }
 int64_t to_cents(double amount) {
   double c = amount * 100.0;
@@ -167,8 +173,15 @@ void Hxnw::show_passwords_screen(bool edit) {
   clear_work_area();
   show(kPasswordsText);
   std::string text = std::string(edit ? kPasswordsEdited : kPasswordsShown) + (edit ? ">" : "!");
-  screen().screen_entry(text, ui().key, controller_entry_, operator_entry_, work_.incorporated,
-                        work_.force_control_report, work_.allow_changes, work_.report_to_gl);
+  if (edit) {
+    screen().screen_entry(text, ui().key, controller_entry_, operator_entry_, work_.incorporated,
+                          work_.force_control_report, work_.allow_changes, work_.report_to_gl);
+    return;
+  }
+  // A password typed on this pass is shown as the marker, never as typed.
+  std::string controller = shown_password(controller_entry_), op = shown_password(operator_entry_);
+  screen().screen_entry(text, ui().key, controller, op, work_.incorporated, work_.force_control_report,
+                        work_.allow_changes, work_.report_to_gl);
 }
 
 Hxnw::Step Hxnw::step_passwords() {

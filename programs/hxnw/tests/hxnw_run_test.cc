@@ -264,6 +264,19 @@ TEST(HxnwSave, PasswordsGoToTheStoreAndNowhereElse) {
   EXPECT_TRUE(shows(open, 0, "DISPLAY FIXED ASSETS OPTIONS")) << open.snapshots[0];
 }
 
+TEST(HxnwSave, NewPasswordsShowAsTheMarkerOnceTyped) {
+  // Screen 1 edited with new passwords: when the screen is shown again for
+  // its ACCEPT question the passwords are not on it, only the marker.
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(
+      root, kIn + "N{ENTER}newpass{ENTER}oper1{ENTER}" + enters(4) + "{SNAP}{ESC}" + kOut, args("08/15/86"));
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.row(0, 9), "    CONTROLLER PASSWORD........: ********") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 10), "    OPERATOR PASSWORD..........: ********") << r.snapshots[0];
+  for (const char* secret : {"NEWPASS", "newpass", "OPER1", "oper1"})
+    EXPECT_EQ(r.snapshots[0].find(secret), std::string::npos) << secret;
+}
+
 TEST(HxnwSave, ADescriptionWithAQuoteIsSavedWithABlank) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   testkit::RunResult r = testkit::run(root,
