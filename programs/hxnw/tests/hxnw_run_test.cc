@@ -277,6 +277,25 @@ TEST(HxnwSave, NewPasswordsShowAsTheMarkerOnceTyped) {
     EXPECT_EQ(r.snapshots[0].find(secret), std::string::npos) << secret;
 }
 
+TEST(HxnwScreens, ValuesStandBesideTheirLabels) {
+  // Screen 1's flags in column 34 after labels ending in column 32; the
+  // methods' percentages in column 38, 5-8 shown and 9-13 entered, each
+  // beside its method number and under "DB%".
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(root, kIn + "{SNAP}" + enters(4) + "{SNAP}{ESC}" + kOut, args("08/15/86"));
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.row(0, 8), "FIXED ASSETS PASSWORDS.........:") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 9), "    CONTROLLER PASSWORD........: ********") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 11), "INCORPORATED (Y/N).............: Y") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 14), "REPORT TO GL (Y/N).............: Y") << r.snapshots[0];
+  EXPECT_EQ(r.row(1, 5), "METHOD  ..............DESCRIPTION..............") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 9), "  4     ACRS STRAIGHT LINE  (AST-L)") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 11), std::string(37, ' ') + "DB%") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 12), "  5     DECLINING BALANCE  (DBA)     200") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 16), "  9     DECLINING BALANCE  (DBE)     110") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 20), " 13     DECLINING BALANCE  (DBI)      60") << r.snapshots[1];
+}
+
 TEST(HxnwSave, ADescriptionWithAQuoteIsSavedWithABlank) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   testkit::RunResult r = testkit::run(root,
