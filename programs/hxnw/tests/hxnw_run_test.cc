@@ -164,6 +164,13 @@ TEST(HxnwClasses, DuplicateCodeAndMissingType) {
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(shows(r, 0, "CLASS EQUIP  ON FILE.  CANNOT ADD")) << r.snapshots[0];
   EXPECT_TRUE(shows(r, 1, "PROPERTY TYPE IS A MANDATORY FIELD")) << r.snapshots[1];
+
+  // The unused eighth slot: "equip" in lower case is the class EQUIP again.
+  testkit::RunResult lower = testkit::run(
+      root, kToClasses + enters(3 * 7) + "equip{ENTER}TOOLS{ENTER}P{ENTER}{SNAP}{ENTER}{ESC}" + kOut,
+      args("08/15/86"));
+  EXPECT_EQ(lower.exit_status, 0) << lower.err;
+  EXPECT_TRUE(shows(lower, 0, "CLASS EQUIP  ON FILE.  CANNOT ADD")) << lower.snapshots[0];
 }
 
 // Screens 1-3 accepted, screen 4 edited.
