@@ -120,9 +120,11 @@ std::optional<Invalid> check_class_row(fa::ClassTable& table, int slot) {
   std::string code = upper(c.code);
   if (code == "ALL   " || code == "END   ") return Invalid{"INVALID CLASS CODE", 1};
   if (blank(c.code)) return Invalid{"CLASS CODE IS A MANDATORY FIELD", 1};
+  // Codes are compared in upper case, as "ALL" and "END" are: "equip"
+  // would otherwise stand beside "EQUIP" as a second class.
   for (int i = 0; i < fa::kClassSlots; ++i)
-    if (i != slot && table[static_cast<size_t>(i)].code == c.code)
-      return Invalid{"CLASS " + c.code + " ON FILE.  CANNOT ADD", 1};
+    if (i != slot && upper(table[static_cast<size_t>(i)].code) == code)
+      return Invalid{"CLASS " + code + " ON FILE.  CANNOT ADD", 1};
   if (blank(c.type)) return Invalid{"PROPERTY TYPE IS A MANDATORY FIELD", 3};
   if (c.type.size() != 1 || fa::kPropertyTypes.find(c.type[0]) == std::string_view::npos)
     return Invalid{"INVALID PROPERTY TYPE", 3};

@@ -112,7 +112,10 @@ Ldac::Step Ldac::step_control_report() {
   if (setup_.force_control_reports == 'Y') return Step::kPaper;
   ui().entry_yes = 0;
   ui().enter_yes_no_field(kControlQuestion);
-  if (ui().key_result().special()) return Step::kLeave;
+  // ESC, the next-program key or a function key: the next program is
+  // chosen as at any program's first prompt (or the question again).
+  if (ui().key_result().special())
+    return select_next_program() ? Step::kLeave : Step::kControlReport;
   return ui().entry_yes != 0 ? Step::kPaper : Step::kAccountNumber;
 }
 
