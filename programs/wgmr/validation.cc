@@ -110,6 +110,9 @@ std::string tax_code_refusal(const std::string& entered_code) {
 Failure filing_status_refusal(int field, const std::string& letters) {
   std::string list;
   for (char c : letters) list += std::string(1, c) + ", ";
+  // A code without letters takes a blank or "*"; an empty line would not
+  // say what to type.
+  if (letters.empty()) list = "(blank) or *";
   return fail(field, "Filing Status.  Valid entries:", list);
 }
 

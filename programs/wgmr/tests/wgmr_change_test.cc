@@ -153,6 +153,24 @@ TEST(WgmrChange, ScreenThreeTaxCodesFilingStatusesAndDeductions) {
   expect_alternate_keys_current(root);  // the tax codes are in it
 }
 
+// A tax code whose record lists no filing-status letters (ILLINOIS in the
+// demo) takes a blank or "*": the refusal says so instead of an empty line.
+TEST(WgmrChange, FilingStatusRefusalOfACodeWithoutLettersSaysWhatIsValid) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  const std::vector<std::string> before = whole_file(root);
+  const std::string keys = select("01", "B200") + "{ENTER}{ENTER}" +
+                           // Screen 3 re-entered: IL kept, status S.
+                           "N{ENTER}" + "{ENTER}" + "S{ENTER}" + enters(4) + "{SNAP}{ENTER}" +
+                           // ESC gives the change up.
+                           "{ESC}" + leave();
+  testkit::RunResult r = testkit::run(root, keys, wgmr_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  ASSERT_GE(r.snapshots.size(), 1u);
+  EXPECT_TRUE(shows(r.snapshots[0], "INVALID Filing Status.  Valid entries:")) << r.snapshots[0];
+  EXPECT_TRUE(shows(r.snapshots[0], "(blank) or *")) << r.snapshots[0];
+  EXPECT_EQ(whole_file(root), before);
+}
+
 // Screens 4-6: negative amounts only where allowed, the weeks in
 // hundredths, the earned-income credit refused for an employee not
 // eligible.
