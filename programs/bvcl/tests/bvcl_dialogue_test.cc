@@ -84,5 +84,19 @@ TEST(BvclDialogue, MissingPathIsMadeLevelByLevelOrRefusedWithTheReason) {
   }
 }
 
+// F1 at the period date shows what the period end does; at the new path,
+// what the path is for.
+TEST(BvclDialogue, HelpOfThePeriodEnd) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  testkit::write_ap_company(root, period_company());
+  testkit::RunResult r =
+      testkit::run(root, "{F1}{SNAP}{ENTER}" + until_path + "{F1}{SNAP}{ENTER}{ESC}{ESC}{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  ASSERT_GE(r.snapshots.size(), 2u);
+  EXPECT_NE(r.snapshots[0].find("PAYABLES END OF PERIOD:"), std::string::npos) << r.snapshots[0];
+  EXPECT_NE(r.snapshots[1].find("WHERE THE NEXT GENERATION"), std::string::npos) << r.snapshots[1];
+  EXPECT_EQ(r.snapshots[1].find("HELP 064"), std::string::npos) << r.snapshots[1];
+}
+
 }  // namespace
 }  // namespace desk::programs::bvcl::testing
