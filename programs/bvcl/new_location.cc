@@ -1,6 +1,7 @@
 // Checking and making the directory of the next payables generation.
 #include "programs/bvcl/new_location.h"
 
+#include "lib/format/text.h"
 #include "lib/records/layouts/ap_layouts.h"
 
 namespace desk::programs::bvcl {
@@ -41,6 +42,20 @@ std::string make_location(dos::Drives& drives, const std::string& path) {
   // Nothing to make ("X:"), yet no directory: the drive layer says why.
   const dos::IoStatus made = drives.make_directory(path);
   return made.ok() ? "" : reason(made);
+}
+
+bool same_location(dos::Drives& drives, const std::string& a, const std::string& b) {
+  auto canonical = [&](const std::string& path, std::string* out) {
+    std::string p = path.empty() ? "." : path;
+    if (p.size() > 1 && (p.back() == '\\' || p.back() == '/') && p[p.size() - 2] != ':') p.pop_back();
+    dos::DosPath resolved;
+    if (!drives.resolve(p, &resolved).ok()) return false;
+    *out = resolved.dos;
+    return true;
+  };
+  std::string ca, cb;
+  if (canonical(a, &ca) && canonical(b, &cb)) return ca == cb;
+  return format::to_upper(a) == format::to_upper(b);
 }
 
 }  // namespace desk::programs::bvcl

@@ -17,4 +17,8 @@ std::string data_path_refusal(const std::string& path);
 // ("NO SUCH DRIVE", "OUTSIDE ITS DRIVE", ...).
 std::string make_location(dos::Drives& drives, const std::string& path);
 
+// Whether two data paths name one directory ("AP2\" and "C:\AP2\"; "" is
+// the current directory).
+bool same_location(dos::Drives& drives, const std::string& a, const std::string& b);
+
 }  // namespace desk::programs::bvcl

@@ -98,5 +98,26 @@ TEST(BvclDialogue, HelpOfThePeriodEnd) {
   EXPECT_EQ(r.snapshots[1].find("HELP 064"), std::string::npos) << r.snapshots[1];
 }
 
+// The current location typed in another form ("C:\PAY2" for "PAY2\") is
+// the same place: the period closes there, the auto invoices stay as they
+// are (no copy of the file onto itself).
+TEST(BvclDialogue, CurrentLocationTypedAnotherWayIsTheSamePlace) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  testkit::ApCompany co = period_company();
+  co.data_path = "PAY2\\";
+  fs::create_directories(root.file("PAY2"));
+  testkit::write_ap_company(root, co);
+  ASSERT_TRUE(fs::exists(root.file("PAY2/APAUTO.D01")));
+  const std::string autos = testkit::read_file(root.file("PAY2/APAUTO.D01"));
+  testkit::RunResult r =
+      testkit::run(root, until_path + "c:\\pay2{ENTER}S{ENTER}{ENTER}{SNAP}{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_EQ(r.snapshots[0].find("UNABLE TO TRANSFER AUTO INVOICE FILE"), std::string::npos) << r.snapshots[0];
+  EXPECT_EQ(rows_of(testkit::dump_csv(root, "COMPANY.D01", "ap_system"))[0].substr(0, 20), "AP,C:\\PAY2\\,1,N,,0.0");
+  EXPECT_TRUE(fs::exists(root.file("PAY2/APTRN002.D01")));
+  EXPECT_EQ(testkit::read_file(root.file("PAY2/APAUTO.D01")), autos);
+  EXPECT_FALSE(fs::exists(root.file("PAY2/SCR.$$$")));
+}
+
 }  // namespace
 }  // namespace desk::programs::bvcl::testing
