@@ -65,7 +65,7 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   screen.set_key_values({kSelectionKey, kNextProgramKey});
   screen.set_status_line(kStatusLine);
   PrintOutput print_output(env, printer, screen, options, err);
-  screen.set_help_provider(ui::help_text);
+  screen.set_help_provider([](int n) { return ui::help_text(n); });
 
   Session session{context, screen, files, layer, drives, printer, registry, options};
   std::string first(kMenuProgram);

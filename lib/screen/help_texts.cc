@@ -103,6 +103,16 @@ const std::map<int, std::string>& table() {
                         "T TERMINATE (STATUS PC OR LATER), R RE-ACTIVATE, D OR E MOVE.\n"
                         "ESC: ACCEPTED CHANGES ARE KEPT; A NEW EMPLOYEE IS DROPPED.\n\n") +
                 kKeys},
+      // --- payables end of period (BVCL) and aging (BVOD) ---
+      {921, std::string("PAYABLES END OF PERIOD: SUMMARISES THE PERIOD'S PAYABLES INTO G/L\n"
+                        "ENTRIES, PRINTS THE G/L TRANSACTION REGISTER, WRITES THE G/L\n"
+                        "TRANSFER FILE (WHEN POSTING), STARTS THE NEXT GENERATION OF THE\n"
+                        "VENDOR AND TRANSACTION FILES AND CLOSES THE PERIOD. UNTIL THE\n"
+                        "LAST STEP NOTHING CHANGES: ESC LEAVES THE PERIOD OPEN.\n\n") + kKeys},
+      {922, std::string("PAYABLES AGING REPORT: EACH VENDOR'S OPEN PAYABLES BY DAYS PAST\n"
+                        "DUE AT THE AGEING DATE (CURRENT, 1-30, 31-60, 61-90, OVER 90),\n"
+                        "CREDITS AND TOTAL NET DUE; ALL A/P ACCOUNT CODES OR ONE, ALL\n"
+                        "VENDORS OR A RANGE.\n\n") + kKeys},
 
       // --- the menu (DESK) ---
       {904, std::string("THE MENU: COMPANY CODE (TWO LETTERS OR DIGITS), RUN DATE\n"
@@ -112,7 +122,33 @@ const std::map<int, std::string>& table() {
   return kTexts;
 }
 
+// Numbers that mean something of their own on one program's screens.
+const std::map<std::string_view, std::map<int, std::string>>& program_tables() {
+  static const std::map<std::string_view, std::map<int, std::string>> kTables = {
+      {"BVCL",
+       {{64, "WHERE THE NEXT GENERATION OF THE PAYABLES FILES GOES: BLANK KEEPS\n"
+             "THE CURRENT PATH; A MISSING DIRECTORY IS MADE ON REQUEST. AT MOST\n"
+             "29 CHARACTERS (A CLOSING BACKSLASH IS ADDED)."}}},
+      {"BVOD",
+       {{46, "A AGES EVERY VENDOR; R ASKS FOR THE FIRST AND LAST VENDOR ID."},
+        {47, "FIRST VENDOR ID OF THE RANGE (F11 OR BLANK LISTS THE VENDORS)."},
+        {48, "Y AGES THE TRANSACTIONS OF ONE A/P ACCOUNT CODE ONLY; N AGES ALL."},
+        {49, "A/P ACCOUNT CODE 1-9 OF THE A/P SET-UP (F11 OR BLANK LISTS THE\n"
+             "CODES SET UP, WITH THEIR G/L ACCOUNTS)."},
+        {52, "LAST VENDOR ID OF THE RANGE, NOT BELOW THE FIRST (F11 OR BLANK\n"
+             "LISTS THE VENDORS)."}}},
+  };
+  return kTables;
+}
+
 }  // namespace
+
+std::string help_text(std::string_view program_code, int number) {
+  const auto& tables = program_tables();
+  if (auto t = tables.find(program_code); t != tables.end())
+    if (auto it = t->second.find(number); it != t->second.end()) return it->second;
+  return help_text(number);
+}
 
 std::string help_text(int number) {
   const auto& t = table();
@@ -121,7 +157,7 @@ std::string help_text(int number) {
 }
 
 std::string help_text_or_general(int number, std::string_view program_code) {
-  std::string t = help_text(number);
+  std::string t = help_text(program_code, number);
   return t.empty() ? help_text(general_help_number(program_code)) : t;
 }
 
@@ -131,6 +167,8 @@ int general_help_number(std::string_view code) {
   if (code == "RCFC") return 903;
   if (code == "DESK") return 904;
   if (code == "WGMR") return 905;
+  if (code == "BVCL") return 921;
+  if (code == "BVOD") return 922;
   return 0;
 }
 

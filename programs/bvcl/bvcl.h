@@ -71,6 +71,7 @@ class Bvcl : public chain::Program {
   bool has_last_period_ = false;
   int last_period_day_ = 0;
   std::string path_entry_;
+  bool path_typed_ = false;  // path_entry_ was refused: show it again
 };
 
 }  // namespace bvcl

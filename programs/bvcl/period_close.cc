@@ -13,6 +13,7 @@
 #include "lib/records/layouts/ap_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/posting_group.h"
+#include "programs/bvcl/new_location.h"
 #include "programs/bvcl/register_report.h"
 #include "programs/bvcl/transfer_records.h"
 #include "services/dos/host_path.h"
@@ -334,7 +335,7 @@ CloseResult PeriodClose::run() {
   }
   close_extras();
 
-  if (format::to_upper(plan_.new_path) != format::to_upper(plan_.old_path)) {
+  if (!same_location(drives_, plan_.new_path, plan_.old_path)) {
     host_.progress("[M1701KL]TRANSFERRING AUTO INVOICE FILE....<>");
     if (!drives_.file_copy(old_auto_, new_auto_).ok()) return fail("UNABLE TO TRANSFER AUTO INVOICE FILE");
   }

@@ -5,6 +5,7 @@
 #include "lib/format/text.h"
 #include "lib/screen/ui.h"
 #include "programs/bvcl/bvcl.h"
+#include "programs/bvcl/new_location.h"
 #include "services/dos/drives.h"
 #include "lib/format/report/print_job.h"
 #include "services/screen/dates.h"
@@ -138,7 +139,11 @@ Bvcl::Step Bvcl::step_year_end() {
   return Step::kAccept;
 }
 
+// The question goes two rows under the end-of-year question's text, which
+// begins at column 1 (the screen would otherwise start it from the end of
+// that question's answer).
 Bvcl::Step Bvcl::step_accept() {
+  ui().display_screen_string("[M0501]<>");
   ui().entry_yes = -1;
   ui().enter_yes_no_field(kAccept);
   if (ui().key > 1) return Step::kPeriodDate;
@@ -146,24 +151,35 @@ Bvcl::Step Bvcl::step_accept() {
 }
 
 // 3. Where the new generation goes: the current path shown, a new one (up
-// to the first blank) typed; a missing directory may be created.
+// to the first blank) typed; a missing directory may be created. A path
+// that cannot be used is asked again with what was typed still shown.
 Bvcl::Step Bvcl::step_new_path() {
   ui().display_screen_string(kClearWorkArea);
   std::string current = format::pad_right(plan_.old_path, 30);
   screen().screen_entry(kCurrentPath, ui().key, current);
-  path_entry_ = format::pad_right(plan_.new_path, 30);
+  if (!path_typed_) path_entry_ = format::pad_right(plan_.new_path, 30);
+  path_typed_ = false;
   screen().screen_entry(kNewPath, ui().key, path_entry_);
   if (ui().key > 1) return Step::kPeriodDate;
   const std::string path = as_data_path(format::to_upper(format::up_to_blank(format::trim_left(path_entry_))));
+  const std::string too_long = data_path_refusal(path);
+  if (!too_long.empty()) {
+    ui().show_message_and_wait(too_long);
+    path_typed_ = true;
+    return Step::kNewPath;
+  }
   dos::Drives& drives = session().drives;
   if (!path.empty() && !drives.is_directory(path)) {
     ui().entry_yes = -1;
     ui().show_three_line_message("PATH " + path + " NOT FOUND", "", "DO YOU WANT TO CREATE IT (Y/N):<Y003301>");
+    path_typed_ = true;
     if (ui().key > 1 || !ui().entry_yes) return Step::kNewPath;
-    if (!drives.make_directory(path).ok() && !drives.is_directory(path)) {
-      ui().show_message_and_wait("UNABLE TO CREATE " + path);
+    const std::string why = make_location(drives, path);
+    if (!why.empty()) {
+      ui().show_message_and_wait("UNABLE TO CREATE " + path + " - " + why);
       return Step::kNewPath;
     }
+    path_typed_ = false;
   }
   plan_.new_path = path;
   return Step::kReportMode;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -18,15 +19,16 @@ namespace {
 // Help numbers named in the program sources: the last three digits of a
 // field specification ("<Y001501157>"), a pick-list row's "<069>", and
 // KTDC's invoice-number prompts, which pass theirs as text ("169").
-std::set<int> help_numbers_in_sources() {
+std::set<int> help_numbers_in_sources(std::initializer_list<const char*> dirs = {
+                                           "programs/kten", "programs/ktdc", "programs/rcfc",
+                                           "programs/desk", "lib/records"}) {
   const char* root = std::getenv("DESK_SOURCE");
   if (root == nullptr) root = DESK_SOURCE_DIR;
   std::set<int> out;
   const std::regex field("[ANQRDYCI][0-9]{6}([0-9]{3})[>!A-Z]");
   const std::regex row("<([0-9]{3})>");
   const std::regex prompt("ask_invoice_number\\([^,]+, \"([0-9]{3})\"\\)");
-  for (const char* dir : {"programs/kten", "programs/ktdc", "programs/rcfc", "programs/desk",
-                          "lib/records"}) {
+  for (const char* dir : dirs) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(root) + "/" + dir)) {
       if (entry.path().extension() != ".cc") continue;
       std::ifstream in(entry.path());
@@ -64,16 +66,35 @@ TEST(HelpTexts, NumberWithoutTextShowsTheGeneralHelp) {
   EXPECT_EQ(help_text_or_general(41, "WGMR"), help_text(41));
 }
 
+// The payables programs' numbers are their own: BVOD's 049 (the A/P
+// account code) is not RCFC's 049 (an amount).
+TEST(HelpTexts, ProgramsWithTheirOwnNumbers) {
+  struct Case { const char* program; const char* dir; };
+  for (const Case& c : {Case{"BVCL", "programs/bvcl"}, Case{"BVOD", "programs/bvod"}}) {
+    for (int n : help_numbers_in_sources({c.dir})) {
+      if (n == 0) continue;
+      EXPECT_FALSE(help_text(c.program, n).empty()) << c.program << " help " << n;
+    }
+    const int general = general_help_number(c.program);
+    EXPECT_NE(general, 0) << c.program;
+    EXPECT_FALSE(help_text(c.program, general).empty()) << c.program;
+  }
+  EXPECT_NE(help_text("BVOD", 49).find("A/P ACCOUNT CODE"), std::string::npos);
+  EXPECT_EQ(help_text("RCFC", 49), help_text(49));
+  EXPECT_NE(help_text("RCFC", 49), help_text("BVOD", 49));
+}
+
 TEST(HelpTexts, TextsFitTheHelpWindow) {
+  for (const char* program : {"", "BVCL", "BVOD"})
   for (int n = 0; n < 1000; ++n) {
-    const std::string t = help_text(n);
+    const std::string t = help_text(program, n);
     if (t.empty()) continue;
     std::istringstream in(t);
     std::string line;
     int lines = 0;
     while (std::getline(in, line)) {
       ++lines;
-      EXPECT_LE(line.size(), 67u) << "help " << n << ": " << line;
+      EXPECT_LE(line.size(), 67u) << program << " help " << n << ": " << line;
       EXPECT_EQ(line.find_first_of("[<"), std::string::npos) << "help " << n;
     }
     EXPECT_LE(lines, 15) << "help " << n;

@@ -204,5 +204,23 @@ TEST(BvodRun, VendorIdsAndTheVendorList) {
   EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
 }
 
+// F1 shows each field's own help: BVOD's numbers are its own, not those of
+// another program's fields that carry the same number.
+TEST(BvodRun, HelpOfEachField) {
+  testkit::DataRoot root = company();
+  testkit::RunResult r = testkit::run(
+      root, "{F1}{SNAP}{ENTER}063086{ENTER}{F1}{SNAP}{ENTER}Y{ENTER}{F1}{SNAP}{ENTER}1{ENTER}R{F1}{SNAP}{ENTER}"
+            "{ESC}{ESC}{ESC}{ESC}{ESC}{ESC}",
+      kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  ASSERT_GE(r.snapshots.size(), 4u);
+  EXPECT_NE(r.snapshots[0].find("PAYABLES AGING REPORT:"), std::string::npos) << r.snapshots[0];
+  EXPECT_NE(r.snapshots[1].find("ONE A/P ACCOUNT CODE"), std::string::npos) << r.snapshots[1];
+  EXPECT_NE(r.snapshots[2].find("A/P ACCOUNT CODE 1-9"), std::string::npos) << r.snapshots[2];
+  EXPECT_EQ(r.snapshots[2].find("AMOUNT OF THE TRANSACTION"), std::string::npos) << r.snapshots[2];
+  EXPECT_NE(r.snapshots[3].find("FIRST VENDOR ID"), std::string::npos) << r.snapshots[3];
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(r.snapshots[i].find("HELP 0"), std::string::npos) << r.snapshots[i];
+}
+
 }  // namespace
 }  // namespace desk::programs::bvod
