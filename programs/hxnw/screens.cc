@@ -17,14 +17,6 @@ namespace {
 
 std::string two(int n) { return format::two_digits(n); }
 
-// Text from the files shown inside a screen string: the characters that
-// open a directive group or a field list are shown as "(".
-std::string plain(std::string text) {
-  for (char& ch : text)
-    if (ch == '[' || ch == '<') ch = '(';
-  return text;
-}
-
 const char* const kPasswordPrompt = "[M0301KL]ENTER PASSWORD:[H]<I031708060>";
 const char* const kMainQuestion =
     "[M0201KM0301L]DISPLAY FIXED ASSETS OPTIONS  (Y/N)[HS06]('ESC' TO END)<Y033801>";
@@ -288,7 +280,7 @@ void Hxnw::show_gl_row(int slot, bool edit) {
   fa::AssetClass& c = classes_[static_cast<size_t>(slot)];
   const std::string w = six_digit_accounts_ ? "6" : "5";
   const std::string row = two(8 + slot);
-  show("[M" + row + "01H]" + plain(c.code) + "<>");
+  show("[M" + row + "01H]" + format::screen_safe(c.code) + "<>");
   std::string text = "[M" + row + "09H]<N001003042N00160" + w + "043N002503042N00310" + w +
                      "043N004003042N00460" + w + "043N00550" + w + "061N00640" + w + "062N00730" + w +
                      "063" + (edit ? ">" : "!");
@@ -320,7 +312,7 @@ Hxnw::Step Hxnw::step_gl_interface() {
     if (a == Answer::kEscape) return Step::kMainQuestion;
     if (a == Answer::kYes) return Step::kMethods;
     for (int s = 0; s < fa::kClassSlots; ++s) {
-      show("[M0408KH]" + plain(classes_[static_cast<size_t>(s)].description) + "<>");
+      show("[M0408KH]" + format::screen_safe(classes_[static_cast<size_t>(s)].description) + "<>");
       for (;;) {
         show_gl_row(s, true);
         if (escaped()) return Step::kMainQuestion;

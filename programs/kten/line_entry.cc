@@ -431,20 +431,15 @@ Kten::LineStep Kten::line_check() {
 // stand so.
 void Kten::draw_accepted_line() {
   if (is_item_code(line_.code)) return;
-  auto plain_text = [](std::string text) {
-    for (char& ch : text)
-      if (ch == '[' || ch == '<') ch = '(';
-    return text;
-  };
   if (line_.code == 'M') {
-    show("[M" + row_text() + "04K]" + plain_text(format::trim_right(line_.description).substr(0, 77)) + "<>");
+    show("[M" + row_text() + "04K]" + format::screen_safe(format::trim_right(line_.description).substr(0, 77)) + "<>");
     return;
   }
   // The type code's "('ESC' TO END)" still stands where an item's service
   // code goes; a charge line has none.
   show("[M" + row_text() + "06]" + std::string(std::string_view(kTypeEndHint).size(), ' ') + "<>");
   const std::string comment = format::trim_right(line_.description).substr(0, 35);
-  show("[M" + row_text() + "26K]" + plain_text(comment) + "<>");
+  show("[M" + row_text() + "26K]" + format::screen_safe(comment) + "<>");
   double amount = line_.amount;
   screen().screen_entry("[M" + row_text() + "62H]<Q006212!", ui().key, amount);
   show("[M" + row_text() + "77H]" + std::string(1, line_.te_flag) + "<>");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "lib/format/text.h"
 #include "services/screen/dates.h"
 #include "services/screen/language.h"
 #include "services/screen/renderer.h"
@@ -128,9 +129,7 @@ void ScreenService::show_help(int number) {
   int16_t rc = 0, key = 0;
   window_open(window, rc);
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = lines[i];
-    for (char& c : line)
-      if (c == '[' || c == '<') c = '(';
+    const std::string line = format::screen_safe(lines[i]);
     char row[8];
     std::snprintf(row, sizeof row, "%02d", static_cast<int>(i + 1));
     screen_entry("[W12M" + std::string(row) + "02]" + line + "<>", key);
