@@ -126,8 +126,11 @@ bool Ldin::enter_copy_company() {
   for (;;) {
     std::string code = "  ";
     screen().screen_entry(kCopyPrompt, ui().key, code);
+    // The key is taken before the prompt is cleared: showing a screen
+    // string resets it, and ESC here goes back to the chart options.
+    const bool escaped = ui().key_result().special();
     show("[M1001K]<>");
-    if (ui().key_result().special()) return false;
+    if (escaped) return false;
     code = format::to_upper(format::trim_right(code));
     if (code == company_) {
       message("THE CURRENT COMPANY MAY NOT BE USED");
@@ -142,7 +145,8 @@ bool Ldin::enter_copy_company() {
     const bool dos_name = code.size() == 2 && std::isalnum(static_cast<unsigned char>(code[0])) &&
                           std::isalnum(static_cast<unsigned char>(code[1]));
     if (!dos_name || !read_company_file(code, &gl, &g2, &header, &found)) {
-      message("COMPANY FILE FOR " + code + " NOT FOUND");
+      // The code as typed, its screen characters shown plainly.
+      message("COMPANY FILE FOR " + format::screen_safe(code) + " NOT FOUND");
       continue;
     }
     if (gl.empty()) {

@@ -159,6 +159,22 @@ TEST(LdinRun, CopyOptionRefusals) {
   EXPECT_EQ(r.row(5, 13), "Enter the number of accounts in your chart of accounts...:  150");
 }
 
+TEST(LdinRun, CopyCompanyWithScreenCharactersIsRefusedPlainlyAndEscGoesBack) {
+  // The company field takes any characters: "[X" or "<X" is no company,
+  // said in a message that shows the code, not read as screen directives.
+  testkit::DataRoot root = two_companies();
+  testkit::RunResult r = testkit::run(
+      root, "{ENTER}{ENTER}C[X{ENTER}{SNAP}{ENTER}<X{ENTER}{SNAP}{ENTER}{ESC}{SNAP}{ESC}{ESC}Y{ENTER}{ESC}",
+      kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "COMPANY FILE FOR (X NOT FOUND")) << r.snapshots[0];
+  EXPECT_TRUE(on_screen(r, 1, "COMPANY FILE FOR (X NOT FOUND")) << r.snapshots[1];
+  // ESC at the company prompt: back to the chart options, no message.
+  EXPECT_TRUE(on_screen(r, 2, "COA OPTIONS")) << r.snapshots[2];
+  EXPECT_FALSE(on_screen(r, 2, "NOT FOUND")) << r.snapshots[2];
+  for (const std::string& snap : r.snapshots) EXPECT_EQ(snap.find("SYSTEM ERROR"), std::string::npos) << snap;
+}
+
 TEST(LdinRun, CopiedChartIsInstalled) {
   testkit::DataRoot root = two_companies();
   const std::string keys = "{ENTER}{ENTER}C01{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" + kStepTwo +
