@@ -125,7 +125,7 @@ std::optional<Invalid> check_class_row(fa::ClassTable& table, int slot) {
   // would otherwise stand beside "EQUIP" as a second class.
   for (int i = 0; i < fa::kClassSlots; ++i)
     if (i != slot && upper(table[static_cast<size_t>(i)].code) == code)
-      return Invalid{"CLASS " + code + " ON FILE.  CANNOT ADD", 1};
+      return Invalid{"CLASS " + format::screen_safe(code) + " ON FILE.  CANNOT ADD", 1};
   if (blank(c.type)) return Invalid{"PROPERTY TYPE IS A MANDATORY FIELD", 3};
   if (c.type.size() != 1 || fa::kPropertyTypes.find(c.type[0]) == std::string_view::npos)
     return Invalid{"INVALID PROPERTY TYPE", 3};

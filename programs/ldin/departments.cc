@@ -95,8 +95,9 @@ void Ldin::maintain_department(const std::string& number) {
   if (!on_file) {
     ui().entry_yes = -1;
     ui().enter_yes_no_field(kAddQuestion);
+    const bool escaped = ui().key_result().special();  // before the row is cleared
     show("[M2051K]<>");
-    if (ui().key_result().special() || ui().entry_yes == 0) return;
+    if (escaped || ui().entry_yes == 0) return;
   }
   std::string name = format::pad_right(d.name, 24);
   screen().screen_entry(kNameField, ui().key, name);

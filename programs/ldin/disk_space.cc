@@ -59,7 +59,9 @@ Ldin::Step Ldin::step_disk_space() {
     if (!enter_counts()) return Step::kMain;
     sizes_ = ledger_sizes(setup_.account_count, setup_.budget_account_count,
                           setup_.journal_entry_count);
-    if (accept_sizes()) break;
+    const std::optional<bool> accepted = accept_sizes();
+    if (!accepted) return Step::kMain;
+    if (*accepted) break;
   }
   steps_done_ = std::max(steps_done_, 1);
   return Step::kMain;
@@ -126,8 +128,11 @@ bool Ldin::enter_copy_company() {
   for (;;) {
     std::string code = "  ";
     screen().screen_entry(kCopyPrompt, ui().key, code);
+    // The key is taken before the prompt is cleared: showing a screen
+    // string resets it, and ESC here goes back to the chart options.
+    const bool escaped = ui().key_result().special();
     show("[M1001K]<>");
-    if (ui().key_result().special()) return false;
+    if (escaped) return false;
     code = format::to_upper(format::trim_right(code));
     if (code == company_) {
       message("THE CURRENT COMPANY MAY NOT BE USED");
@@ -142,7 +147,8 @@ bool Ldin::enter_copy_company() {
     const bool dos_name = code.size() == 2 && std::isalnum(static_cast<unsigned char>(code[0])) &&
                           std::isalnum(static_cast<unsigned char>(code[1]));
     if (!dos_name || !read_company_file(code, &gl, &g2, &header, &found)) {
-      message("COMPANY FILE FOR " + code + " NOT FOUND");
+      // The code as typed, its screen characters shown plainly.
+      message("COMPANY FILE FOR " + format::screen_safe(code) + " NOT FOUND");
       continue;
     }
     if (gl.empty()) {
@@ -197,13 +203,15 @@ bool Ldin::enter_count(const std::string& text, int record_length, int* count, i
   }
 }
 
-// 1.4 The total; N repeats the step.
-bool Ldin::accept_sizes() {
+// 1.4 The total; N repeats the step, ESC (nullopt) leaves it undone.
+std::optional<bool> Ldin::accept_sizes() {
   show("[M1901KL]You will need " + std::to_string(sizes_.total) + " bytes on for your G/L data files.<>");
   ui().entry_yes = -1;
   ui().enter_yes_no_field(kAcceptPrompt);
+  const bool escaped = ui().key_result().special();  // before the rows are cleared
   show("[M1901KM2001K]<>");
-  return ui().key_result().normal() && ui().entry_yes != 0;
+  if (escaped) return std::nullopt;
+  return ui().entry_yes != 0;
 }
 
 }  // namespace desk::programs::ldin

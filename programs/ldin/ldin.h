@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,14 @@ class Ldin : public chain::Program {
   bool enter_copy_company();
   bool enter_counts();
   bool enter_count(const std::string& text, int record_length, int* count, int minimum = 0);
-  bool accept_sizes();
+  std::optional<bool> accept_sizes();
 
   // --- step 2 (options.cc, departments.cc) ---
   Step step_options();
   bool enter_option_screen();
   bool enter_ranges_screen();
   bool enter_consolidation_screen();
+  bool accept_screen();
   void department_screen();
   bool open_department_file();
   void maintain_department(const std::string& number);

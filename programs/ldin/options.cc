@@ -64,6 +64,16 @@ std::string two_places(int n) { return format::pad_left(std::to_string(n), 2); }
 
 }  // namespace
 
+// "ACCEPT (Y/N)" under a screen, then the row cleared; false on ESC. The
+// key is taken before the row is cleared: showing a screen string resets it.
+bool Ldin::accept_screen() {
+  ui().entry_yes = -1;
+  ui().enter_yes_no_field(kAcceptPrompt);
+  const bool escaped = ui().key_result().special();
+  show("[M2001K]<>");
+  return !escaped;
+}
+
 // 2. Module options: three screens and the departments. ESC on a screen
 // goes back to the main selection without completing the step.
 Ldin::Step Ldin::step_options() {
@@ -116,10 +126,7 @@ bool Ldin::enter_option_screen() {
       screen().entry_start_field(failed);
       continue;
     }
-    ui().entry_yes = -1;
-    ui().enter_yes_no_field(kAcceptPrompt);
-    show("[M2001K]<>");
-    if (ui().key_result().special()) return false;
+    if (!accept_screen()) return false;
     if (ui().entry_yes != 0) break;
   }
   controller_typed_ = format::trim_right(controller);
@@ -173,10 +180,7 @@ bool Ldin::enter_ranges_screen() {
     screen().screen_entry(std::string(kJournalFields) + ">", ui().key, names[0], names[1], names[2], names[3],
                           names[4], names[5], names[6], names[7], names[8]);
     if (ui().key_result().special()) return false;
-    ui().entry_yes = -1;
-    ui().enter_yes_no_field(kAcceptPrompt);
-    show("[M2001K]<>");
-    if (ui().key_result().special()) return false;
+    if (!accept_screen()) return false;
     if (ui().entry_yes != 0) break;
   }
   for (size_t i = 0; i < range.size(); ++i)
@@ -207,10 +211,7 @@ bool Ldin::enter_consolidation_screen() {
   for (;;) {
     screen().screen_entry(fields, ui().key, std::span<screen::FieldRef>(refs));
     if (ui().key_result().special()) return false;
-    ui().entry_yes = -1;
-    ui().enter_yes_no_field(kAcceptPrompt);
-    show("[M2001K]<>");
-    if (ui().key_result().special()) return false;
+    if (!accept_screen()) return false;
     if (ui().entry_yes != 0) break;
   }
   for (std::string& c : codes) c = format::pad_right(format::to_upper(format::trim_right(c)), 2);

@@ -171,6 +171,15 @@ TEST(HxnwClasses, DuplicateCodeAndMissingType) {
       args("08/15/86"));
   EXPECT_EQ(lower.exit_status, 0) << lower.err;
   EXPECT_TRUE(shows(lower, 0, "CLASS EQUIP  ON FILE.  CANNOT ADD")) << lower.snapshots[0];
+
+  // A code with a screen character, typed twice: the message shows it
+  // plainly instead of stopping in the SYSTEM ERROR window.
+  testkit::RunResult bracket = testkit::run(
+      root, kToClasses + enters(3 * 6) + "[X{ENTER}T{ENTER}P{ENTER}[X{ENTER}T{ENTER}P{ENTER}{SNAP}{ENTER}{ESC}" + kOut,
+      args("08/15/86"));
+  EXPECT_EQ(bracket.exit_status, 0) << bracket.err;
+  EXPECT_TRUE(shows(bracket, 0, "CLASS (X     ON FILE.  CANNOT ADD")) << bracket.snapshots[0];
+  EXPECT_FALSE(shows(bracket, 0, "SYSTEM ERROR")) << bracket.snapshots[0];
 }
 
 // Screens 1-3 accepted, screen 4 edited.

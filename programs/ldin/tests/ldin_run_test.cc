@@ -159,6 +159,22 @@ TEST(LdinRun, CopyOptionRefusals) {
   EXPECT_EQ(r.row(5, 13), "Enter the number of accounts in your chart of accounts...:  150");
 }
 
+TEST(LdinRun, CopyCompanyWithScreenCharactersIsRefusedPlainlyAndEscGoesBack) {
+  // The company field takes any characters: "[X" or "<X" is no company,
+  // said in a message that shows the code, not read as screen directives.
+  testkit::DataRoot root = two_companies();
+  testkit::RunResult r = testkit::run(
+      root, "{ENTER}{ENTER}C[X{ENTER}{SNAP}{ENTER}<X{ENTER}{SNAP}{ENTER}{ESC}{SNAP}{ESC}{ESC}Y{ENTER}{ESC}",
+      kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "COMPANY FILE FOR (X NOT FOUND")) << r.snapshots[0];
+  EXPECT_TRUE(on_screen(r, 1, "COMPANY FILE FOR (X NOT FOUND")) << r.snapshots[1];
+  // ESC at the company prompt: back to the chart options, no message.
+  EXPECT_TRUE(on_screen(r, 2, "COA OPTIONS")) << r.snapshots[2];
+  EXPECT_FALSE(on_screen(r, 2, "NOT FOUND")) << r.snapshots[2];
+  for (const std::string& snap : r.snapshots) EXPECT_EQ(snap.find("SYSTEM ERROR"), std::string::npos) << snap;
+}
+
 TEST(LdinRun, CopiedChartIsInstalled) {
   testkit::DataRoot root = two_companies();
   const std::string keys = "{ENTER}{ENTER}C01{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" + kStepTwo +
@@ -190,6 +206,29 @@ TEST(LdinRun, StepsInTheirOrderAndLeavingEarly) {
   DataFiles files(root);
   EXPECT_EQ(files.find("COMPANY.D02", 2, "GL"), "");
   EXPECT_EQ(files.find("COMPANY.D02", 2, "CO").substr(105, 1), "N");
+}
+
+TEST(LdinRun, EscAtAnAcceptQuestionLeavesTheStepUndone) {
+  testkit::DataRoot root = two_companies();
+  const std::string keys =
+      // Step 1 up to its ACCEPT, ESC: step 2 is still refused.
+      step_one() + "{ESC}{SNAP}{DOWN}{ENTER}{SNAP}{ENTER}" +
+      // Step 1 done; step 2's options screen, ESC at its ACCEPT: the main
+      // list, and step 3 still refused.
+      "{ENTER}{ENTER}S{ENTER}{ENTER}{ENTER}{ENTER}" + "{ENTER}" + times(17, "{ENTER}") +
+      "{ESC}{SNAP}{DOWN}{ENTER}{SNAP}{ENTER}" +
+      // Step 2 again up to the department screen: number 07, ESC at
+      // "NOT ON FILE - ADD": nothing added.
+      kStepTwo.substr(0, kStepTwo.size() - 5) + "07{ENTER}{ESC}{SNAP}{ESC}{ESC}Y{ENTER}{ESC}";
+  testkit::RunResult r = testkit::run(root, keys, kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "INSTALLATION OPTIONS")) << r.snapshots[0];
+  EXPECT_TRUE(on_screen(r, 1, "CALCULATE DISK SPACE SELECTION MUST BE RUN FIRST")) << r.snapshots[1];
+  EXPECT_TRUE(on_screen(r, 2, "INSTALLATION OPTIONS")) << r.snapshots[2];
+  EXPECT_TRUE(on_screen(r, 3, "SET MODULE OPTIONS SELECTION MUST BE RUN FIRST")) << r.snapshots[3];
+  EXPECT_TRUE(on_screen(r, 4, "ENTER DEPARTMENT:")) << r.snapshots[4];
+  DataFiles files(root);
+  EXPECT_EQ(files.all("GLDATA/GLDPT.D02", 2).size(), 4u);
 }
 
 TEST(LdinRun, WorksheetValuesAreOfferedForReview) {
