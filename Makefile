@@ -10,7 +10,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all build run test fuzz bench clean
+.PHONY: all build run test fuzz bench clean pdf-tools
 
 all: build
 
@@ -24,7 +24,7 @@ run: build
 	@test -f $(DATA)/COMPANY.D01 || ./$(BUILD)/desk demo --data $(DATA)
 	./$(BUILD)/desk --data $(DATA)
 
-test: build fuzz
+test: build fuzz pdf-tools
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure --timeout 300
 
 # Short bounded runs of the libFuzzer targets, built with clang.
@@ -32,6 +32,11 @@ fuzz:
 	cmake -S . -B build-fuzz -DDESK_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	ctest --test-dir build-fuzz -j $(JOBS) --output-on-failure
+
+# The PDF tests render PDFs back with poppler's pdftotext, pdftoppm and
+# pdfinfo; without them those tests are skipped.
+pdf-tools:
+	@command -v pdftotext >/dev/null || apt-get install -y poppler-utils || echo "poppler-utils not installed: the PDF rendering tests are skipped"
 
 bench:
 	@test -f /usr/include/lmdb.h || apt-get install -y liblmdb-dev || echo "LMDB not installed: the benchmark runs without it"

@@ -140,6 +140,15 @@ void change_fa_limits(const DataRoot& root, const std::function<void(fa::AutoLim
   });
 }
 
+std::string expected_page(std::string_view text) {
+  std::string s(text.substr(text.empty() ? 0 : 1));
+  const std::pair<std::string_view, std::string_view> markers[] = {{"<SI>", "\x0f"}, {"<DC2>", "\x12"}};
+  for (auto [marker, code] : markers)
+    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
+      s.replace(at, marker.size(), code);
+  return s;
+}
+
 std::vector<std::string> job_pages(const std::string& job) {
   std::vector<std::string> pages;
   std::string page;

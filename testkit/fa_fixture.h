@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/fixed_assets/tax_tables.h"
@@ -54,6 +55,11 @@ void change_fa_limits(const DataRoot& root, const std::function<void(fixed_asset
 // joined with "\n" (the form feeds themselves dropped). A job that ends
 // with a form feed has no empty last page.
 std::vector<std::string> job_pages(const std::string& job);
+
+// An expected page written as a raw string: the first newline dropped,
+// "<SI>" and "<DC2>" replaced by the compressed-print and normal-print
+// strings the report prints.
+std::string expected_page(std::string_view text);
 
 // The day number of a date text (for fixtures).
 int fa_day(const std::string& mdy);

@@ -118,7 +118,8 @@ std::vector<std::string> print_jobs(const std::string& printer_dir) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(printer_dir, ec)) {
-    if (e.is_regular_file()) names.push_back(e.path().string());
+    // Job files only: a job's PDF lies beside it.
+    if (e.is_regular_file() && e.path().extension() == ".txt") names.push_back(e.path().string());
   }
   std::sort(names.begin(), names.end());
   std::vector<std::string> out;

@@ -70,7 +70,8 @@ RunResult run(const DataRoot& root, const RunSpec& spec);
 RunResult run(const DataRoot& root, const std::string& keys,
               std::vector<std::string> args = {});
 
-// The print jobs under a printer folder, oldest first, each as its text.
+// The print jobs (the .txt files) under a printer folder, oldest first,
+// each as its text.
 std::vector<std::string> print_jobs(const std::string& printer_dir);
 // The records of a data file under the root as CSV (what `desk data dump
 // FILE --layout NAME` prints: a header row of field names, decoded values).

@@ -11,6 +11,10 @@ bool parse_run_options(const std::vector<std::string>& args, RunOptions* options
   RunOptions o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a == "--pdf") {
+      o.pdf = true;
+      continue;
+    }
     if (a == "--year-end") {
       o.year_end_chain = true;
       continue;

@@ -6,16 +6,22 @@
 #include "lib/chain/program.h"
 #include "lib/chain/registry.h"
 #include "lib/records/record_layer.h"
+#include "lib/screen/print_view.h"
 #include "services/dos/printer.h"
 #include "services/screen/terminal.h"
 
 namespace desk::chain {
 namespace {
 
-// A print job ends with the program that printed it.
+// A print job ends with the program that printed it, and the offer to
+// view it on the screen with the program.
 void end_print_job(Session& session) noexcept {
   try {
     session.printer.end_job();
+  } catch (...) {
+  }
+  try {
+    ui::withdraw_print_view(session.screen);
   } catch (...) {
   }
 }

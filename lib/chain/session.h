@@ -25,6 +25,7 @@ struct RunOptions {
   std::string keys_file;           // --keys: headless run from this key script
   std::string snap_file;           // --snap: where headless snapshots go
   std::string printer_dir;         // --printer: print jobs ("" = PRINT under the data root)
+  bool pdf = false;                // --pdf: every print job also writes its PDF
   bool year_end_chain = false;     // --year-end: --start with the fixed-asset year-end
                                    //   chain's hand-off flag set ("Y")
 };

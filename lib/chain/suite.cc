@@ -8,6 +8,7 @@
 
 #include "lib/chain/dispatcher.h"
 #include "lib/chain/keys.h"
+#include "lib/chain/print_output.h"
 #include "lib/screen/help_texts.h"
 #include "lib/screen/status_line.h"
 #include "lib/chain/program.h"
@@ -63,6 +64,7 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   screen::ScreenService screen(terminal.get(), screen::drive_file_ops(drives));
   screen.set_key_values({kSelectionKey, kNextProgramKey});
   screen.set_status_line(kStatusLine);
+  PrintOutput print_output(env, printer, screen, options, err);
   screen.set_help_provider([](int n) { return ui::help_text(n); });
 
   Session session{context, screen, files, layer, drives, printer, registry, options};

@@ -95,6 +95,14 @@ const std::map<int, std::string>& table() {
       {130, "COUNTY TAX: PROPOSED FROM THE CUSTOMER'S TAX CODE; MAY BE CHANGED."},
       {131, "CITY TAX: PROPOSED FROM THE CUSTOMER'S TAX CODE; MAY BE CHANGED."},
 
+      // --- employee master maintenance (WGMR) ---
+      {905, std::string("EMPLOYEE MASTER MAINTENANCE: DEPARTMENT (00-99), EMPLOYEE CODE.\n"
+                        "A BLANK CODE OR F11 LISTS THE DEPARTMENT'S EMPLOYEES; A CODE\n"
+                        "NOT ON FILE ADDS ONE (SCREENS 1-3, THEN 4-6 IF ASKED).\n"
+                        "SCREEN 1 OF AN EMPLOYEE ON FILE: Y ACCEPT, N RE-ENTER,\n"
+                        "T TERMINATE (STATUS PC OR LATER), R RE-ACTIVATE, D OR E MOVE.\n"
+                        "ESC: ACCEPTED CHANGES ARE KEPT; A NEW EMPLOYEE IS DROPPED.\n\n") +
+                kKeys},
       // --- payables end of period (BVCL) and aging (BVOD) ---
       {921, std::string("PAYABLES END OF PERIOD: SUMMARISES THE PERIOD'S PAYABLES INTO G/L\n"
                         "ENTRIES, PRINTS THE G/L TRANSACTION REGISTER, WRITES THE G/L\n"
@@ -148,11 +156,17 @@ std::string help_text(int number) {
   return it == t.end() ? std::string() : it->second;
 }
 
+std::string help_text_or_general(int number, std::string_view program_code) {
+  std::string t = help_text(program_code, number);
+  return t.empty() ? help_text(general_help_number(program_code)) : t;
+}
+
 int general_help_number(std::string_view code) {
   if (code == "KTEN") return 901;
   if (code == "KTDC") return 902;
   if (code == "RCFC") return 903;
   if (code == "DESK") return 904;
+  if (code == "WGMR") return 905;
   if (code == "BVCL") return 921;
   if (code == "BVOD") return 922;
   return 0;

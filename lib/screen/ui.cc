@@ -128,9 +128,16 @@ void Ui::enter_choice_field() {
       }
     }
     // Not an answer: ask again, without a message; the status row says
-    // which answers there are.
+    // which answers there are, each once (a default stands in front of
+    // the answers it is one of).
     std::string list;
-    for (size_t i = 0; i < count; ++i) list += (i ? " " : "") + format::trim_right(choices.substr(i * width, width));
+    for (size_t i = 0; i < count; ++i) {
+      const std::string one = choices.substr(i * width, width);
+      bool named = false;
+      for (size_t k = 0; k < i && !named; ++k) named = choices.compare(k * width, width, one) == 0;
+      if (named) continue;
+      list += (list.empty() ? "" : " ") + format::trim_right(one);
+    }
     screen_.refuse("ANSWER ONE OF: " + list);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "lib/fixed_assets/fiscal_year.h"
 #include "lib/fixed_assets/system_record.h"
+#include "lib/format/calendar.h"
 #include "lib/format/text.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/fa_layouts.h"
@@ -101,7 +102,7 @@ std::optional<Invalid> check_fiscal_screen(const FaOptions& o, int run_day) {
   auto fy = fa::current_fiscal_year(o.last_depreciation_year, o.last_month);
   if (o.last_depreciation_year < 0 || o.last_depreciation_year > 99 || !fy)
     return Invalid{"INVALID LAST DEPRECIATION YEAR", 9};
-  if (fa::full_year_of(o.last_depreciation_year) < fa::full_year_of(o.first_accounting_year) - 1)
+  if (format::full_year(o.last_depreciation_year) < format::full_year(o.first_accounting_year) - 1)
     return Invalid{"LAST DEPRECIATION YEAR PRECEDES FIRST ACCOUNTING YEAR", 9};
   if (o.gl_transfer_date < fy->previous_end || o.gl_transfer_date > fy->current_end)
     return Invalid{"GL TRANSFER DATE MUST BE IN THE CURRENT FISCAL YEAR", 1};
@@ -120,9 +121,11 @@ std::optional<Invalid> check_class_row(fa::ClassTable& table, int slot) {
   std::string code = upper(c.code);
   if (code == "ALL   " || code == "END   ") return Invalid{"INVALID CLASS CODE", 1};
   if (blank(c.code)) return Invalid{"CLASS CODE IS A MANDATORY FIELD", 1};
+  // Codes are compared in upper case, as "ALL" and "END" are: "equip"
+  // would otherwise stand beside "EQUIP" as a second class.
   for (int i = 0; i < fa::kClassSlots; ++i)
-    if (i != slot && table[static_cast<size_t>(i)].code == c.code)
-      return Invalid{"CLASS " + c.code + " ON FILE.  CANNOT ADD", 1};
+    if (i != slot && upper(table[static_cast<size_t>(i)].code) == code)
+      return Invalid{"CLASS " + code + " ON FILE.  CANNOT ADD", 1};
   if (blank(c.type)) return Invalid{"PROPERTY TYPE IS A MANDATORY FIELD", 3};
   if (c.type.size() != 1 || fa::kPropertyTypes.find(c.type[0]) == std::string_view::npos)
     return Invalid{"INVALID PROPERTY TYPE", 3};

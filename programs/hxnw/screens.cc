@@ -17,22 +17,18 @@ namespace {
 
 std::string two(int n) { return format::two_digits(n); }
 
-// Text from the files shown inside a screen string: the characters that
-// open a directive group or a field list are shown as "(".
-std::string plain(std::string text) {
-  for (char& ch : text)
-    if (ch == '[' || ch == '<') ch = '(';
-  return text;
-}
-
 const char* const kPasswordPrompt = "[M0301KL]ENTER PASSWORD:[H]<I031708060>";
 const char* const kMainQuestion =
     "[M0201KM0301L]DISPLAY FIXED ASSETS OPTIONS  (Y/N)[HS06]('ESC' TO END)<Y033801>";
 const char* const kAcceptQuestion = "[M2001KL]ACCEPT (Y/N):[H]<Y201501>";
 
+// The labels stand in column 1 where the fields expect them (the values in
+// column 34 on screen 1, the percentages in column 38 on the methods
+// screen): a new row goes back to column 1, not to the column of the
+// last label, which would put the values over the labels.
 const char* const kPasswordsText =
     "[M0301KLM0701]FIXED ASSETS PASSWORDS.........:[M0805L]CONTROLLER PASSWORD........:"
-    "[M0905L]OPERATOR PASSWORD..........:[R]INCORPORATED (Y/N).............:[R]FORCE CONTROL "
+    "[M0905L]OPERATOR PASSWORD..........:[M1001]INCORPORATED (Y/N).............:[R]FORCE CONTROL "
     "REPORT (Y/N).....:[R]ALLOW CHANGES/DELETIONS (Y/N)..:[R]REPORT TO GL (Y/N).............:<>";
 // In display mode the passwords show as the record's marker (or blank); in
 // edit mode they are entered in password fields, not echoed.
@@ -63,10 +59,10 @@ const char* const kGlText =
     ".%.   ACCOUNT  .ACCUM   .LOSS.   .GAIN.<>";
 
 const char* const kMethodsText[] = {
-    "[M0201KM0230L]DEPRECIATION METHODS[RR]METHOD  ..............DESCRIPTION..............[R]  1  "
+    "[M0201KM0230L]DEPRECIATION METHODS[M0401]METHOD  ..............DESCRIPTION..............[R]  1  "
     "   STRAIGHT LINE  (ST-L)[R]  2     SUM-OF-THE-YEARS-DIGITS  (SYD)[R]  3     ACCELERATED COST "
     "RECOVERY SYSTEM (ACRS)[R]",
-    "  4     ACRS STRAIGHT LINE  (AST-L)[M1037] DB% [R]  5     DECLINING BALANCE  (DBA)     "
+    "  4     ACRS STRAIGHT LINE  (AST-L)[M1037] DB% [M1101]  5     DECLINING BALANCE  (DBA)     "
     "[H]200[RL]  6     DECLINING BALANCE  (DBB)     [H]175[RL]  7     DECLINING BALANCE  (DBC)    "
     " [H]150[RL]  8     DECLINING BALANCE  (DBD)     [H]125",
     "[RL]  9     DECLINING BALANCE  (DBE)[R] 10     DECLINING BALANCE  (DBF)[R] 11     DECLINING "
@@ -79,6 +75,12 @@ const char* const kLimitsHeadings[] = {
     "[M0503]EFFECTIVE[S10]FIRST YEAR[S10]REMAINING YEARS[S12]ITC<>",
     "[M0605]DATE[S12]DEPRECIATION[S11]DEPRECIATION[S10]LIMITATION<>",
 };
+
+// What a password field shows in display mode: blank, or the marker.
+std::string shown_password(const std::string& entry) {
+  return format::trim_right(entry).empty() ? std::string(entry.size(), ' ')
+                                           : std::string(security::kPasswordMarker);
+}
 
 double dollars(int64_t cents) { return static_cast<double>(cents) / 100.0; }
 int64_t to_cents(double amount) {
@@ -167,8 +169,15 @@ void Hxnw::show_passwords_screen(bool edit) {
   clear_work_area();
   show(kPasswordsText);
   std::string text = std::string(edit ? kPasswordsEdited : kPasswordsShown) + (edit ? ">" : "!");
-  screen().screen_entry(text, ui().key, controller_entry_, operator_entry_, work_.incorporated,
-                        work_.force_control_report, work_.allow_changes, work_.report_to_gl);
+  if (edit) {
+    screen().screen_entry(text, ui().key, controller_entry_, operator_entry_, work_.incorporated,
+                          work_.force_control_report, work_.allow_changes, work_.report_to_gl);
+    return;
+  }
+  // A password typed on this pass is shown as the marker, never as typed.
+  std::string controller = shown_password(controller_entry_), op = shown_password(operator_entry_);
+  screen().screen_entry(text, ui().key, controller, op, work_.incorporated, work_.force_control_report,
+                        work_.allow_changes, work_.report_to_gl);
 }
 
 Hxnw::Step Hxnw::step_passwords() {
@@ -271,7 +280,7 @@ void Hxnw::show_gl_row(int slot, bool edit) {
   fa::AssetClass& c = classes_[static_cast<size_t>(slot)];
   const std::string w = six_digit_accounts_ ? "6" : "5";
   const std::string row = two(8 + slot);
-  show("[M" + row + "01H]" + plain(c.code) + "<>");
+  show("[M" + row + "01H]" + format::screen_safe(c.code) + "<>");
   std::string text = "[M" + row + "09H]<N001003042N00160" + w + "043N002503042N00310" + w +
                      "043N004003042N00460" + w + "043N00550" + w + "061N00640" + w + "062N00730" + w +
                      "063" + (edit ? ">" : "!");
@@ -303,7 +312,7 @@ Hxnw::Step Hxnw::step_gl_interface() {
     if (a == Answer::kEscape) return Step::kMainQuestion;
     if (a == Answer::kYes) return Step::kMethods;
     for (int s = 0; s < fa::kClassSlots; ++s) {
-      show("[M0408KH]" + plain(classes_[static_cast<size_t>(s)].description) + "<>");
+      show("[M0408KH]" + format::screen_safe(classes_[static_cast<size_t>(s)].description) + "<>");
       for (;;) {
         show_gl_row(s, true);
         if (escaped()) return Step::kMainQuestion;

@@ -19,14 +19,6 @@ namespace rl = desk::records;
 
 namespace {
 
-// Text from the files shown inside a screen string: the characters that
-// open a directive group or a field list are shown as "(".
-std::string plain(std::string text) {
-  for (char& ch : text)
-    if (ch == '[' || ch == '<') ch = '(';
-  return text;
-}
-
 bool all_digits(const std::string& s) {
   if (s.empty()) return false;
   for (char ch : s)
@@ -142,9 +134,9 @@ Kten::Step Kten::step_invoice_number() {
       return Step::kCustomer;
     }
   }
-  const std::string block = "[M0501]CLIENT:[H][M0510]" + plain(customer_name_) + "[M0610]" +
-                            plain(address_1_) + "[M0710]" + plain(address_2_) + "[M0810]" +
-                            plain(city_line_) + "[H]<A036400" + (automatic_ ? "!" : ">");
+  const std::string block = "[M0501]CLIENT:[H][M0510]" + format::screen_safe(customer_name_) + "[M0610]" +
+                            format::screen_safe(address_1_) + "[M0710]" + format::screen_safe(address_2_) + "[M0810]" +
+                            format::screen_safe(city_line_) + "[H]<A036400" + (automatic_ ? "!" : ">");
   invoice_number_ = format::pad_right(invoice_number_, 6);
   screen().screen_entry(block, ui().key, invoice_number_);
   if (automatic_) {
@@ -219,7 +211,7 @@ Kten::Step Kten::step_terms_and_tax() {
   show_tax_code_digits();
   for (int j = 0; j < kJurisdictions; ++j) {
     double rate = tax_.rate[j];
-    screen().screen_entry("[M" + format::two_digits(11 + j) + "49]" + plain(tax_.description[j]) + "<R007006!",
+    screen().screen_entry("[M" + format::two_digits(11 + j) + "49]" + format::screen_safe(tax_.description[j]) + "<R007006!",
                           ui().key, rate);
   }
   return Step::kAccept;
@@ -289,7 +281,7 @@ Kten::Step Kten::step_write_header() {
 // 9. The line screen.
 Kten::Step Kten::step_line_screen() {
   show("[M0351KL]" + label_ + ":<>");
-  show("[M0301]CUSTOMER ID:[H] " + customer_id_ + "  " + plain(customer_name_) + "<>");
+  show("[M0301]CUSTOMER ID:[H] " + customer_id_ + "  " + format::screen_safe(customer_name_) + "<>");
   show("[M0367]" + invoice_number_ + "<>");
   show(message(7));
   row_ = 7;

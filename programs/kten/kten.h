@@ -34,11 +34,16 @@ inline constexpr std::string_view kQuantityTooLarge = "QUANTITY TOO LARGE";
 inline constexpr std::string_view kPriceTooLarge = "UNIT PRICE TOO LARGE";
 inline constexpr std::string_view kAmountTooLarge = "AMOUNT TOO LARGE";
 inline constexpr std::string_view kInvoiceTooLarge = "INVOICE TOTAL TOO LARGE";
+// Refusals of values outside their range.
+inline constexpr std::string_view kQuantityNotAboveZero = "QUANTITY MUST BE ABOVE ZERO";
+inline constexpr std::string_view kPriceNegative = "PRICE MAY NOT BE NEGATIVE";
 
 // The key that abandons the invoice being keyed, at the type-code prompt.
 inline constexpr int kCancelFunctionKey = 8;
 inline constexpr std::string_view kCancelKeyHint = "F8 CANCEL INVOICE";
 inline constexpr std::string_view kCancelQuestion = "[M2001L]CANCEL THIS INVOICE (Y/N):[H]<Y002801>";
+// The type code's prompt text, beside its field.
+inline constexpr std::string_view kTypeEndHint = "('ESC' TO END)";
 
 // The line code of a typed type code; 0 when it is none of the fourteen.
 char line_code_of(std::string_view type_code);

@@ -204,7 +204,7 @@ Kten::LineStep Kten::line_type() {
   line_.type_code = "  ";
   {
     ui::StatusLineKey hint(screen(), kCancelKeyHint);
-    screen().screen_entry("[M" + row_text() + "01ZM0006H]('ESC' TO END)<C000202041>", ui().key,
+    screen().screen_entry("[M" + row_text() + "01ZM0006H]" + std::string(kTypeEndHint) + "<C000202041>", ui().key,
                           line_.type_code);
   }
   const ui::KeyResult key = ui().key_result();
@@ -316,8 +316,8 @@ Kten::LineStep Kten::line_quantity() {
   if (ui().end_key()) return LineStep::kUnit;
   if (ui().key_result().special()) return LineStep::kQuantity;
   if (!(quantity > 0)) {
-    show("[B]<>");
-    screen().beep();
+    // The bell, and why on the status row.
+    screen().refuse(std::string(kQuantityNotAboveZero));
     line_.quantity = 0;
     return LineStep::kQuantity;
   }
@@ -339,7 +339,11 @@ Kten::LineStep Kten::line_unit_price() {
   double price = line_.unit_price;
   screen().screen_entry("[M" + row_text() + "69ZH]<Q004811060>", ui().key, price);
   if (ui().end_key()) return LineStep::kQuantity;
-  if (ui().key_result().special() || price < 0) return LineStep::kUnitPrice;
+  if (ui().key_result().special()) return LineStep::kUnitPrice;
+  if (price < 0) {
+    screen().refuse(std::string(kPriceNegative));
+    return LineStep::kUnitPrice;
+  }
   if (!rl::fits_packed(price * 100.0)) {
     error_message(std::string(kPriceTooLarge));
     return LineStep::kUnitPrice;
@@ -427,17 +431,15 @@ Kten::LineStep Kten::line_check() {
 // stand so.
 void Kten::draw_accepted_line() {
   if (is_item_code(line_.code)) return;
-  auto plain_text = [](std::string text) {
-    for (char& ch : text)
-      if (ch == '[' || ch == '<') ch = '(';
-    return text;
-  };
   if (line_.code == 'M') {
-    show("[M" + row_text() + "04K]" + plain_text(format::trim_right(line_.description).substr(0, 77)) + "<>");
+    show("[M" + row_text() + "04K]" + format::screen_safe(format::trim_right(line_.description).substr(0, 77)) + "<>");
     return;
   }
+  // The type code's "('ESC' TO END)" still stands where an item's service
+  // code goes; a charge line has none.
+  show("[M" + row_text() + "06]" + std::string(std::string_view(kTypeEndHint).size(), ' ') + "<>");
   const std::string comment = format::trim_right(line_.description).substr(0, 35);
-  show("[M" + row_text() + "26K]" + plain_text(comment) + "<>");
+  show("[M" + row_text() + "26K]" + format::screen_safe(comment) + "<>");
   double amount = line_.amount;
   screen().screen_entry("[M" + row_text() + "62H]<Q006212!", ui().key, amount);
   show("[M" + row_text() + "77H]" + std::string(1, line_.te_flag) + "<>");

@@ -76,14 +76,6 @@ std::string budget_labels() {
 
 double dollars(int64_t cents) { return static_cast<double>(cents) / 100.0; }
 
-// Text from the file shown in a screen string or a pick-list row: the
-// characters that open a directive group or a field list shown as "(".
-std::string plain(std::string text) {
-  for (char& ch : text)
-    if (ch == '[' || ch == '<') ch = '(';
-  return text;
-}
-
 bool digits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -112,7 +104,10 @@ Ldac::Step Ldac::step_control_report() {
   if (setup_.force_control_reports == 'Y') return Step::kPaper;
   ui().entry_yes = 0;
   ui().enter_yes_no_field(kControlQuestion);
-  if (ui().key_result().special()) return Step::kLeave;
+  // ESC, the next-program key or a function key: the next program is
+  // chosen as at any program's first prompt (or the question again).
+  if (ui().key_result().special())
+    return select_next_program() ? Step::kLeave : Step::kControlReport;
   return ui().entry_yes != 0 ? Step::kPaper : Step::kAccountNumber;
 }
 
@@ -166,7 +161,7 @@ bool Ldac::choose_account() {
   rl::Cursor walk(master_, rl::KeyRange::all());
   while (walk.next()) {
     const ledger::GlAccount a = ledger::read_account(walk.record());
-    list.push_back(" " + a.number + " - " + plain(a.description) + "<000>");
+    list.push_back(" " + a.number + " - " + format::screen_safe(a.description) + "<000>");
   }
   if (list.size() == 1) {
     ui().show_message_and_wait("NO SELECTIONS AVAILABLE");
@@ -276,7 +271,7 @@ void Ldac::show_account(bool with_amounts) {
   }
   ui().display_screen_string(kPriorLabel);
   if (!with_amounts) return;
-  std::string description = plain(account_.description), type(1, account_.type),
+  std::string description = format::screen_safe(account_.description), type(1, account_.type),
               md(1, account_.master_dept), group = account_.group_end,
               column(1, account_.balance_column);
   screen().screen_entry("[H]<" + spec('A', 3, 21, 25) + spec('A', 4, 21, 1) + spec('A', 5, 21, 1) +

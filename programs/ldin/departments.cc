@@ -27,14 +27,6 @@ constexpr const char* kNameField = "[H]<A202324>";
 constexpr const char* kAcceptQuestion = "[M2051ZL]ACCEPT (Y/N):[S04](D=DELETE)[H]<C006501>";
 constexpr int kListedRows = 14;  // rows 5-18, two columns
 
-// A name from the file shown inside a screen string: the characters that
-// open a directive group or a field list are shown as "(".
-std::string plain(std::string text) {
-  for (char& ch : text)
-    if (ch == '[' || ch == '<') ch = '(';
-  return text;
-}
-
 }  // namespace
 
 // Departments: made from the standard list when the file is missing and
@@ -66,7 +58,7 @@ void Ldin::department_screen() {
       const int row = 5 + n % kListedRows, column = n < kListedRows ? 2 : 42;
       show("[M" + format::pad_left(std::to_string(row), 2, '0') +
            format::pad_left(std::to_string(column), 2, '0') + "]" + d.number + "      " +
-           plain(format::trim_right(d.name)) + "<>");
+           format::screen_safe(format::trim_right(d.name)) + "<>");
     }
     records().close_all_files();
 

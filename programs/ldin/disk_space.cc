@@ -109,9 +109,11 @@ bool Ldin::choose_chart_source() {
         }
         source_ = ChartSource::kStandard;
         setup_.account_count = 150;
+        chart_accounts_ = standard_chart_accounts(session().drives);
         return true;
       case 3:
         source_ = ChartSource::kEmpty;
+        chart_accounts_ = 0;
         return true;
       default: continue;
     }
@@ -155,6 +157,7 @@ bool Ldin::enter_copy_company() {
     }
     copy_company_ = code;
     copy_master_file_ = chart;
+    chart_accounts_ = count_accounts(records(), chart);
     setup_.account_count = other.account_count;
     setup_.journal_entry_count = other.journal_entry_count;
     return true;
@@ -163,12 +166,13 @@ bool Ldin::enter_copy_company() {
 
 // 1.3 The three counts, each within 4,000,000 bytes of its file.
 bool Ldin::enter_counts() {
-  return enter_count(kAccountsPrompt, rl::kGlAccountRecordLength, &setup_.account_count) &&
+  return enter_count(kAccountsPrompt, rl::kGlAccountRecordLength, &setup_.account_count,
+                     chart_accounts_) &&
          enter_count(kBudgetPrompt, rl::kGlBudgetRecordLength, &setup_.budget_account_count) &&
          enter_count(kJournalPrompt, rl::kGlTransactionRecordLength, &setup_.journal_entry_count);
 }
 
-bool Ldin::enter_count(const std::string& text, int record_length, int* count) {
+bool Ldin::enter_count(const std::string& text, int record_length, int* count, int minimum) {
   for (;;) {
     std::string typed = format::pad_right(digits_of(*count), 5);
     screen().screen_entry(text, ui().key, typed);
@@ -181,6 +185,11 @@ bool Ldin::enter_count(const std::string& text, int record_length, int* count) {
     const int n = std::stoi(t);
     if (!count_fits(n, record_length)) {
       message("THE MAXIMUM NUMBER OF RECORDS FOR THIS FILE IS " + digits_of(static_cast<int>(max_count(record_length))));
+      continue;
+    }
+    if (n < minimum) {
+      // The chart's accounts would not fit the master file sized for n.
+      message("THE CHART OF ACCOUNTS CHOSEN HOLDS " + digits_of(minimum) + " ACCOUNTS");
       continue;
     }
     *count = n;

@@ -358,6 +358,24 @@ bool read_standard_chart(dos::Drives& drives, std::vector<ledger::GlAccount>* ac
   return true;
 }
 
+int standard_chart_accounts(dos::Drives& drives) {
+  std::vector<ledger::GlAccount> accounts;
+  return read_standard_chart(drives, &accounts) ? static_cast<int>(accounts.size()) : 0;
+}
+
+int count_accounts(rl::RecordLayer& layer, const std::string& master_file) {
+  rl::FileHandle chart(&rl::gl_account_layout());
+  if (rl::open_alone(layer, chart, master_file, ledger::kMasterFileTitle) != rl::OpenOutcome::kOpened) {
+    layer.close_all_files();
+    return 0;
+  }
+  int n = 0;
+  rl::Cursor walk(chart, rl::KeyRange::all());
+  while (walk.next()) ++n;
+  layer.close_all_files();
+  return n;
+}
+
 bool read_standard_departments(dos::Drives& drives, std::vector<ledger::GlDepartment>* departments) {
   std::string text;
   if (!read_data_file(drives, kStandardDepartmentFile, &text)) return false;

@@ -96,5 +96,9 @@ std::vector<std::vector<std::string>> quoted_lines(const std::string& text);
 // Lines that are not well-formed accounts or departments are skipped.
 bool read_standard_chart(dos::Drives& drives, std::vector<ledger::GlAccount>* accounts);
 bool read_standard_departments(dos::Drives& drives, std::vector<ledger::GlDepartment>* departments);
+// How many accounts the standard chart and a company's chart file hold
+// (0 when the file cannot be read).
+int standard_chart_accounts(dos::Drives& drives);
+int count_accounts(records::RecordLayer& layer, const std::string& master_file);
 
 }  // namespace desk::programs::ldin

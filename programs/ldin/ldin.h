@@ -65,7 +65,7 @@ class Ldin : public chain::Program {
   bool choose_chart_source();
   bool enter_copy_company();
   bool enter_counts();
-  bool enter_count(const std::string& text, int record_length, int* count);
+  bool enter_count(const std::string& text, int record_length, int* count, int minimum = 0);
   bool accept_sizes();
 
   // --- step 2 (options.cc, departments.cc) ---
@@ -101,6 +101,8 @@ class Ldin : public chain::Program {
   ChartSource source_ = ChartSource::kStandard;
   std::string copy_company_;
   std::string copy_master_file_;
+  // Accounts the chosen chart brings: the least number of accounts asked for.
+  int chart_accounts_ = 0;
   LedgerSizes sizes_;
   records::FileHandle departments_{&records::gl_department_layout()};
   // Step 2's password entries until step 3 (in memory only), and what the

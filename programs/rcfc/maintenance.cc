@@ -72,6 +72,12 @@ constexpr const char* kPeriodsZero = "PERIODS TO BILL MUST BE GREATER THAN ZERO"
 // SC, EP and BD have no line code among the eleven this file stores.
 constexpr const char* kTypeNotStored = "INVALID TYPE FOR AN AUTOMATIC TRANSACTION";
 constexpr const char* kNotAddedFileFull = "*** NOT ADDED - FILE IS FULL ***";
+// Refusals shown on the status row (with the bell) until the next key.
+constexpr const char* kStatusAnswers = "ANSWER ONE OF: A I";
+constexpr const char* kAmountNegative = "AMOUNT MAY NOT BE NEGATIVE";
+constexpr const char* kTeAnswers = "ANSWER ONE OF: T E";
+constexpr const char* kTermsAnswers = "ANSWER ONE OF: 0 1 2 3 4";
+constexpr const char* kFrequencyAnswers = "ANSWER ONE OF: M B Q S A";
 
 std::string upper_padded(const std::string& text, size_t width) {
   return format::pad_right(format::to_upper(text), width);
@@ -365,7 +371,10 @@ Rcfc::Step Rcfc::step_status() {
   if (is_end_key()) return Step::kProduct;
   if (u.key_result().special()) return Step::kStatus;
   const std::string status = upper_padded(u.entry_text, 1);
-  if (status != "A" && status != "I") return Step::kStatus;
+  if (status != "A" && status != "I") {
+    screen().refuse(kStatusAnswers);
+    return Step::kStatus;
+  }
   record_.status = status;
   show_value("[H]<A082201!", status);
   return Step::kAmount;
@@ -378,7 +387,10 @@ Rcfc::Step Rcfc::step_amount() {
   u.enter_amount_field(kAmountField);
   if (is_end_key()) return Step::kStatus;
   if (u.key_result().special()) return Step::kAmount;
-  if (u.entry_amount < 0) return Step::kAmount;
+  if (u.entry_amount < 0) {
+    screen().refuse(kAmountNegative);
+    return Step::kAmount;
+  }
   record_.amount_cents = format::round_cents(u.entry_amount);
   return Step::kTaxFlag;
 }
@@ -400,7 +412,10 @@ Rcfc::Step Rcfc::step_tax_flag() {
   if (is_end_key()) return Step::kAmount;
   if (u.key_result().special()) return Step::kTaxFlag;
   const std::string te = upper_padded(u.entry_text, 1);
-  if (te != "T" && te != "E") return Step::kTaxFlag;
+  if (te != "T" && te != "E") {
+    screen().refuse(kTeAnswers);
+    return Step::kTaxFlag;
+  }
   record_.te_flag = te;
   show_value("[H]<A102201!", te);
   if (te == "E") {
@@ -452,6 +467,7 @@ Rcfc::Step Rcfc::step_terms() {
   } else if (u.key_result().special()) {
     return Step::kTerms;
   } else if (code != current && std::string_view("01234").find(code[0]) == std::string_view::npos) {
+    screen().refuse(kTermsAnswers);
     return Step::kTerms;
   }
   record_.terms_code = code;
@@ -490,7 +506,10 @@ Rcfc::Step Rcfc::step_frequency() {
   } else if (u.key_result().special()) {
     return Step::kFrequency;
   }
-  if (kFrequencies.find(code[0]) == std::string_view::npos) return Step::kFrequency;
+  if (kFrequencies.find(code[0]) == std::string_view::npos) {
+    screen().refuse(kFrequencyAnswers);
+    return Step::kFrequency;
+  }
   record_.frequency = code;
   show_value("[H]<A002201!", code);
   return Step::kPeriods;

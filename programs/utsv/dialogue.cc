@@ -177,7 +177,11 @@ bool Utsv::format_disks() {
   std::string arguments(1, drive_);
   arguments += choice == 1 ? ":/4" : choice == 4 ? ":/N:9 /T:80" : ":";
   const dos::UtilityResult r = utilities_->format(arguments);
-  if (r.rc == dos::kUtilityFailed) {
+  if (r.rc == dos::kUtilityFailed && utilities_->is_data_drive(drive_)) {
+    // Not a matter of density or DOS version: the drive holds the data.
+    message("DRIVE " + std::string(1, drive_) + " HOLDS THE DATA FILES - IT CANNOT BE FORMATTED.",
+            "CHOOSE THE DRIVE OF A DISKETTE.");
+  } else if (r.rc == dos::kUtilityFailed) {
     message("FORMAT FAILED.  BE SURE THAT YOU HAVE SELECTED THE",
             "PROPER OPTION FOR THE VERSION OF DOS THAT YOU ARE USING.");
   } else if (r.rc != 0) {

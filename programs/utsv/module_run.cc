@@ -1,6 +1,8 @@
 // One module's backup and one module's restore, with their windows and
 // messages.
 #include "lib/backup/module_backup.h"
+
+#include <utility>
 #include "lib/records/record_layer.h"
 #include "lib/screen/ui.h"
 #include "programs/utsv/screens.h"
@@ -16,10 +18,20 @@ using backup::StoreOutcome;
 
 namespace {
 
-// The first line of a utility's message, cut to the message window.
-std::string first_line(const std::string& text) {
-  std::string line = text.substr(0, text.find('\n'));
-  return line.substr(0, 66);
+constexpr size_t kMessageWidth = 66;  // characters of a message line in its window
+
+// A utility's message (its first line) and what it means for the module, as
+// the two lines of a message: a message too long for one line is broken
+// after its leading " - " part, so the reason stays on the screen.
+std::pair<std::string, std::string> utility_lines(const std::string& text, const std::string& outcome) {
+  const std::string line = text.substr(0, text.find('\n'));
+  if (line.size() <= kMessageWidth) return {line, outcome};
+  size_t cut = line.rfind(" - ", kMessageWidth);
+  if (cut == std::string::npos || cut == 0) cut = kMessageWidth;
+  const std::string head = line.substr(0, cut);
+  std::string rest = line.substr(cut == kMessageWidth ? cut : cut + 3);
+  if (rest.size() + 3 + outcome.size() <= kMessageWidth) rest += " - " + outcome;
+  return {head, rest.substr(0, kMessageWidth)};
 }
 
 }  // namespace
@@ -64,11 +76,13 @@ bool Utsv::back_up(int m) {
     case BackupOutcome::kCompanyCopyFailed:
       message("COMPANY FILE NOT BACKED UP.", "BACKUP FOR " + name + " ABORTED.");
       return true;
-    case BackupOutcome::kBackupFailed:
+    case BackupOutcome::kBackupFailed: {
       // The utilities run inside the suite, so "not found" cannot happen:
       // the operator is told what the backup program reported instead.
-      message(first_line(out.utility.message), "DATA FILES NOT BACKED UP.");
+      const auto [line1, line2] = utility_lines(out.utility.message, "DATA FILES NOT BACKED UP.");
+      message(line1, line2);
       return true;
+    }
     case BackupOutcome::kDone:
       break;
   }
@@ -115,7 +129,8 @@ void Utsv::restore(int m) {
                                                     setups_[m], company_, drive_);
   show(kClearWaitLine);
   if (out.kind == RestoreOutcome::kRestoreFailed) {
-    message(first_line(out.utility.message), "DATA FILES NOT RESTORED.");
+    const auto [line1, line2] = utility_lines(out.utility.message, "DATA FILES NOT RESTORED.");
+    message(line1, line2);
     return;
   }
   if (out.kind == RestoreOutcome::kMoveFailed) {

@@ -115,7 +115,14 @@ void Wghs::list_transaction(const payroll::Selected& s) {
 
 void Wghs::dialogue() {
   ui::Ui& u = ui();
-  if (report::paper_prompt(u, kPaperHead, kPaperField) == report::PaperOutcome::kEscape) return;
+  // The paper prompt is the first prompt: ESC ends the program, the
+  // next-program key and the function keys choose the next program (or
+  // the prompt comes again); any other key prints.
+  for (;;) {
+    if (report::paper_prompt(u, kPaperHead, kPaperField) == report::PaperOutcome::kEscape) return;
+    if (!u.key_result().special()) break;
+    if (select_next_program()) return;
+  }
   // Each transaction is listed once, from its part "0".
   payroll::FileSelectionSource source(transactions_, [](const std::string& key) {
     return key.size() > 6 && key[6] == '0' ? payroll::Eligibility::kEligible

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "lib/format/rounding.h"
+#include "lib/records/number_fields.h"
 
 namespace desk::programs::wgmr {
 namespace {
@@ -13,6 +14,9 @@ constexpr const char* kNegative = "number, a negative number is not allowed here
 constexpr const char* kTooLarge = "number, number may not be larger than 320.00.";
 constexpr const char* kTooSmall = "number, number may not be smaller than -320.00.";
 constexpr int kHundredthsLimit = 32000;
+// A money field's range: a ten-character amount field can take more.
+constexpr const char* kTooLargeMoney = "number, number may not be larger than 21,474,836.47.";
+constexpr const char* kTooSmallMoney = "number, number may not be smaller than -21,474,836.48.";
 // The second line of the federal filing-status message is wider than the
 // message window (69 columns): it goes on the next row at the place where
 // its blanks would have wrapped it.
@@ -28,6 +32,13 @@ bool one_of(const std::string& t, const char* letters) {
   return t.size() >= 1 && t[0] != '\0' && std::string(letters).find(t[0]) != std::string::npos;
 }
 
+std::optional<Failure> money_range_failure(double amount, int field) {
+  const int64_t cents = format::round_cents(amount);
+  if (cents > records::kMoneyMaxCents) return fail(field, kTooLargeMoney);
+  if (cents < records::kMoneyMinCents) return fail(field, kTooSmallMoney);
+  return std::nullopt;
+}
+
 bool blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
@@ -36,8 +47,9 @@ std::optional<Failure> check_value(Check check, const Entered& v, int field) {
   switch (check) {
     case Check::kNone:
     case Check::kYesNo:
-    case Check::kAmountSigned:
       return std::nullopt;
+    case Check::kAmountSigned:
+      return money_range_failure(v.amount, field);
     case Check::kNotBlankName:
       if (blank(v.text)) return fail(field, "Employee Name.", "Name may not be blank.");
       return std::nullopt;
@@ -50,7 +62,7 @@ std::optional<Failure> check_value(Check check, const Entered& v, int field) {
       return std::nullopt;
     case Check::kAmount:
       if (format::round_cents(v.amount) < 0) return fail(field, kNegative);
-      return std::nullopt;
+      return money_range_failure(v.amount, field);
     case Check::kEicStatus:
       if (!one_of(v.text, "NTU"))
         return fail(field, "EIC Status.  Valid entries:",
@@ -110,6 +122,9 @@ std::string tax_code_refusal(const std::string& entered_code) {
 Failure filing_status_refusal(int field, const std::string& letters) {
   std::string list;
   for (char c : letters) list += std::string(1, c) + ", ";
+  // A code without letters takes a blank or "*"; an empty line would not
+  // say what to type.
+  if (letters.empty()) list = "(blank) or *";
   return fail(field, "Filing Status.  Valid entries:", list);
 }
 

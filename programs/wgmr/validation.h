@@ -53,7 +53,7 @@ std::string eic_refusal_line1();
 std::string eic_refusal_line2();
 std::string tax_code_refusal(const std::string& entered_code);
 // The filing-status message for a tax code: line 2 lists the letters,
-// each followed by ", ".
+// each followed by ", " ("(blank) or *" for a code without letters).
 Failure filing_status_refusal(int field, const std::string& letters);
 
 }  // namespace desk::programs::wgmr

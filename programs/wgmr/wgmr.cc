@@ -191,13 +191,17 @@ Wgmr::Step Wgmr::step_add() {
   if (employees_.full()) file_full_exit();
   start_new_employee();
   for (int s = 1; s <= 3; ++s)
-    if (run_screen(s, true) == ScreenEnd::kEscaped) return Step::kCode;
+    if (run_screen(s, true) == ScreenEnd::kEscaped) {
+      clear_employee_screen();
+      return Step::kCode;
+    }
   if (ask_yes_no(text(11))) {
     for (int s = 4; s <= 6; ++s)
       if (run_screen(s, true) == ScreenEnd::kEscaped) break;
   }
   if (!add_employee()) {
     message(text(19));
+    clear_employee_screen();
     return Step::kCode;
   }
   handled_key_ = department_ + code_;
@@ -252,6 +256,10 @@ void Wgmr::show_selection() {
   screen().screen_entry(kCodeChosen, ui().key, code);
   show("[M0323L]EMPLOYEE CODE..:<>");
 }
+
+// The title and the rows of an employee's screen, so that the selection
+// line stands alone again.
+void Wgmr::clear_employee_screen() { show("[M0349KM0401Z]<>"); }
 
 void Wgmr::show(const std::string& screen_string) { ui().display_screen_string(screen_string); }
 

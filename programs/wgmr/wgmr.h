@@ -93,6 +93,7 @@ class Wgmr : public chain::Program {
   std::string text(int n) const { return payroll::screen_text(screen_texts_, n); }
   void show(const std::string& screen_string);
   void show_selection();
+  void clear_employee_screen();
   bool ask_yes_no(const std::string& screen_string, bool default_yes = true);
   void message(const std::string& line);
   std::string key0() const { return Employee::key(department_, code_, 0); }

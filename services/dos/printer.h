@@ -89,6 +89,11 @@ class Printer {
   // and when the print command fails (code 0).
   using ErrorHook = std::function<void(int code, const std::string& message)>;
   void set_error_hook(ErrorHook hook) { hook_ = std::move(hook); }
+  // Called with the host path of each finished job once its file is
+  // complete, before the print command runs (the suite writes the job's PDF
+  // and offers the viewer there). It must not throw.
+  using JobEndHook = std::function<void(const std::string& path)>;
+  void set_job_end_hook(JobEndHook hook) { end_hook_ = std::move(hook); }
 
   // Appends text + "\n" to the current job, starting one when none is open.
   void print_line(const std::string& text);
@@ -117,6 +122,7 @@ class Printer {
   PrintClock clock_;
   std::vector<std::string> command_;
   ErrorHook hook_;
+  JobEndHook end_hook_;
   std::unique_ptr<File> file_;
   std::string path_;
   uint64_t offset_ = 0;

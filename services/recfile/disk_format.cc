@@ -1,7 +1,24 @@
 // The page hash used by keyed files and write-ahead files.
 #include "services/recfile/disk_format.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
 namespace desk::recfile {
+
+uint64_t fresh_random() {
+  std::random_device device;
+  uint64_t mixed = (uint64_t{device()} << 32) ^ device() ^
+                   static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   (static_cast<uint64_t>(::getpid()) << 17);
+  for (;;) {
+    uint64_t v = hash64(&mixed, sizeof mixed, 0x72616e64ULL);
+    if (v != 0) return v;
+    ++mixed;
+  }
+}
 
 uint64_t hash64(const void* data, size_t n, uint64_t seed) {
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;

@@ -153,6 +153,11 @@ inline uint64_t page_mark(uint32_t page_no, uint64_t lsn) {
   return h ^ (h >> 32);
 }
 
+// A fresh random nonzero 64-bit number (file ids, salts, group ids), drawn
+// from the system's random source at each call: a generator seeded once
+// would hand forked processes the same numbers.
+uint64_t fresh_random();
+
 // A fast 64-bit hash (multiply-xorshift over 8-byte words). Not
 // cryptographic; it detects torn and misplaced pages.
 uint64_t hash64(const void* data, size_t n, uint64_t seed);

@@ -11,9 +11,11 @@
 //     participant's own id.
 //  3. The coordinator appends its pages and the group-commit marker, which
 //     lists the other files (path and file id), and syncs: the commit point.
-//  4. Each other file writes its pages in place, syncs the data file and
-//     starts a new write-ahead generation (synced), so its part no longer
-//     depends on the coordinator; then the coordinator writes its pages.
+//  4. Each file writes its pages in place (the participants first). A
+//     participant's prepared part stays in its write-ahead file until that
+//     file checkpoints; the coordinator's write-ahead file is trimmed only
+//     after every participant's is (store.cc), so a prepared part can
+//     always find the commit that makes it count.
 // Recovery (store.cc) applies a prepared part only when the coordinator's
 // commit is there, and a coordinator recovers the files it lists before
 // removing its write-ahead file (or setting it aside when the coordinator
@@ -33,10 +35,7 @@ namespace {
 
 constexpr size_t kMaxHandles = 64;
 
-uint64_t fresh_group_id() {
-  static std::mt19937_64 rng(std::random_device{}());
-  return rng() | 1;
-}
+uint64_t fresh_group_id() { return fresh_random() | 1; }
 
 }  // namespace
 
@@ -235,11 +234,18 @@ int16_t Engine::commit_group() {
     // Committed. A failure from here on leaves the rest to recovery: the
     // group stays done and the failing file refuses further calls.
     for (size_t i = 1; i < parts.size(); ++i)
-      if (parts[i]->store->apply() != 0 || parts[i]->store->checkpoint() != 0) parts[i]->store->mark_broken();
-    if (parts[0]->store->apply() != 0)
-      parts[0]->store->mark_broken();
-    else
-      parts[0]->store->checkpoint_if_due();
+      if (parts[i]->store->apply() != 0) parts[i]->store->mark_broken();
+    if (parts[0]->store->apply() != 0) parts[0]->store->mark_broken();
+    // Participants keep their prepared parts until they checkpoint; the
+    // coordinator's side file may be trimmed only once none is left, so
+    // when it is due every file of this process checkpoints first.
+    if (parts[0]->store->checkpoint_due()) {
+      std::vector<OpenFile*> all = files_in_lock_order();
+      for (OpenFile* f : all)
+        if (f != parts[0] && f->store->checkpoint() != 0) f->store->mark_broken();
+      if (parts[0]->store->checkpoint() != 0) parts[0]->store->mark_broken();
+    }
+    for (size_t i = 1; i < parts.size(); ++i) parts[i]->store->checkpoint_if_due();
   }
   for (Handle& x : handles)
     if (x.file && x.file->kf) x.file->kf->committed();

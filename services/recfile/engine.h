@@ -44,7 +44,7 @@ class Engine {
   LockWait wait;
   std::string message;
   size_t cache_bytes = 256u << 20;
-  size_t check_cache_bytes = 64u << 20;  // pages a check keeps in memory
+  size_t check_cache_bytes = 16u << 20;  // pages a check keeps in memory
   std::string key_buffer;  // reused by finds
 
   std::string host(const std::string& name) const { return resolve ? resolve(name) : name; }

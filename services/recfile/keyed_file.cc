@@ -50,18 +50,8 @@ int child_slot(const char* node, const char* comp) {
   return i - 1;
 }
 
-// Random and nonzero (0 means "no id"). Seeded from the device and the
-// clock so files made in the same second by different processes differ.
-uint64_t fresh_file_id() {
-  static std::mt19937_64 rng(std::random_device{}() ^
-                             (uint64_t{std::random_device{}()} << 32) ^
-                             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  uint64_t id;
-  do {
-    id = rng();
-  } while (id == 0);
-  return id;
-}
+// Random and nonzero (0 means "no id").
+uint64_t fresh_file_id() { return fresh_random(); }
 
 uint16_t clip16(uint64_t v, uint64_t limit) { return static_cast<uint16_t>(std::min(v, limit)); }
 
@@ -831,9 +821,10 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
   std::vector<Item> stack{{root, 0, "", ""}};
   std::vector<uint32_t> leaves;  // in key order
   int leaf_depth = -1;
-  size_t visited = 0;
   while (!stack.empty()) {
-    if (++visited % 1024 == 0) store_.trim(check_budget_);
+    // Each leaf reads up to a page of records per key: keep within budget
+    // at every node (trim only compares a count while under it).
+    store_.trim(check_budget_);
     Item it = stack.back();
     stack.pop_back();
     if (it.pno == 0 || it.pno >= h_.page_count) {

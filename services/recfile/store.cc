@@ -61,6 +61,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace desk::recfile {
@@ -176,14 +177,14 @@ int16_t Store::take(uint64_t offset, dos::LockMode mode, bool wait) {
   if (budget <= 0) return busy();
   bool told = false;
   auto start = std::chrono::steady_clock::now();
-  int sleep_us = 200;
+  int sleep_us = 20;
   for (;;) {
     if (!told && wait_ && wait_->notify) {
       wait_->notify(true);
       told = true;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(sleep_us));
-    sleep_us = std::min(sleep_us * 2, 20000);
+    sleep_us = std::min(sleep_us * 2, 500);
     s = file_->lock(offset, mode);
     if (s.ok() || s.code != dos::IoStatus::kBusy) break;
     auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
@@ -196,6 +197,19 @@ int16_t Store::take(uint64_t offset, dos::LockMode mode, bool wait) {
 
 void Store::drop(uint64_t offset) {
   if (file_) file_->lock(offset, dos::LockMode::kUnlock);
+}
+
+// The number a new side-file generation starts from: a keyed file's last
+// commit in place (what recovery compares a data file against; a number a
+// transaction that never committed took is free again with the new salt),
+// a direct file's last number in the side file.
+uint64_t Store::head_lsn() const { return keyed_ ? lsn_ : wal_lsn_; }
+
+uint64_t Store::get_lsn_in_place() {
+  char b[8] = {};
+  size_t got = 0;
+  if (!file_->read(kFileLsnOffset, 8, b, &got).ok() || got != 8) return 0;
+  return get64(b);
 }
 
 void Store::read_identity() {
@@ -345,8 +359,15 @@ int16_t Store::catch_up(bool at_open) {
     error_ = path_ + ": file is damaged: " + c.fault;
     return 114;
   }
+  if (!c.valid_head && !c.older_layout && keyed_ && c.stray_lsn > get_lsn_in_place()) {
+    // Frames of commits the data file does not have, behind a head that
+    // does not check: damage, not a head being written when the power went.
+    error_ = path_ + ": file is damaged: the head of " + wal + " is damaged";
+    return 114;
+  }
   if (!c.valid_head && !c.older_layout) {
-    // Never got a head: nothing in it counts.
+    // Never got a head (or a new one was being written): nothing in it
+    // counts that is not in place already.
     if (!last) return 0;
     s = env_.remove(wal);
     if (s.ok()) s = env_.sync_directory(parent_directory(wal));
@@ -395,7 +416,7 @@ int16_t Store::catch_up(bool at_open) {
     for (const std::string& p : t.participants) named_.emplace_back(p, t.group);
   }
   wal_lsn_ = c.last_lsn;
-  s = wal_.attach(c, committed_size_, file_id_, std::max(lsn_, wal_lsn_));
+  s = wal_.attach(c, committed_size_, file_id_, head_lsn());
   if (!s.ok()) return fail(s);
   if (wrote) {
     drop_cache();
@@ -413,45 +434,64 @@ int16_t Store::catch_up(bool at_open) {
   }
   if (wrote || uncommitted) {
     // What it held is in place now: make that durable and start afresh.
-    // Should that fail (a full disk), appending after it is still right.
     checkpoint();
     error_.clear();
   }
+  // Still in this generation (a participant has yet to settle, or the disk
+  // is full): what a dead writer left past the end is cleared before
+  // anything is appended, so no stray frame can follow the new ones.
+  if (c.tail_dirty && wal_.is_open() && wal_.salt() == c.salt) wal_.wipe_tail();
   return 0;
 }
 
 int16_t Store::replay(const WalContents& c, bool* wrote) {
   *wrote = false;
-  int16_t st = take(kReadLock, dos::LockMode::kExclusive, true);
-  if (st != 0) return st;
+  // The last committed image of each page, and the size the file had with
+  // the last committed transaction: only those are written, so a replay cut
+  // short never leaves a page older than it was.
+  struct Image {
+    const std::string* data;
+    uint64_t size;  // the file's size with that transaction
+  };
+  std::map<uint32_t, Image> last;
   uint64_t size = c.base_size;
   bool any = false;
-  dos::IoStatus s;
-  std::string cur(kPageSize, '\0');
   for (const WalTxn& t : c.txns) {
     bool committed = t.type == FrameType::kCommit || t.type == FrameType::kGroupCommit ||
                      (t.type == FrameType::kPrepare && under_root(root_, t.coordinator) &&
                       wal_has_group_commit(env_, wal_path_for(t.coordinator), t.group, t.coordinator_id, c.file_id));
     if (!committed) continue;
-    for (const auto& [pno, data] : t.pages) {
-      uint64_t off = uint64_t{pno} * kPageSize;
-      if (keyed_ && data.size() == kPageSize) {
-        size_t got = 0;
-        s = file_->read(off, kPageSize, cur.data(), &got);
-        if (!s.ok()) break;
-        bool sound = got == kPageSize && page_sealed(cur.data(), pno);
-        bool half = pno == 0 && sound && cur[kApplyingOffset] != 0;
-        if (sound && !half && page_lsn(cur.data()) >= page_lsn(data.data())) continue;
-      }
-      s = file_->write(off, data.data(), data.size());
-      if (!s.ok()) break;
-      *wrote = true;
-    }
-    if (!s.ok()) break;
+    for (const auto& [pno, data] : t.pages) last[pno] = {&data, t.size};
     size = t.size;
     any = true;
   }
-  if (s.ok() && !keyed_ && (any || *wrote || size < physical_)) {
+  // A direct file is cut back to that size even when nothing committed:
+  // space written ahead for a transaction that never did goes.
+  if (!any && keyed_) return 0;
+  int16_t st = take(kReadLock, dos::LockMode::kExclusive, true);
+  if (st != 0) return st;
+  dos::IoStatus s;
+  std::string cur(kPageSize, '\0');
+  for (const auto& [pno, image] : last) {
+    const std::string& data = *image.data;
+    uint64_t off = uint64_t{pno} * kPageSize;
+    if (keyed_ && data.size() == kPageSize) {
+      size_t got = 0;
+      s = file_->read(off, kPageSize, cur.data(), &got);
+      if (!s.ok()) break;
+      bool sound = got == kPageSize && page_sealed(cur.data(), pno);
+      bool half = pno == 0 && sound && cur[kApplyingOffset] != 0;
+      if (sound && !half && page_lsn(cur.data()) >= page_lsn(data.data())) continue;
+    }
+    // A direct file's page image is written only as far as the file
+    // reaches in the end.
+    uint64_t len = keyed_ ? data.size() : std::min<uint64_t>(data.size(), size > off ? size - off : 0);
+    if (len == 0) continue;
+    s = file_->write(off, data.data(), len);
+    if (!s.ok()) break;
+    *wrote = true;
+  }
+  if (s.ok() && !keyed_) {
     uint64_t now = 0;
     s = file_->size(&now);
     if (s.ok() && now != size) {
@@ -563,8 +603,10 @@ int16_t Store::reserve() {
   // The write-ahead file exists (synced) before anything is written past
   // the end, so recovery cuts a direct file back to its committed size.
   if (!wal_.is_open()) {
-    dos::IoStatus s = wal_.attach(WalContents{}, committed_size_, file_id_, std::max(lsn_, wal_lsn_));
+    uint64_t base = head_lsn();
+    dos::IoStatus s = wal_.attach(WalContents{}, committed_size_, file_id_, base);
     if (!s.ok()) return fail(s);
+    wal_lsn_ = base;
   }
   // Numbers run on from the side file's last transaction too (one that
   // never committed keeps its number), so they stay consecutive there.
@@ -643,6 +685,7 @@ int16_t Store::commit() {
     dos::IoStatus s = wal_.append_commit(new_lsn_, size_);
     if (s.ok()) s = wal_.sync();
     if (!s.ok()) st = fail(s);
+    else wal_lsn_ = new_lsn_;
   }
   if (st != 0) {
     if (st == 121) error_ = path_ + ": no room on the disk to grow the file; nothing was written";
@@ -666,7 +709,9 @@ int16_t Store::write_prepare(uint64_t group, const GroupMember& coordinator) {
   if (st != 0) return st;
   dos::IoStatus s = wal_.append_prepare(new_lsn_, group, size_, coordinator);
   if (s.ok()) s = wal_.sync();
-  return s.ok() ? int16_t{0} : fail(s);
+  if (!s.ok()) return fail(s);
+  wal_lsn_ = new_lsn_;  // taken, whether the group commits or not
+  return 0;
 }
 
 int16_t Store::write_group_commit(uint64_t group, const std::vector<GroupMember>& participants) {
@@ -675,6 +720,7 @@ int16_t Store::write_group_commit(uint64_t group, const std::vector<GroupMember>
   dos::IoStatus s = wal_.append_group_commit(new_lsn_, group, size_, participants);
   if (s.ok()) s = wal_.sync();
   if (!s.ok()) return fail(s);
+  wal_lsn_ = new_lsn_;
   for (const GroupMember& m : participants) named_.emplace_back(m.path, group);
   return 0;
 }
@@ -753,11 +799,15 @@ int16_t Store::checkpoint() {
   dos::IoStatus s = file_->sync();
   if (!s.ok()) return fail(s);
   if (!settle_participants()) return 0;  // kept for now; the next checkpoint tries again
-  s = wal_.reset(committed_size_, file_id_, std::max(lsn_, wal_lsn_));
+  uint64_t base = head_lsn();
+  s = wal_.reset(committed_size_, file_id_, base);
   if (!s.ok()) return fail(s);
+  wal_lsn_ = base;
   named_.clear();
   return 0;
 }
+
+bool Store::checkpoint_due() const { return wal_.is_open() && wal_.bytes() > kCheckpointBytes; }
 
 void Store::checkpoint_if_due() {
   if (wal_.is_open() && wal_.bytes() > kCheckpointBytes && checkpoint() != 0) break_after_commit();

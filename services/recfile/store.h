@@ -123,6 +123,7 @@ class Store {
   int16_t checkpoint();  // syncs the data file, then starts a new write-ahead generation
   // Checkpoints when the write-ahead file has grown past its budget.
   void checkpoint_if_due();
+  bool checkpoint_due() const;
   // Ends the session: drops the locks; the last process to close the file
   // makes it durable and removes the write-ahead file.
   int16_t close();
@@ -154,6 +155,8 @@ class Store {
   bool settle_participants();
   void drop_cache();
   void read_identity();
+  uint64_t get_lsn_in_place();
+  uint64_t head_lsn() const;
 
   struct Page {
     char data[kPageSize];

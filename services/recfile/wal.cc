@@ -1,6 +1,7 @@
 // Writing and reading the write-ahead file (layout in wal.h).
 #include "services/recfile/wal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -23,13 +24,10 @@ constexpr size_t kFlushBytes = 8u << 20;
 constexpr uint64_t kGrowBytes = 64u << 10;  // the file grows in steps of this
 
 uint32_t fresh_salt() {
-  static std::mt19937_64 rng(std::random_device{}() ^
-                             static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  uint32_t s;
-  do {
-    s = static_cast<uint32_t>(rng());
-  } while (s == 0);
-  return s;
+  for (;;) {
+    uint64_t v = fresh_random();
+    if (static_cast<uint32_t>(v) != 0) return static_cast<uint32_t>(v);
+  }
 }
 
 uint64_t frame_hash(uint32_t salt, const char* head, const char* payload, uint32_t len) {
@@ -124,14 +122,13 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
   if (out->older_layout) return dos::IoStatus::Ok();
   if (data.size() < kHeadBytes || std::memcmp(data.data(), kHeadMagic, 8) != 0 ||
       get64(p + kHeadHashed) != hash64(p, kHeadHashed, 0x77616cULL)) {
-    // The head is synced before any frame is written: with frames after
-    // it, a bad head is damage, not a crash while it was being made.
-    for (size_t q = kHeadBytes; q + 4 <= data.size(); ++q)
-      if (get32(p + q) == kFrameMagic) {
-        out->damaged = true;
-        out->fault = wal_path + ": the head is damaged";
-        break;
-      }
+    // A head that does not check: a crash while a new one was written
+    // (the frames after it are then of the generation before, durable in
+    // place), or damage. The frames that still check, by their own salt,
+    // tell the caller which commits they hold.
+    for (size_t q = kHeadBytes; q + kFrameHead <= data.size(); ++q)
+      if (get32(p + q) == kFrameMagic && frame_at(data, q, get32(p + q + 4)))
+        out->stray_lsn = std::max(out->stray_lsn, get64(p + q + 24));
     return dos::IoStatus::Ok();
   }
   out->valid_head = true;
@@ -225,6 +222,9 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
   }
   if (!cur.pages.empty()) out->torn_tail = true;  // pages without their marker
   if (out->end == 0) out->end = kHeadBytes;
+  // Past the end the file holds zeros unless a writer died there.
+  out->tail_dirty = std::any_of(data.begin() + static_cast<long>(std::min<size_t>(out->end, data.size())), data.end(),
+                                [](char ch) { return ch != 0; });
   return dos::IoStatus::Ok();
 }
 
@@ -262,6 +262,9 @@ dos::IoStatus WalWriter::write_head(uint64_t base_size, uint64_t file_id, uint64
   dos::IoStatus s = file_->write(0, head, kHeadBytes);
   if (s.ok()) s = file_->sync();
   if (!s.ok()) return s;
+  // The old frames go (they fail the salt check anyway): past the end the
+  // file then holds nothing, so a frame found there was written since.
+  if (allocated_ > kHeadBytes && file_->truncate(kHeadBytes).ok()) allocated_ = kHeadBytes;
   allocated_ = std::max<uint64_t>(allocated_, kHeadBytes);
   end_ = kHeadBytes;
   next_frame_ = 1;
@@ -331,10 +334,19 @@ bool WalWriter::moved_on() {
   char head[kHeadBytes];
   size_t got = 0;
   if (!file_->read(0, kHeadBytes, head, &got).ok() || got < kHeadBytes || get32(head + 8) != salt_) return true;
-  // A frame where ours would go next: another process appended.
+  // Anything where ours would go next: another process appended (or died
+  // writing); past the end the file is otherwise all zeros.
   char fh[kFrameHead];
   if (!file_->read(end_, kFrameHead, fh, &got).ok()) return true;
-  return got == kFrameHead && get32(fh) == kFrameMagic && get32(fh + 4) == salt_ && get32(fh + 20) == next_frame_;
+  for (size_t i = 0; i < got; ++i)
+    if (fh[i] != 0) return true;
+  return false;
+}
+
+dos::IoStatus WalWriter::wipe_tail() {
+  if (!file_ || allocated_ <= end_) return dos::IoStatus::Ok();
+  std::string zeros(allocated_ - end_, '\0');
+  return file_->write(end_, zeros.data(), zeros.size());
 }
 
 dos::IoStatus WalWriter::append(FrameType type, uint64_t lsn, uint32_t page_no, const char* payload, uint32_t len) {
@@ -426,9 +438,11 @@ dos::IoStatus WalWriter::sync() {
 void WalWriter::discard_unsynced() {
   buffer_.clear();
   if (!file_) return;
-  // Frames past the synced end could read as the next frames: wipe their
-  // place (the blocks stay allocated).
-  if (allocated_ > synced_end_) {
+  // A failed write may have landed in part (a full disk takes what fits):
+  // everything past the synced end goes, so no frame of it can be read.
+  if (file_->truncate(synced_end_).ok()) {
+    allocated_ = synced_end_;
+  } else if (allocated_ > synced_end_) {
     std::string zeros(allocated_ - synced_end_, '\0');
     file_->write(synced_end_, zeros.data(), zeros.size());
   }

@@ -65,6 +65,8 @@ struct WalContents {
   bool damaged = false;       // a bad frame that is not the torn tail
   bool torn_tail = false;     // frames of this generation lie past `end`
   std::string fault;          // what is damaged
+  bool tail_dirty = false;    // bytes other than zeros lie past `end`
+  uint64_t stray_lsn = 0;     // no valid head: the highest LSN of frames that still check
   uint32_t salt = 0;
   uint64_t base_size = 0;
   uint64_t file_id = 0;
@@ -134,6 +136,8 @@ class WalWriter {
   // this writer last wrote (reads the head and the next frame's place).
   bool moved_on();
   uint32_t salt() const { return salt_; }
+  // Zeros everything past the end (what a writer that died left there).
+  dos::IoStatus wipe_tail();
 
  private:
   dos::IoStatus append(FrameType type, uint64_t lsn, uint32_t page_no, const char* payload, uint32_t len);

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #endif
 #include <ncurses.h>
 
+#include "services/screen/keys.h"
 #include "services/screen/terminal.h"
 #include "services/screen/virtual_screen.h"
 
@@ -79,11 +81,18 @@ class CursesTerminal : public Terminal {
       if (!big_enough()) continue;
       switch (ch) {
         case '\r': case '\n': return keys::kEnter;
-        case 27: return keys::kEsc;
+        case 27: {
+          // A sequence the terminfo entry does not list arrives byte by
+          // byte: what follows at once belongs to it; a lone ESC is ESC.
+          const KeyCode k = read_escape_sequence();
+          if (k != 0) return k;
+          continue;
+        }
         case '\t': return keys::kTab;
         case 8: case 127: return keys::kBackspace;
         case 16: return keys::kSelect;  // Ctrl-P: pick list
         case 14: return keys::kNext;    // Ctrl-N: next program
+        case 22: return keys::kView;    // Ctrl-V: the print viewer
         case 12: redraw(); continue;    // Ctrl-L: redraw
         default:
           if (ch >= 0x20 && ch < 0x7F) return static_cast<KeyCode>(ch);
@@ -103,6 +112,31 @@ class CursesTerminal : public Terminal {
   void flush_input() override { flushinp(); }
 
  private:
+  // The bytes after ESC, each waited for a short while (a sequence arrives
+  // in one piece; a person typing ESC then "[" takes far longer).
+  KeyCode read_escape_sequence() {
+    std::string seq;
+    wtimeout(stdscr, 50);
+    while (seq.size() < 8) {
+      wint_t ch;
+      const int r = wget_wch(stdscr, &ch);
+      if (r == ERR) break;
+      if (r != OK || ch > 0x7E || (seq.empty() && ch != '[' && ch != 'O')) {
+        // Not a sequence: ESC, and the key after it stays to be read.
+        if (r == KEY_CODE_YES) ungetch(static_cast<int>(ch));
+        else unget_wch(static_cast<wchar_t>(ch));
+        break;
+      }
+      seq += static_cast<char>(ch);
+      if (escape_sequence_complete(seq)) break;
+    }
+    wtimeout(stdscr, -1);
+    if (seq.empty()) return keys::kEsc;
+    const KeyCode k = escape_sequence_key(seq);
+    if (k == 0) ::beep();  // an unknown sequence: no key
+    return k;
+  }
+
   static bool big_enough() { return COLS >= VirtualScreen::kCols && LINES >= VirtualScreen::kRows; }
 
   static KeyCode map_function(wint_t ch) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "lib/format/text.h"
 #include "services/screen/dates.h"
 #include "services/screen/language.h"
 #include "services/screen/renderer.h"
@@ -38,16 +39,67 @@ void ScreenService::refuse(const std::string& reason) {
 }
 
 void ScreenService::set_status_line(const std::string& text) {
-  renderer_->set_status_line(text);
+  status_line_ = text;
+  show_status_line();
+}
+
+void ScreenService::show_status_line() {
+  renderer_->set_status_line(view_handler_ ? status_line_ + "   " + view_label_ : status_line_);
   refresh();
 }
 
+void ScreenService::set_view_key(std::function<void()> handler, const std::string& label) {
+  view_handler_ = std::move(handler);
+  view_label_ = view_handler_ ? label : "";
+  show_status_line();
+}
+
 KeyCode ScreenService::read_key() {
-  KeyCode k = terminal_->read_key();
-  if (k != keys::kF1) {
-    // Any key takes a help text (or a refusal's reason) down again.
-    renderer_->set_help_line("");
+  for (;;) {
+    KeyCode k = terminal_->read_key();
+    if (k != keys::kF1) {
+      // Any key takes a help text (or a refusal's reason) down again.
+      renderer_->set_help_line("");
+    }
+    if (k != keys::kView || !view_handler_ || viewing_) return k;
+    // The viewer runs over the screen of the wait it interrupted, which is
+    // then shown again exactly (cursor included).
+    const VirtualScreen before = *screen_;
+    viewing_ = true;
+    try {
+      std::function<void()> handler = view_handler_;
+      handler();
+    } catch (...) {
+      viewing_ = false;
+      throw;
+    }
+    viewing_ = false;
+    *screen_ = before;
+    terminal_->present(*screen_);
   }
+}
+
+KeyCode ScreenService::show_overlay(const std::vector<OverlayRow>& rows) {
+  VirtualScreen shown;
+  for (int r = 1; r <= VirtualScreen::kRows && r <= static_cast<int>(rows.size()); ++r) {
+    Attr a;
+    a.reverse = rows[r - 1].bar;
+    const std::u32string& t = rows[r - 1].text;
+    for (int c = 1; c <= VirtualScreen::kCols; ++c)
+      shown.at(r, c) = Cell{c <= static_cast<int>(t.size()) ? t[c - 1] : U' ', a};
+  }
+  shown.cursor_visible = false;
+  terminal_->present(shown);
+  const bool was_viewing = viewing_;
+  viewing_ = true;
+  KeyCode k;
+  try {
+    k = read_key();
+  } catch (...) {
+    viewing_ = was_viewing;
+    throw;
+  }
+  viewing_ = was_viewing;
   return k;
 }
 
@@ -77,9 +129,7 @@ void ScreenService::show_help(int number) {
   int16_t rc = 0, key = 0;
   window_open(window, rc);
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string line = lines[i];
-    for (char& c : line)
-      if (c == '[' || c == '<') c = '(';
+    const std::string line = format::screen_safe(lines[i]);
     char row[8];
     std::snprintf(row, sizeof row, "%02d", static_cast<int>(i + 1));
     screen_entry("[W12M" + std::string(row) + "02]" + line + "<>", key);

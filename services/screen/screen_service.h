@@ -75,6 +75,25 @@ class ScreenService {
   // Which terminal key leaves a pick list with kPickEnd (default END).
   void set_pick_end_key(KeyCode k) { pick_end_key_ = k; }
 
+  // ---- the print viewer's key ----------------------------------------
+  // While a handler is set, the view key (Ctrl-V; {VIEW} in key scripts)
+  // pressed in any wait for a key (field entry, pick lists, the error
+  // window) calls it; afterwards the screen is shown again as it was and
+  // the wait goes on. The status row shows label after the status line.
+  // An empty handler withdraws the key (and the label).
+  void set_view_key(std::function<void()> handler, const std::string& label);
+  bool view_key_set() const { return static_cast<bool>(view_handler_); }
+
+  // One row of a full-screen overlay.
+  struct OverlayRow {
+    std::u32string text;  // cut at 80 columns
+    bool bar = false;     // shown in reverse video (title and key rows)
+  };
+  // Shows rows 1..25 over the whole screen (missing rows blank), waits for
+  // a key and returns it; the screen underneath is unchanged and shows
+  // again at the next refresh. Here the view key is returned as a key.
+  KeyCode show_overlay(const std::vector<OverlayRow>& rows);
+
   // ---- operations ----------------------------------------------------
   // Displays text; when fields is not empty, takes input into them in the
   // order of the field specifications and ends with a key: key = 0 after
@@ -170,8 +189,10 @@ class ScreenService {
   // The key value screen_entry reports for a special key; -1 for keys
   // that do not end an entry.
   int map_special_key(KeyCode k) const;
-  // Reads a key, taking down a help text shown by F1 first.
+  // Reads a key, taking down a help text shown by F1 first; the view key
+  // runs the view handler in between.
   KeyCode read_key();
+  void show_status_line();
   // Shows help text `number` (the screen's general help for 0) in the help
   // window until any key.
   void show_help(int number);
@@ -180,6 +201,10 @@ class ScreenService {
   FileOps files_;
   KeyValues keys_;
   std::function<std::string(int)> help_;
+  std::string status_line_;
+  std::function<void()> view_handler_;
+  std::string view_label_;
+  bool viewing_ = false;  // the handler or an overlay is waiting for keys
   KeyCode pick_end_key_ = keys::kEnd;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<VirtualScreen> screen_;

@@ -19,7 +19,7 @@ const std::map<std::string, KeyCode>& key_names() {
         {"DOWN", keys::kDown},   {"LEFT", keys::kLeft},   {"RIGHT", keys::kRight},
         {"HOME", keys::kHome},   {"END", keys::kEnd},     {"PGUP", keys::kPageUp},
         {"PGDN", keys::kPageDown}, {"INS", keys::kInsert}, {"SEL", keys::kSelect},
-        {"NEXT", keys::kNext},   {"SNAP", kSnapMarker}};
+        {"NEXT", keys::kNext},   {"VIEW", keys::kView},   {"SNAP", kSnapMarker}};
     for (int i = 1; i <= 10; ++i) m["F" + std::to_string(i)] = function_key(i);
     return m;
   }();

@@ -4,8 +4,8 @@
 // Key-script format: the characters are typed as they stand; newlines are
 // ignored; a line whose first character is '#' is a comment; {ENTER} {ESC}
 // {TAB} {BS} {DEL} {UP} {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN}
-// {INS} {F1}..{F10} {SEL} (selection key) {NEXT} (next-program key) stand
-// for keys; {SNAP} writes a snapshot; {{ is a literal '{'.
+// {INS} {F1}..{F10} {SEL} (selection key) {NEXT} (next-program key) {VIEW}
+// (the print-viewer key) stand for keys; {SNAP} writes a snapshot; {{ is a literal '{'.
 //
 // Snapshot format: 25 lines of exactly 80 columns (UTF-8), snapshots
 // separated by a line of 80 '='.

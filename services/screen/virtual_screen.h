@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/format/code_page_437.h"
+
 namespace desk::screen {
 
 struct Attr {
@@ -42,15 +44,9 @@ class VirtualScreen {
   std::vector<Cell> cells_;
 };
 
-// Appends one character as UTF-8.
-void append_utf8(std::string& out, char32_t c);
-
-// The characters of a program text: valid UTF-8 sequences are decoded;
-// any other byte, and the control bytes 01-1F, are code-page 437 and drawn
-// as the Unicode character that looks the same (17 = U+25C4, 196 = U+2500,
-// 217 = U+2518). NUL and DEL become blanks.
-std::u32string decode_text(const std::string& text);
-
-char32_t cp437_to_unicode(unsigned char c);
+// The code-page 437 decoding of program texts (lib/format/code_page_437.h).
+using format::append_utf8;
+using format::cp437_to_unicode;
+using format::decode_text;
 
 }  // namespace desk::screen

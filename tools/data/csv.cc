@@ -3,22 +3,28 @@
 
 namespace desk::tools {
 
-void write_csv_row(std::ostream& out, const std::vector<std::string>& fields) {
+void append_csv_row(std::string& out, const std::vector<std::string>& fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (i) out << ',';
+    if (i) out += ',';
     const std::string& f = fields[i];
     if (f.find_first_of(",\"\r\n") == std::string::npos) {
-      out << f;
+      out += f;
       continue;
     }
-    out << '"';
+    out += '"';
     for (char c : f) {
-      if (c == '"') out << '"';
-      out << c;
+      if (c == '"') out += '"';
+      out += c;
     }
-    out << '"';
+    out += '"';
   }
-  out << "\r\n";
+  out += "\r\n";
+}
+
+void write_csv_row(std::ostream& out, const std::vector<std::string>& fields) {
+  std::string row;
+  append_csv_row(row, fields);
+  out.write(row.data(), static_cast<std::streamsize>(row.size()));
 }
 
 // Straight from the stream's buffer: a character at a time through

@@ -12,6 +12,8 @@ namespace desk::tools {
 
 // Writes one record, ended by CRLF.
 void write_csv_row(std::ostream& out, const std::vector<std::string>& fields);
+// The same, appended to a string (output collected and written in pieces).
+void append_csv_row(std::string& out, const std::vector<std::string>& fields);
 
 // Reads records one by one, counting lines so that errors can name them.
 class CsvReader {

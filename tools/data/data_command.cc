@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -148,10 +149,15 @@ std::string status_text(int st, recfile::RecordFileService& rf) {
 constexpr const char* kRecordNumberColumn = "record_number";
 bool has_record_number_column(const Layout& l) { return l.last_record > l.first_record; }
 
+constexpr size_t kToolCacheBytes = 16u << 20;
+
 // An open data file in slot 1 of a private chain context.
 class OpenFile {
  public:
   OpenFile(DataRoot& root) : rf_(root.env(), root.resolver()), layer_(ctx_, rf_) {
+    // The tool streams through files: a small page cache keeps its memory
+    // the same whatever the file's size.
+    rf_.set_cache_bytes(kToolCacheBytes);
     layer_.trap_errors = false;
     records::set_standard_money_form(ctx_);
   }
@@ -239,7 +245,21 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
   std::vector<std::string> row;
   if (numbered) row.emplace_back(kRecordNumberColumn);
   for (const records::FieldDef& fd : layout->fields) row.emplace_back(fd.name);
-  write_csv_row(out, row);
+  // Rows are collected and written a megabyte at a time.
+  std::string pending;
+  auto put_row = [&] {
+    append_csv_row(pending, row);
+    if (pending.size() >= (1u << 20)) {
+      out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+      pending.clear();
+    }
+  };
+  struct Flush {
+    std::ostream& out;
+    std::string& pending;
+    ~Flush() { out.write(pending.data(), static_cast<std::streamsize>(pending.size())); }
+  } flush_at_end{out, pending};
+  put_row();
 
   auto emit = [&](std::string rec, int32_t rn) {
     if (!records::is_kind(*layout, rec)) return;
@@ -250,7 +270,7 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
     row.clear();
     if (numbered) row.push_back(std::to_string(rn));
     for (const records::FieldDef& fd : layout->fields) row.push_back(field_to_text(rec, fd, form));
-    write_csv_row(out, row);
+    put_row();
   };
 
   if (f.keyed() && layout->first_record == 0) {
@@ -651,10 +671,29 @@ int cmd_check(DataRoot& root, const Options& o, std::ostream& out, std::ostream&
   return 0;
 }
 
+// A file given as a host path inside the data root ("data/SITSF.D01",
+// "./data/SUB/X.D01", an absolute path) becomes its name under the root;
+// any other text is taken as the DOS name it is.
+std::string name_in_root(const std::string& data_dir, const std::string& file) {
+  namespace fs = std::filesystem;
+  if (file.find('/') == std::string::npos) return file;
+  std::error_code ec;
+  const fs::path root = fs::absolute(data_dir, ec).lexically_normal();
+  const fs::path path = fs::absolute(file, ec).lexically_normal();
+  if (ec) return file;
+  const fs::path rel = path.lexically_relative(root);
+  if (rel.empty() || *rel.begin() == "..") return file;
+  return rel.generic_string();
+}
+
 }  // namespace
 
 int run_data_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                      std::istream& in) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    out << kUsage << '\n';
+    return 0;
+  }
   Options o;
   std::string error;
   if (!parse_options(args, &o, &error)) {
@@ -673,6 +712,7 @@ int run_data_command(const std::vector<std::string>& args, std::ostream& out, st
     err << "desk data: unknown subcommand " << o.subcommand << '\n' << kUsage << '\n';
     return 1;
   }
+  for (std::string& f : o.files) f = name_in_root(o.data_dir, f);
   // Only a load may need to make the data root.
   std::unique_ptr<DataRoot> root =
       open_data_root(*dos::posix_env(), o.data_dir, &error, o.subcommand == "load");

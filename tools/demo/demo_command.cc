@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
+#include "lib/format/calendar.h"
 #include "tools/data/data_root.h"
 #include "tools/data/field_text.h"
 #include "tools/demo/company_demo.h"
@@ -15,7 +17,8 @@
 namespace desk::tools {
 namespace {
 
-constexpr const char* kUsage = "usage: desk demo [--data DIR] [--company CC] [--force]";
+constexpr const char* kUsage =
+    "usage: desk demo [--data DIR] [--company CC] [--date MM/DD/YY] [--force]";
 
 bool company_code_ok(const std::string& code) {
   return code.size() == 2 && std::isalnum(static_cast<unsigned char>(code[0])) &&
@@ -40,10 +43,25 @@ int today_day() {
 int run_demo_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string data_dir = "./data";
   bool force = false;
+  int run_day = today_day();
   std::string company = demo::kDemoCompany;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--force") {
+    if (a == "--help" || a == "-h") {
+      out << kUsage << '\n'
+          << "Creates the demo company 01 in the data root (default ./data); --force\n"
+             "replaces one that is there. Its invoices are dated on the day it is made\n"
+             "(or the --date given): run the suite with that date to see current work.\n";
+      return 0;
+    } else if ((a == "--date" && i + 1 < args.size()) || a.rfind("--date=", 0) == 0) {
+      const std::string text = a == "--date" ? args[++i] : a.substr(7);
+      std::optional<int32_t> day = format::parse_date_text(text);
+      if (!day) {
+        err << "desk demo: invalid date " << text << " (MM/DD/YY)\n";
+        return 1;
+      }
+      run_day = *day;
+    } else if (a == "--force") {
       force = true;
     } else if (a == "--data" && i + 1 < args.size()) {
       data_dir = args[++i];
@@ -86,7 +104,7 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
   // the menu.
   const bool header_only = company != demo::kDemoCompany;
   records::set_standard_money_form(ctx);
-  ctx.run_day = static_cast<uint16_t>(today_day());
+  ctx.run_day = static_cast<uint16_t>(run_day);
   ctx.run_date = day_to_date_text(ctx.run_day);
 
   bool ok = true;

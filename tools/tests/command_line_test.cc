@@ -19,7 +19,7 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesBadOnes) {
   std::string error;
   ASSERT_TRUE(chain::parse_run_options({"--data", "d", "--company", "ab", "--date", "03/15/86",
                                         "--start", "kten", "--keys", "k", "--snap", "s",
-                                        "--printer", "p", "--year-end"},
+                                        "--printer", "p", "--year-end", "--pdf"},
                                        &o, &error))
       << error;
   EXPECT_EQ(o.data_root, "d");
@@ -30,11 +30,13 @@ TEST(RunOptions, ParsesEveryOptionAndRefusesBadOnes) {
   EXPECT_EQ(o.snap_file, "s");
   EXPECT_EQ(o.printer_dir, "p");
   EXPECT_TRUE(o.year_end_chain) << "--year-end takes no value";
+  EXPECT_TRUE(o.pdf) << "--pdf takes no value";
 
   chain::RunOptions defaults;
   ASSERT_TRUE(chain::parse_run_options({}, &defaults, &error));
   EXPECT_EQ(defaults.data_root, "data");
   EXPECT_FALSE(defaults.year_end_chain);
+  EXPECT_FALSE(defaults.pdf);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--colour"},                 // unknown option
@@ -107,6 +109,35 @@ TEST(DeskCommand, DemoAndDataSubcommandsAndAHeadlessRun) {
   Result out = run_desk("--data " + root.path() + " --keys " + keys);
   EXPECT_EQ(out.status, 3);
   EXPECT_NE(out.output.find("key script exhausted"), std::string::npos);
+}
+
+// Help for a newcomer: each command prints its usage and exits 0; a data
+// file may be named by its path inside the data root; the demo takes the
+// date its work is dated on.
+TEST(DeskCommand, HelpPathsAndTheDemoDate) {
+  if (std::getenv("DESK_BINARY") == nullptr) GTEST_SKIP() << "DESK_BINARY is not set";
+  struct Case {
+    const char* args;
+    const char* text;
+  } cases[] = {
+      {"--help", "usage: desk [--data DIR]"},
+      {"data --help", "usage: desk data layouts"},
+      {"demo --help", "usage: desk demo [--data DIR] [--company CC] [--date MM/DD/YY] [--force]"},
+  };
+  for (const Case& c : cases) {
+    Result r = run_desk(c.args);
+    EXPECT_EQ(r.status, 0) << c.args << ": " << r.output;
+    EXPECT_NE(r.output.find(c.text), std::string::npos) << c.args << ": " << r.output;
+  }
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  ASSERT_EQ(run_desk("demo --data " + root.path() + " --date 03/15/86").status, 0);
+  const std::string layout = " --layout product_invoice_header --data " + root.path();
+  Result by_name = run_desk("data dump SITIF.D01" + layout);
+  Result by_path = run_desk("data dump " + root.path() + "/SITIF.D01" + layout);
+  EXPECT_EQ(by_path.status, 0) << by_path.output;
+  EXPECT_EQ(by_path.output, by_name.output);
+  EXPECT_NE(by_name.output.find("03/15/86"), std::string::npos) << "dated as asked";
+  EXPECT_EQ(run_desk("demo --data " + root.path() + " --force --date 02/30/86").status, 1);
 }
 
 }  // namespace

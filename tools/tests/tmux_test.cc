@@ -160,5 +160,29 @@ TEST(Terminal, MenuProgramMessageAndFieldInARealTerminal) {
   EXPECT_EQ(status, "0\n") << tmux.screen();
 }
 
+// F11 under terminals whose terminfo lists it (screen) and does not
+// (vt100, where it arrives as an escape sequence): it opens the customer
+// list in KTEN, and a lone ESC still leaves the program.
+TEST(Terminal, SelectionKeyUnderTwoTerminalTypes) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const char* binary = std::getenv("DESK_BINARY");
+  if (binary == nullptr) GTEST_SKIP() << "DESK_BINARY is not set (run through ctest)";
+  for (const char* term : {"screen", "vt100"}) {
+    SCOPED_TRACE(term);
+    testkit::DataRoot root = testkit::DataRoot::demo();
+    TmuxSession tmux("TERM=" + std::string(term) + " " + std::string(binary) + " --data " +
+                     root.path() + " --date 03/15/86 --start KTEN");
+    std::string seen;
+    ASSERT_TRUE(tmux.wait_for("CUSTOMER ID:", &seen)) << seen;
+    tmux.keys("F11");
+    ASSERT_TRUE(tmux.wait_for("< SELECT CUSTOMER >", &seen)) << seen;
+    EXPECT_NE(seen.find("KTEN V4.22"), std::string::npos) << seen;
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("CUSTOMER ID:", &seen)) << seen;
+    tmux.keys("Escape");
+    ASSERT_TRUE(tmux.wait_for("SELECT PROGRAM", &seen)) << seen;
+  }
+}
+
 }  // namespace
 }  // namespace desk

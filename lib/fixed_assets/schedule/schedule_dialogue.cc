@@ -93,7 +93,9 @@ ScheduleProgram::Step ScheduleProgram::step_book() {
 }
 
 bool ScheduleProgram::set_year(int year) {
-  std::optional<format::DaySpan> fy = schedule_fiscal_year(year, system_.last_month);
+  // The fiscal year named by the calendar year it ends in (12/31/99 for a
+  // December end in 99; the window carries 00-49 on past 1999).
+  std::optional<format::DaySpan> fy = format::fiscal_year_bounds(year, system_.last_month);
   if (!fy) {
     ui().show_message_and_wait("INVALID FISCAL YEAR");
     return false;

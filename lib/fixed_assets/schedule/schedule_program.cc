@@ -13,10 +13,6 @@ namespace desk::fixed_assets::schedule {
 
 namespace rl = desk::records;
 
-std::optional<format::DaySpan> schedule_fiscal_year(int year, int last_month) {
-  return format::fiscal_year_bounds(year, last_month);
-}
-
 ScheduleProgram::ScheduleProgram(std::string code, std::string version, DialogueTexts texts)
     : Program(std::move(code), std::move(version)), texts_(std::move(texts)) {}
 

@@ -97,7 +97,6 @@ class ScheduleProgram : public chain::Program {
   const Selection& selection() const { return selection_; }
   const TaxRates& rates() const { return rates_; }
   const FaSystem& system() const { return system_; }
-  int assets_in_pass() const { return pass_assets_; }
 
   // The skeleton's parts.
   void open_files() override;
@@ -170,9 +169,5 @@ class ScheduleProgram : public chain::Program {
   int pass_assets_ = 0;
   int printed_ = 0;
 };
-
-// The fiscal year of schedule year `year` (two-digit) with the last month
-// of the fiscal year: nullopt outside the date window.
-std::optional<format::DaySpan> schedule_fiscal_year(int year, int last_month);
 
 }  // namespace desk::fixed_assets::schedule

@@ -1,5 +1,5 @@
-// Fiscal years: worked examples of the year-end rules, the December 1999
-// end and the window's edges.
+// The current fiscal year: worked examples of the year-end rules, the
+// December 1999 end and the window's edge.
 #include "lib/fixed_assets/fiscal_year.h"
 
 #include <gtest/gtest.h>
@@ -34,27 +34,6 @@ TEST(FiscalYear, CurrentYearAfterTheLastDepreciationYear) {
   EXPECT_EQ(current_fiscal_year(98, 12)->current_end, 18261);
   EXPECT_FALSE(current_fiscal_year(49, 12).has_value()) << "would end in 2050";
   EXPECT_FALSE(current_fiscal_year(86, 13).has_value());
-}
-
-TEST(FiscalYear, ScheduleYearBounds) {
-  struct Case {
-    int year, last_month;
-    const char* first;
-    const char* last;
-  } cases[] = {
-      {87, 6, "07/01/86", "06/30/87"},
-      {86, 12, "01/01/86", "12/31/86"},
-      {99, 12, "01/01/99", "12/31/99"},
-      {0, 6, "07/01/99", "06/30/00"},
-      {49, 12, "01/01/49", "12/31/49"},
-  };
-  for (const Case& c : cases) {
-    auto fy = fiscal_year_ending(c.year, c.last_month);
-    ASSERT_TRUE(fy.has_value()) << c.year;
-    EXPECT_EQ(fy->first_day, day(c.first)) << c.year;
-    EXPECT_EQ(fy->last_day, day(c.last)) << c.year;
-  }
-  EXPECT_FALSE(fiscal_year_ending(50, 6).has_value()) << "would start in 1949";
 }
 
 }  // namespace

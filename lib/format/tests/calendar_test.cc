@@ -137,6 +137,8 @@ TEST(Calendar, FiscalYears) {
       {87, 6, {1986, 7, 1}, {1987, 6, 30}, "ending in June: named by the year it ends in"},
       {88, 2, {1987, 3, 1}, {1988, 2, 29}, "ending with a leap February"},
       {99, 12, {1999, 1, 1}, {1999, 12, 31}, "ends on 12/31/99"},
+      {0, 6, {1999, 7, 1}, {2000, 6, 30}, "year 00 follows 99"},
+      {49, 12, {2049, 1, 1}, {2049, 12, 31}, "the window's last year"},
       {50, 6, {0, 0, 0}, {0, 0, 0}, "would start before the window"},
       {86, 13, {0, 0, 0}, {0, 0, 0}, "no month 13"},
   };

@@ -83,18 +83,15 @@ TEST(ApLayouts, TransactionKeysCarryTheDatesAsYymmdd) {
   EXPECT_EQ(t.key_length(2), kApTransactionKeyLength);
 }
 
-TEST(KeyDates, YymmddOfTextInEitherOrder) {
-  struct Case { const char* text; bool day_first; const char* yymmdd; const char* why; };
+TEST(KeyDates, YymmddOfADay) {
+  struct Case { const char* text; const char* yymmdd; const char* why; };
   const Case cases[] = {
-      {"03/15/86", false, "860315", "month first"},
-      {"15/03/86", true, "860315", "day first"},
-      {"01/01/50", false, "500101", "day 0"},
-      {"12/31/49", false, "491231", "the window's last day keeps its two-digit year"},
-      {"01/02/03", true, "030201", "day first reads 01 as the day"},
+      {"03/15/86", "860315", "year, month, day"},
+      {"01/01/50", "500101", "day 0"},
+      {"12/31/49", "491231", "the window's last day keeps its two-digit year"},
   };
-  for (const Case& c : cases) EXPECT_EQ(yymmdd_of_text(c.text, c.day_first), c.yymmdd) << c.why;
-  // This date service writes month first: "13/01/81" is no date to it.
-  EXPECT_FALSE(date_texts_day_first());
+  for (const Case& c : cases)
+    EXPECT_EQ(yymmdd_of_day(*screen::date_text_to_days(c.text)), c.yymmdd) << c.why;
   EXPECT_EQ(yymmdd_of_day(0), "500101");
   EXPECT_EQ(yymmdd_of_day(65535), "000000");
 }

@@ -50,12 +50,20 @@ TEST(HelpTexts, EveryNumberTheScreensUseHasItsText) {
     if (n == 0) continue;  // no number: the screen's general help
     EXPECT_FALSE(help_text(n).empty()) << "help " << n;
   }
-  for (const char* program : {"KTEN", "KTDC", "RCFC", "DESK"}) {
+  for (const char* program : {"KTEN", "KTDC", "RCFC", "DESK", "WGMR"}) {
     const int n = general_help_number(program);
     EXPECT_NE(n, 0) << program;
     EXPECT_FALSE(help_text(n).empty()) << program;
   }
   EXPECT_FALSE(help_text(0).empty()) << "the keys, for programs without their own";
+}
+
+// A number without a text falls back to the program's general help, then
+// to the keys; a number with one keeps it.
+TEST(HelpTexts, NumberWithoutTextShowsTheGeneralHelp) {
+  EXPECT_EQ(help_text_or_general(999, "WGMR"), help_text(general_help_number("WGMR")));
+  EXPECT_EQ(help_text_or_general(999, "XXXX"), help_text(0));
+  EXPECT_EQ(help_text_or_general(41, "WGMR"), help_text(41));
 }
 
 // The payables programs' numbers are their own: BVOD's 049 (the A/P

@@ -63,6 +63,18 @@ TEST(ChoiceField, RefusedAnswerNamesTheAnswersOnTheStatusRow) {
   EXPECT_NE(rig.snaps[0].find("ANSWER ONE OF: T E"), std::string::npos) << rig.snaps[0];
 }
 
+// A default put in front of the answers ("E" + "TE") is named once.
+TEST(ChoiceField, RefusedAnswerNamesEachAnswerOnce) {
+  Rig rig("X{ENTER}{SNAP}T{ENTER}");
+  rig.ui.choices = "ETE";
+  rig.ui.choice_width = 1;
+  rig.ui.enter_choice_field("[M0301]T/E:<C031001>");
+  EXPECT_EQ(rig.ui.choice_number, 2);
+  ASSERT_FALSE(rig.snaps.empty());
+  EXPECT_NE(rig.snaps[0].find("ANSWER ONE OF: E T "), std::string::npos) << rig.snaps[0];
+  EXPECT_EQ(rig.snaps[0].find("E T E"), std::string::npos) << rig.snaps[0];
+}
+
 TEST(PasswordPrompt, TriesUpperCaseAndTheOutcomes) {
   struct Case {
     std::string stored;

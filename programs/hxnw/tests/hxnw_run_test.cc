@@ -164,6 +164,13 @@ TEST(HxnwClasses, DuplicateCodeAndMissingType) {
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(shows(r, 0, "CLASS EQUIP  ON FILE.  CANNOT ADD")) << r.snapshots[0];
   EXPECT_TRUE(shows(r, 1, "PROPERTY TYPE IS A MANDATORY FIELD")) << r.snapshots[1];
+
+  // The unused eighth slot: "equip" in lower case is the class EQUIP again.
+  testkit::RunResult lower = testkit::run(
+      root, kToClasses + enters(3 * 7) + "equip{ENTER}TOOLS{ENTER}P{ENTER}{SNAP}{ENTER}{ESC}" + kOut,
+      args("08/15/86"));
+  EXPECT_EQ(lower.exit_status, 0) << lower.err;
+  EXPECT_TRUE(shows(lower, 0, "CLASS EQUIP  ON FILE.  CANNOT ADD")) << lower.snapshots[0];
 }
 
 // Screens 1-3 accepted, screen 4 edited.
@@ -262,6 +269,38 @@ TEST(HxnwSave, PasswordsGoToTheStoreAndNowhereElse) {
   EXPECT_EQ(cleared.exit_status, 0) << cleared.err;
   testkit::RunResult open = testkit::run(root, "{SNAP}N{ENTER}{ESC}", args("08/15/86"));
   EXPECT_TRUE(shows(open, 0, "DISPLAY FIXED ASSETS OPTIONS")) << open.snapshots[0];
+}
+
+TEST(HxnwSave, NewPasswordsShowAsTheMarkerOnceTyped) {
+  // Screen 1 edited with new passwords: when the screen is shown again for
+  // its ACCEPT question the passwords are not on it, only the marker.
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(
+      root, kIn + "N{ENTER}newpass{ENTER}oper1{ENTER}" + enters(4) + "{SNAP}{ESC}" + kOut, args("08/15/86"));
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.row(0, 9), "    CONTROLLER PASSWORD........: ********") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 10), "    OPERATOR PASSWORD..........: ********") << r.snapshots[0];
+  for (const char* secret : {"NEWPASS", "newpass", "OPER1", "oper1"})
+    EXPECT_EQ(r.snapshots[0].find(secret), std::string::npos) << secret;
+}
+
+TEST(HxnwScreens, ValuesStandBesideTheirLabels) {
+  // Screen 1's flags in column 34 after labels ending in column 32; the
+  // methods' percentages in column 38, 5-8 shown and 9-13 entered, each
+  // beside its method number and under "DB%".
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(root, kIn + "{SNAP}" + enters(4) + "{SNAP}{ESC}" + kOut, args("08/15/86"));
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.row(0, 8), "FIXED ASSETS PASSWORDS.........:") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 9), "    CONTROLLER PASSWORD........: ********") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 11), "INCORPORATED (Y/N).............: Y") << r.snapshots[0];
+  EXPECT_EQ(r.row(0, 14), "REPORT TO GL (Y/N).............: Y") << r.snapshots[0];
+  EXPECT_EQ(r.row(1, 5), "METHOD  ..............DESCRIPTION..............") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 9), "  4     ACRS STRAIGHT LINE  (AST-L)") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 11), std::string(37, ' ') + "DB%") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 12), "  5     DECLINING BALANCE  (DBA)     200") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 16), "  9     DECLINING BALANCE  (DBE)     110") << r.snapshots[1];
+  EXPECT_EQ(r.row(1, 20), " 13     DECLINING BALANCE  (DBI)      60") << r.snapshots[1];
 }
 
 TEST(HxnwSave, ADescriptionWithAQuoteIsSavedWithABlank) {

@@ -5,20 +5,9 @@
 // "<DC2>" stand for the compressed-print and normal-print strings.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace desk::programs::hxtc::expected {
-
-// The page as printed: the markers replaced, the first newline dropped.
-inline std::string page(std::string_view text) {
-  std::string s(text.substr(1));
-  for (auto [marker, code] : {std::pair<std::string_view, std::string_view>{"<SI>", "\x0f"}, {"<DC2>", "\x12"}}) {
-    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at))
-      s.replace(at, marker.size(), code);
-  }
-  return s;
-}
 
 inline constexpr std::string_view kMainNewThreeYear = R"(
 <SI>

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "programs/hxtc/tests/expected_pages.h"
+#include "testkit/data_files.h"
 #include "testkit/fa_fixture.h"
 #include "testkit/testkit.h"
 
@@ -91,12 +93,12 @@ TEST(HxtcSchedule, TaxBookPagesByHand) {
   // row in force, TEFRA 1 and 2 at 60 % and 40 %, the first and last day of
   // the year), then the regrouped rehabilitation with its second line and
   // the report totals.
-  EXPECT_EQ(pages[0], expected::page(expected::kMainNewThreeYear));
-  EXPECT_EQ(pages[1], expected::page(expected::kMainNewRegrouped));
+  EXPECT_EQ(pages[0], testkit::expected_page(expected::kMainNewThreeYear));
+  EXPECT_EQ(pages[1], testkit::expected_page(expected::kMainNewRegrouped));
   // Used property with the year's limit (printed only).
-  EXPECT_EQ(pages[2], expected::page(expected::kMainUsed));
+  EXPECT_EQ(pages[2], testkit::expected_page(expected::kMainUsed));
   // The unknown class, listed after the passes, and the end line.
-  EXPECT_EQ(pages[3], expected::page(expected::kMainInvalidClasses));
+  EXPECT_EQ(pages[3], testkit::expected_page(expected::kMainInvalidClasses));
 }
 
 TEST(HxtcSchedule, FiscalYearEndingDecember1999) {
@@ -119,7 +121,7 @@ TEST(HxtcSchedule, FiscalYearEndingDecember1999) {
   EXPECT_TRUE(shows(r, 0, "SCHEDULE FOR CURRENT YEAR 99")) << r.snapshots[0];
   const std::vector<std::string> pages = pages_of_only_job(root);
   ASSERT_EQ(pages.size(), 1u);
-  EXPECT_EQ(pages[0], expected::page(expected::kDecember1999));
+  EXPECT_EQ(pages[0], testkit::expected_page(expected::kDecember1999));
 }
 
 TEST(HxtcSchedule, ASecondRunListsEachAssetOnce) {
@@ -133,8 +135,8 @@ TEST(HxtcSchedule, ASecondRunListsEachAssetOnce) {
   EXPECT_EQ(jobs[1], jobs[0]);
   const std::vector<std::string> pages = testkit::job_pages(jobs[1]);
   ASSERT_EQ(pages.size(), 4u);
-  EXPECT_EQ(pages[1], expected::page(expected::kMainNewRegrouped));
-  EXPECT_EQ(pages[3], expected::page(expected::kMainInvalidClasses));
+  EXPECT_EQ(pages[1], testkit::expected_page(expected::kMainNewRegrouped));
+  EXPECT_EQ(pages[3], testkit::expected_page(expected::kMainInvalidClasses));
 }
 
 TEST(HxtcSchedule, NothingInRangeGivesTheMessageAndNoPrintJob) {
@@ -230,6 +232,61 @@ TEST(HxtcStartUp, MissingOrDamagedFilesEndWithTheirMessages) {
     EXPECT_TRUE(shows(r, 0, c.message)) << r.snapshots[0];
     EXPECT_TRUE(shows(r, 1, "MAIN MENU")) << c.message << "\n" << r.snapshots[1];
   }
+}
+
+TEST(HxtcStartUp, CompanyFileRecordsAndTheDataDirectory) {
+  struct Case {
+    std::function<void(const testkit::DataRoot&)> change;
+    const char* message;
+  } cases[] = {
+      {[](const testkit::DataRoot& root) { testkit::DataFiles(root).remove(testkit::kCompanyFile, 2, "CO"); },
+       "COMPANY FILE HEADER FOR 01"},
+      {[](const testkit::DataRoot& root) { testkit::DataFiles(root).remove(testkit::kCompanyFile, 2, "FA"); },
+       "FIXED ASSETS SYSTEM RECORD NOT FOUND"},
+      {[](const testkit::DataRoot& root) { testkit::set_fa_field(root, "data_path", "C:\\NOFA\\"); },
+       "UNABLE TO FIND DATA FILES"},
+      {[](const testkit::DataRoot& root) { std::filesystem::remove(root.file(testkit::kCompanyFile)); },
+       "COMPANY FILE FOR 01 NOT FOUND"},
+  };
+  for (const Case& c : cases) {
+    testkit::DataRoot root = testkit::DataRoot::demo();
+    c.change(root);
+    testkit::RunResult r = testkit::run(root, "{SNAP}{ENTER}{ESC}", args("08/15/86"));
+    ASSERT_FALSE(r.snapshots.empty()) << c.message;
+    EXPECT_TRUE(shows(r, 0, c.message)) << r.snapshots[0];
+  }
+}
+
+}  // namespace
+}  // namespace desk::programs::hxtc
+
+namespace desk::programs::hxtc {
+namespace {
+
+TEST(HxtcMenu, ANewUserPrintsTheTaxBookFromTheMenu) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  // The menu: company 01 and the run date as offered; the schedule's line.
+  testkit::RunResult menu = testkit::run(root, "{ENTER}{ENTER}{SNAP}{ESC}{ESC}", {"--date", "08/15/87"});
+  const std::string& screen = menu.snapshots.at(0);
+  const size_t at = screen.find(" - INVESTMENT TAX CREDIT SCHEDULE ");
+  ASSERT_NE(at, std::string::npos) << screen;
+  const std::string letter(1, screen[at - 1]);
+  // Tax book, the current year, every class and asset, paper; back at the
+  // book question ESC returns to the menu.
+  testkit::RunResult r = testkit::run(
+      root, "{ENTER}{ENTER}" + letter + "{SNAP}T{ENTER}Y{ENTER}{ENTER}{ENTER}{ENTER}{SNAP}{ESC}{SNAP}{ESC}",
+      {"--date", "08/15/87"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(shows(r, 0, "HXTC V4.21")) << r.snapshots[0];
+  EXPECT_TRUE(shows(r, 0, "INVESTMENT TAX CREDIT SCHEDULE"));
+  EXPECT_TRUE(shows(r, 1, "TAX, FINANCIAL, OR OPT. TAX (T/F/O)")) << "back at the book question";
+  EXPECT_TRUE(shows(r, 2, "MAIN MENU")) << r.snapshots[2];
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].find("INVESTMENT TAX CREDIT SCHEDULE - TAX - NEW"), std::string::npos);
+  EXPECT_NE(jobs[0].find("FOR FISCAL YEAR ENDING 06/30/87"), std::string::npos);
+  EXPECT_NE(jobs[0].find("E00005 WELDING RIG"), std::string::npos);
+  EXPECT_NE(jobs[0].find("(TOTAL USED ALLOWED)"), std::string::npos);
 }
 
 }  // namespace

@@ -74,5 +74,33 @@ TEST(KtenLimits, TooLargeValuesAreRefusedAtTheField) {
   }
 }
 
+// A quantity not above zero and a negative price are asked again with the
+// bell and a reason on the status row, not the bell alone.
+TEST(KtenLimits, RefusedQuantityAndPriceSayWhy) {
+  struct Case {
+    const char* why;
+    std::string lines;
+    const char* message;
+  } cases[] = {
+      {"a zero quantity",
+       "SA{ENTER}LABOR-HR{ENTER}{ENTER}{ENTER}{ENTER}0{ENTER}{SNAP}2{ENTER}{ENTER}{ENTER}{ENTER}",
+       "QUANTITY MUST BE ABOVE ZERO"},
+      {"a negative price",
+       "SA{ENTER}LABOR-HR{ENTER}{ENTER}{ENTER}{ENTER}2{ENTER}-5{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}",
+       "PRICE MAY NOT BE NEGATIVE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Outcome o = key(c.lines);
+    EXPECT_EQ(o.run.exit_status, 0) << o.run.err << o.run.final_screen();
+    ASSERT_FALSE(o.run.snapshots.empty());
+    EXPECT_NE(o.run.row(0, 25).find(c.message), std::string::npos) << o.run.snapshots[0];
+    // The line kept: 2 hours at the service's 55.00.
+    ASSERT_EQ(o.invoice.size(), 2u) << o.run.final_screen();
+    const rl::Layout& line = rl::invoice_line_layout_for(o.invoice[1][8]);
+    EXPECT_EQ(rl::get_packed(o.invoice[1], line, "amount"), 11000);
+  }
+}
+
 }  // namespace
 }  // namespace desk::programs::kten::testing

@@ -81,5 +81,61 @@ TEST(KtenStart, FailedStartLeavesACleanScreen) {
   EXPECT_EQ(s.find("*)EN"), std::string::npos) << s;
 }
 
+// A damaged file ends the start with its one message; the closing steps
+// touch no file that was never opened (no SYSTEM ERROR after it).
+TEST(KtenStart, DamagedFileShowsOneMessage) {
+  for (const char* code : {"KTEN", "RCFC"}) {
+    SCOPED_TRACE(code);
+    DataRoot root = DataRoot::demo();
+    write_file(root.file("ARMST001.D01"), std::string(300, 'x'));
+    RunResult r = run(root, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", code, "--date", "03/15/86"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    ASSERT_GE(r.snapshots.size(), 2u);
+    EXPECT_NE(r.snapshots[0].find("ERROR IN ACCOUNTS RECEIVABLE MASTER FILE FOR 01"),
+              std::string::npos)
+        << r.snapshots[0];
+    EXPECT_NE(r.snapshots[1].find("MAIN MENU"), std::string::npos) << r.snapshots[1];
+    for (const std::string& s : r.snapshots) EXPECT_EQ(s.find("SYSTEM ERROR"), std::string::npos) << s;
+  }
+}
+
+}  // namespace
+}  // namespace desk::programs::kten::testing
+
+namespace desk::programs::kten::testing {
+
+using namespace ::desk::testkit;
+using namespace ::desk::testkit::invoicing;
+namespace {
+
+// The daily loop: key an invoice, print it from KTDC, F2 back to invoice
+// entry and key the next one; a run cut off mid-invoice; the next run keys
+// another invoice with the next free number.
+TEST(KtenDailyLoop, KeyPrintKeyAgainAndAfterAnAbandonedRun) {
+  DataRoot root = DataRoot::demo();
+  RunResult day = run(root,
+                      header("ACME01") + stocked("SA", "LABOR-HR", "1") + finish_invoice() +
+                          // KTDC: all service invoices, no guide; back (range,
+                          // kind, titles) to its first prompt, F2 there.
+                          "{NEXT}C{ENTER}{ENTER}SAN{ENTER}{ESC}{ESC}{ESC}{F2}" +
+                          header("BAKER1") + stocked("SA", "LABOR-HR", "2") + finish_invoice() +
+                          leave(),
+                      {"--date", "03/15/86", "--start", "KTEN"});
+  EXPECT_EQ(day.exit_status, 0) << day.err << day.final_screen();
+  const std::vector<std::string> jobs = print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].find("001001"), std::string::npos);
+  DataFiles files(root);
+  EXPECT_FALSE(files.with_prefix(kInvoiceFile, 8, "001002I").empty()) << "the second invoice";
+
+  RunResult cut = run(root, header("CARTER") + stocked("SA", "LABOR-HR", "1"), kten_args());
+  EXPECT_EQ(cut.exit_status, 3);
+  RunResult again = run(root, header("DAVIS1") + stocked("SA", "LABOR-HR", "1") +
+                                  finish_invoice() + leave(), kten_args());
+  EXPECT_EQ(again.exit_status, 0) << again.err;
+  EXPECT_TRUE(files.with_prefix(kInvoiceFile, 8, "001003").empty()) << "nothing of the cut invoice";
+  EXPECT_FALSE(files.with_prefix(kInvoiceFile, 8, "001004I").empty());
+}
+
 }  // namespace
 }  // namespace desk::programs::kten::testing

@@ -28,6 +28,9 @@ TEST(KtenVisible, AcceptedLinesStayOnTheirRows) {
   EXPECT_NE(comment.find("CALLED OUT ON SUNDAY"), std::string::npos) << comment;
   EXPECT_NE(freight.find("UPS GROUND"), std::string::npos) << freight;
   EXPECT_EQ(freight.find("AMOUNT:"), std::string::npos) << freight;
+  // The type code's prompt is gone from a charge line whose service code
+  // is not asked (it would stand where the service code of an item stands).
+  EXPECT_EQ(freight.find("('ESC' TO END)"), std::string::npos) << freight;
   // 2 x 55.00 and the freight end in the same column.
   const size_t item_end = item.find("110.00") + 6, freight_end = freight.find("10.00") + 5;
   ASSERT_NE(item.find("110.00"), std::string::npos) << item;

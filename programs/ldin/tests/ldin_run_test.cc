@@ -109,6 +109,22 @@ TEST(LdinRun, LargestCountsAndOneTooMany) {
   EXPECT_EQ(r.row(3, 20), "You will need 12008320 bytes on for your G/L data files.");
 }
 
+TEST(LdinRun, AccountCountBelowTheChosenChartIsAskedAgain) {
+  // The standard chart brings 94 accounts and the demo company's 94 too: a
+  // smaller count would leave step 3 with a master file too small for them
+  // ("OUT OF SPACE" on a disk with room), so step 1 says why and asks again.
+  testkit::DataRoot root = two_companies();
+  const std::string keys = "{ENTER}GLDATA{ENTER}Y{ENTER}S50{ENTER}{SNAP}{ENTER}94{ENTER}{ENTER}{ENTER}{SNAP}N{ENTER}{ESC}"
+                           "{ENTER}{ENTER}C01{ENTER}93{ENTER}{SNAP}{ENTER}{ESC}{ESC}Y{ENTER}{ESC}";
+  testkit::RunResult r = testkit::run(root, keys, kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "THE CHART OF ACCOUNTS CHOSEN HOLDS 94 ACCOUNTS")) << r.snapshots[0];
+  // 94 x 154 bytes: 113 + 7 sectors cut to 120 (15360 bytes), with the
+  // default 150 budget accounts and 225 journal entries.
+  EXPECT_EQ(r.row(1, 20), "You will need 63360 bytes on for your G/L data files.") << r.snapshots[1];
+  EXPECT_TRUE(on_screen(r, 2, "THE CHART OF ACCOUNTS CHOSEN HOLDS 94 ACCOUNTS")) << r.snapshots[2];
+}
+
 TEST(LdinRun, CopyOptionRefusals) {
   testkit::DataRoot root = two_companies();
   {

@@ -280,6 +280,37 @@ TEST(RcfcRun, PaymentIsExemptWithoutQuestionAndPeriodsZeroIsRefused) {
   EXPECT_EQ(t.periods, 3);
 }
 
+// A value outside its field's range is asked again with the bell and the
+// reason on the status row, not in silence.
+TEST(RcfcRun, RefusedFieldsSayWhy) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  const std::string keys = to_form(false) + "ACME01{ENTER}07{ENTER}{ENTER}SA{ENTER}1{ENTER}" +
+                           "X{ENTER}{SNAP}A{ENTER}"      // status
+                           "-5{ENTER}{SNAP}10{ENTER}"    // amount
+                           "X{ENTER}{SNAP}E{ENTER}"      // T/E
+                           "9{ENTER}{SNAP}1{ENTER}"      // terms code
+                           "{ENTER}"                     // comment
+                           "Z{ENTER}{SNAP}Q{ENTER}"      // frequency
+                           "2{ENTER}{ENTER}{ENTER}" +    // periods, date, ACCEPT
+                           kLeave;
+  testkit::RunResult r = testkit::run(root, keys, kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const char* const reasons[] = {"ANSWER ONE OF: A I", "AMOUNT MAY NOT BE NEGATIVE",
+                                 "ANSWER ONE OF: T E", "ANSWER ONE OF: 0 1 2 3 4",
+                                 "ANSWER ONE OF: M B Q S A"};
+  ASSERT_EQ(r.snapshots.size(), std::size(reasons) + 1);
+  for (size_t i = 0; i < std::size(reasons); ++i)
+    EXPECT_NE(r.row(i, 25).find(reasons[i]), std::string::npos) << r.snapshots[i];
+  // What was finally typed is stored.
+  AutoTransaction t = stored(root, "ACME0107");
+  EXPECT_EQ(t.status, "A");
+  EXPECT_EQ(t.amount_cents, 1000);
+  EXPECT_EQ(t.te_flag, "E");
+  EXPECT_EQ(t.terms_code, "1");
+  EXPECT_EQ(t.frequency, "Q");
+  EXPECT_EQ(t.periods, 2);
+}
+
 TEST(RcfcRun, EscGoesBackOneField) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   const std::string keys =

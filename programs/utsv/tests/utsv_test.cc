@@ -90,8 +90,9 @@ TEST(UtsvRestore, SetWithOneFlippedByteIsRefusedWholeAndChangesNothing) {
   testkit::RunResult r = testkit::run(root, restore_keys(n), utsv_args());
   ASSERT_EQ(r.exit_status, 0) << r.err;
   const std::string& s = r.snapshots.at(0);
-  EXPECT_TRUE(has(s, "BACKUP SET ON DRIVE A: IS DAMAGED - PREMP000.D01")) << s;
-  EXPECT_TRUE(has(s, "DATA FILES NOT RESTORED."));
+  // The reason stays on the screen whole, broken over the message's lines.
+  EXPECT_TRUE(has(s, "BACKUP SET ON DRIVE A: IS DAMAGED")) << s;
+  EXPECT_TRUE(has(s, "PREMP000.D01: CHECKSUM DOES NOT MATCH - DATA FILES NOT RESTORED.")) << s;
   EXPECT_EQ(testkit::read_file(root.file("PREMP000.D01")), "employees, later");
   EXPECT_EQ(testkit::read_file(root.file("PRTRN.D01")), pr.files.at("PRTRN.D01"));
   EXPECT_EQ(company.get("COMPANY.D01", "PR"), later);
@@ -202,7 +203,8 @@ TEST(UtsvFormat, DensityChoicesGiveTheFormattersArguments) {
       {"3", "B", "FORMAT B:\n"},
       {"4", "A", "FORMAT A: /N:9 /T:80\n"},
       {"5", "A", "FORMAT A:\n"},
-      {"1", "C", nullptr},  // the data drive: the formatter fails
+      {"1", "C", nullptr},  // the data drive: the formatter fails, saying why
+      {"4", "C", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.choice) + " " + c.drive);
@@ -222,9 +224,11 @@ TEST(UtsvFormat, DensityChoicesGiveTheFormattersArguments) {
     if (c.recorded) {
       EXPECT_EQ(record, c.recorded);
     } else {
-      EXPECT_TRUE(has(r.snapshots.at(1), "FORMAT FAILED.  BE SURE THAT YOU HAVE SELECTED THE"))
+      // Not the density nor the DOS version: the drive holds the data.
+      EXPECT_TRUE(has(r.snapshots.at(1), "DRIVE C HOLDS THE DATA FILES - IT CANNOT BE FORMATTED."))
           << r.snapshots.at(1);
-      EXPECT_TRUE(has(r.snapshots.at(1), "PROPER OPTION FOR THE VERSION OF DOS THAT YOU ARE USING."));
+      EXPECT_TRUE(has(r.snapshots.at(1), "CHOOSE THE DRIVE OF A DISKETTE."));
+      EXPECT_FALSE(has(r.snapshots.at(1), "PROPER OPTION FOR THE VERSION OF DOS"));
       EXPECT_TRUE(std::filesystem::exists(root.file("COMPANY.D01")));
     }
   }

@@ -63,5 +63,18 @@ TEST(WghsRun, EscapeAtThePaperPromptEndsTheProgram) {
   EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
 }
 
+TEST(WghsRun, NextProgramKeysAtThePaperPrompt) {
+  // The next-program key offers the list (ESC there: the paper prompt
+  // again, nothing printed); F9 starts the program of menu line H.
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(root, "{NEXT}{SNAP}{ESC}{SNAP}{F9}{SNAP}{ESC}{ESC}", args());
+  ASSERT_GE(r.snapshots.size(), 3u) << r.err;
+  EXPECT_NE(r.snapshots[0].find("SELECT NEXT PROGRAM"), std::string::npos) << r.snapshots[0];
+  EXPECT_EQ(r.row(1, 7), "SET PAPER AT TOP OF FORM - PRESS 'ENTER'") << r.snapshots[1];
+  EXPECT_EQ(r.snapshots[1].find("SELECT OPTIONS"), std::string::npos) << r.snapshots[1];
+  EXPECT_NE(r.snapshots[2].find("PAYROLL TAX REPORTS"), std::string::npos) << r.snapshots[2];
+  EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
+}
+
 }  // namespace
 }  // namespace desk::programs::wghs

@@ -66,6 +66,28 @@ TEST(WgmrAdd, NoOrEscLeavesNothingOnFile) {
   EXPECT_EQ(whole_file(root), before);
 }
 
+// ESC on screen 1, 2 or 3 of a new employee returns to the code field with
+// the screen of the abandoned employee gone (nothing of it, not a piece of
+// its title, stays to look as if it were on file).
+TEST(WgmrAdd, AbandonedEmployeeLeavesNoScreenBehind) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  const std::string keys =
+      select("01", "Z900") + "{ENTER}" + "NEWMAN, NORA{ENTER}9 ELM{ESC}{SNAP}" +
+      "{ENTER}{ENTER}" + new_screen_1("NEWMAN, NORA", "111-22-3333") + "{ESC}{SNAP}" +
+      "{ENTER}{ENTER}" + new_screen_1("NEWMAN, NORA", "111-22-3333") + new_screen_2() + "{ESC}{SNAP}" +
+      "{ESC}" + leave();
+  testkit::RunResult r = testkit::run(root, keys, wgmr_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  ASSERT_GE(r.snapshots.size(), 3u);
+  for (const std::string& s : {r.snapshots[0], r.snapshots[1], r.snapshots[2]}) {
+    EXPECT_TRUE(shows(s, "EMPLOYEE CODE..: Z900")) << s;
+    for (const char* gone : {"TITLE", "ND ADDRESS", "PROCESSING STATUS", "NEWMAN", "9 ELM", "STATUTORY",
+                             "TAX CODES:"})
+      EXPECT_FALSE(shows(s, gone)) << gone << "\n" << s;
+  }
+  EXPECT_EQ(employee_part(root, "01Z9000"), "");
+}
+
 // A full employee file: the file's title with the "full" message, then the
 // end of the program, before any screen of the new employee.
 TEST(WgmrAdd, FullEmployeeFileEndsTheProgram) {

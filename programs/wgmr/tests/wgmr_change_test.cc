@@ -153,6 +153,24 @@ TEST(WgmrChange, ScreenThreeTaxCodesFilingStatusesAndDeductions) {
   expect_alternate_keys_current(root);  // the tax codes are in it
 }
 
+// A tax code whose record lists no filing-status letters (ILLINOIS in the
+// demo) takes a blank or "*": the refusal says so instead of an empty line.
+TEST(WgmrChange, FilingStatusRefusalOfACodeWithoutLettersSaysWhatIsValid) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  const std::vector<std::string> before = whole_file(root);
+  const std::string keys = select("01", "B200") + "{ENTER}{ENTER}" +
+                           // Screen 3 re-entered: IL kept, status S.
+                           "N{ENTER}" + "{ENTER}" + "S{ENTER}" + enters(4) + "{SNAP}{ENTER}" +
+                           // ESC gives the change up.
+                           "{ESC}" + leave();
+  testkit::RunResult r = testkit::run(root, keys, wgmr_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  ASSERT_GE(r.snapshots.size(), 1u);
+  EXPECT_TRUE(shows(r.snapshots[0], "INVALID Filing Status.  Valid entries:")) << r.snapshots[0];
+  EXPECT_TRUE(shows(r.snapshots[0], "(blank) or *")) << r.snapshots[0];
+  EXPECT_EQ(whole_file(root), before);
+}
+
 // Screens 4-6: negative amounts only where allowed, the weeks in
 // hundredths, the earned-income credit refused for an employee not
 // eligible.
@@ -192,6 +210,32 @@ TEST(WgmrChange, FigureScreensChecksAndTheEarnedIncomeCredit) {
   EXPECT_EQ(rl::get_int(p1, pl, "weeks_worked"), 100);
   const std::string p2 = employee_part(root, "03S0702");
   EXPECT_EQ(rl::get_money_cents(p2, rl::employee_totals_layout().field("qtd_eic_payment")), 0);
+}
+
+// An amount field ten characters wide takes more than a money field holds
+// (21,474,836.47): ten nines are refused like any bad value, the cursor
+// back on the field, instead of stopping the program in the error window.
+TEST(WgmrChange, AmountBeyondTheMoneyFieldIsRefused) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  const std::vector<Failing> screen_2 = {
+      {10, "9999999999", "INVALID number, number may not be larger than 21,474,836.47.", "", "7.5"},
+  };
+  const std::vector<Failing> screen_4 = {
+      {1, "-999999999", "INVALID number, number may not be smaller than -21,474,836.48.", "", "-3"},
+  };
+  const std::string keys = select("03", "S070") + "{ENTER}" + "N{ENTER}" + failing_entry(30, screen_2) +
+                           "{ENTER}{ENTER}" +
+                           // Text 11 Y; screen 4 re-entered through its own question.
+                           "{ENTER}" + "N{ENTER}" + failing_entry(27, screen_4) + "{ENTER}" + "{ESC}" + leave();
+  testkit::RunResult r = testkit::run(root, keys, wgmr_args());
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  ASSERT_GE(r.snapshots.size(), 2u);
+  EXPECT_TRUE(shows(r.snapshots[0], screen_2[0].line1)) << r.snapshots[0];
+  EXPECT_TRUE(shows(r.snapshots[1], screen_4[0].line1)) << r.snapshots[1];
+  const std::string p0 = employee_part(root, "03S0700");
+  EXPECT_EQ(rl::get_money_cents(p0, rl::employee_layout().field("pay_rate")), 750);
+  const std::string p1 = employee_part(root, "03S0701");
+  EXPECT_EQ(rl::get_money_cents(p1, rl::employee_period_layout().field("regular_earnings")), -300);
 }
 
 // The net amount after screen 6: year earnings and incomes less the year's

@@ -62,13 +62,19 @@ long read_number(RecordFileService& rf, int16_t h, int32_t rn) {
   std::vector<int16_t> hs(5, 0);
   int16_t failed = 0, st = 0;
   rf.rf_open_all(kNames, lens, hs, failed, st);
-  if (st != 0) _exit(21);
+  if (st != 0) {
+    std::fprintf(stderr, "poster %d: open: %d %s\n", who, st, rf.last_message().c_str());
+    _exit(21);
+  }
   std::mt19937 rng(static_cast<uint32_t>(who * 7919 + 17));
   for (int i = 0; i < count; ++i) {
     int customer = static_cast<int>(rng() % kCustomers);
     long amount = 1 + static_cast<long>(rng() % 5000);
     rf.group_begin(st);
-    if (st != 0) _exit(22);
+    if (st != 0) {
+      std::fprintf(stderr, "poster %d: group: %d %s\n", who, st, rf.last_message().c_str());
+      _exit(22);
+    }
     // The next number, read inside the group and reserved by writing it.
     int32_t ctl = rn_of(rf, hs[0], "NEXT");
     long number = read_number(rf, hs[0], ctl);
@@ -165,7 +171,9 @@ class ConcurrencyTest : public ::testing::Test {
       ::close(kids[w].second);
       int status = 0;
       ::waitpid(kids[w].first, &status, 0);
-      if (w != victim) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "poster " << w << " " << status;
+      if (w != victim) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "poster " << w << " " << status;
+      }
       size_t pos = 0, nl;
       if (w == victim) victim_reports_ = static_cast<int>(std::count(log.begin(), log.end(), '\n'));
       while ((nl = log.find('\n', pos)) != std::string::npos) {
@@ -205,7 +213,9 @@ class ConcurrencyTest : public ::testing::Test {
     EXPECT_LE(invoices.size(), numbers.size() + may_have_more);
     long next = read_number(rf, hs[0], rn_of(rf, hs[0], "NEXT"));
     EXPECT_EQ(next, static_cast<long>(invoices.size()) + 1);
-    if (!invoices.empty()) EXPECT_EQ(*invoices.rbegin(), static_cast<long>(invoices.size()));
+    if (!invoices.empty()) {
+      EXPECT_EQ(*invoices.rbegin(), static_cast<long>(invoices.size()));
+    }
     // Balances: the sum of the customer's transactions.
     long total = 0;
     for (int c = 0; c < kCustomers; ++c) {
@@ -222,7 +232,9 @@ class ConcurrencyTest : public ::testing::Test {
     }
     long reported_total = 0;
     for (const Posting& p : reported) reported_total += p.amount;
-    if (may_have_more == 0) EXPECT_EQ(total, reported_total);
+    if (may_have_more == 0) {
+      EXPECT_EQ(total, reported_total);
+    }
     rf.rf_close_all(hs, failed, st);
     ASSERT_EQ(st, 0);
     for (const char* n : {"/CTL.D01", "/INV.D01", "/CUS.D01", "/TRN.D01", "/LOAD.D01"}) {
