@@ -32,6 +32,8 @@ constexpr int kTransactionBytesPerRecord = 323;
 constexpr int kWorkBytesPerRecord = 64;
 constexpr int kSpareBlocks = 16;
 
+constexpr const char* kClosedMeanwhile = "PERIOD CLOSED MEANWHILE ON ANOTHER TERMINAL - NOTHING CHANGED";
+
 int blocks_for(int records, int bytes_each) {
   return static_cast<int>((static_cast<int64_t>(records) * bytes_each + 127) / 128) + kSpareBlocks;
 }
@@ -84,7 +86,9 @@ class PeriodClose {
   std::vector<GlEntry> transfer_entries(const std::vector<GlEntry>& entries,
                                         const std::vector<GlEntry>& system) const;
   std::optional<CloseResult> write_transfer(const std::vector<GlEntry>& entries);
-  void close_the_period();
+  bool still_current(const std::string& ap_record) const;
+  bool still_current();
+  bool close_the_period();
   CloseResult fail(const std::string& message) {
     close_extras();
     if (!pending_.empty()) drives_.file_delete(pending_);
@@ -266,8 +270,27 @@ std::optional<CloseResult> PeriodClose::write_transfer(const std::vector<GlEntry
   }
 }
 
-// The commit point: the "AP" record re-read and rewritten in one group.
-void PeriodClose::close_the_period() {
+// Whether the "AP" record still names the generation and location this
+// run started from: another terminal may have closed the period meanwhile.
+bool PeriodClose::still_current(const std::string& ap_record) const {
+  const rl::Layout& a = rl::ap_system_layout();
+  return rl::get_text(ap_record, a.field("generation")) == plan_.generation &&
+         same_location(drives_, format::up_to_blank(rl::get_text(ap_record, a.field("data_path"))),
+                       plan_.old_path);
+}
+
+bool PeriodClose::still_current() {
+  rl::FileHandle& company = files_.company;
+  if (company.find_exact("AP", 2) != rl::Found::kFound)
+    throw rl::RecordStatusError(recfile::kNotFound, "FIND", "A/P SYSTEM RECORD");
+  std::string r = company.read();
+  r.resize(rl::kCompanyRecordLength, ' ');
+  return still_current(r);
+}
+
+// The commit point: the "AP" record re-read and rewritten in one group;
+// false (nothing written) when the period was closed meanwhile.
+bool PeriodClose::close_the_period() {
   const rl::Layout& a = rl::ap_system_layout();
   rl::FileHandle& company = files_.company;
   rl::PostingGroup group(layer_, {&company});
@@ -275,6 +298,7 @@ void PeriodClose::close_the_period() {
     throw rl::RecordStatusError(recfile::kNotFound, "FIND", "A/P SYSTEM RECORD");
   std::string r = company.read();
   r.resize(rl::kCompanyRecordLength, ' ');
+  if (!still_current(r)) return false;
   const int counter = rl::get_byte(r, a.field("period_counter"));
   rl::set_byte(r, a.field("period_counter"), counter >= 254 ? 1 : counter + 1);
   rl::set_text(r, a, "period_flag", "N");
@@ -285,6 +309,7 @@ void PeriodClose::close_the_period() {
   rl::set_text(r, a, "data_path", plan_.new_path);
   company.write(r);
   group.commit();
+  return true;
 }
 
 CloseResult PeriodClose::run() {
@@ -300,6 +325,9 @@ CloseResult PeriodClose::run() {
   transactions = std::max(transactions, plan_.transaction_count);
   distributions = std::max(distributions, plan_.distribution_count);
 
+  // Before any file is touched: the generation files of a period closed
+  // meanwhile are in use, not left by a crashed run.
+  if (!still_current()) return fail(kClosedMeanwhile);
   if (!make_room_for(new_master_) || !make_room_for(new_transactions_))
     return {CloseOutcome::kCancelled, "", false};
   const std::string& cc = plan_.company;
@@ -340,7 +368,7 @@ CloseResult PeriodClose::run() {
     if (!drives_.file_copy(old_auto_, new_auto_).ok()) return fail("UNABLE TO TRANSFER AUTO INVOICE FILE");
   }
 
-  close_the_period();
+  if (!close_the_period()) return fail(kClosedMeanwhile);
   if (!pending_.empty()) settle_pending_transfer(drives_, {transfer_location_}, cc, next_);
   remove_with_side_files(drives_, work_);
   return {CloseOutcome::kClosed, "", transfers};

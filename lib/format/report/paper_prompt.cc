@@ -14,6 +14,8 @@ std::string paper_prompt_string(std::string_view head, std::string_view field) {
 }
 
 PaperOutcome paper_prompt(ui::Ui& ui, std::string_view head, std::string_view field) {
+  // The key field starts empty, not with the answer of the question before.
+  ui.entry_text.clear();
   ui.enter_any_key(paper_prompt_string(head, field));
   return ui.key == ui.screen().key_values().end_key() ? PaperOutcome::kEscape : PaperOutcome::kReady;
 }

@@ -119,5 +119,15 @@ TEST(BvclDialogue, CurrentLocationTypedAnotherWayIsTheSamePlace) {
   EXPECT_FALSE(fs::exists(root.file("PAY2/SCR.$$$")));
 }
 
+// The paper prompt's key field starts empty, not with the answer of the
+// question before it.
+TEST(BvclDialogue, PaperPromptShowsNoEarlierAnswer) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  testkit::write_ap_company(root, period_company());
+  testkit::RunResult r = testkit::run(root, until_path + "{ENTER}D{ENTER}D{ENTER}{SNAP}{ESC}{ESC}", kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_EQ(row_of(r.snapshots[0], 18), "SET PAPER AT TOP OF FORM - PRESS 'ENTER'") << r.snapshots[0];
+}
+
 }  // namespace
 }  // namespace desk::programs::bvcl::testing

@@ -372,5 +372,24 @@ TEST_P(BvclKill, FullDiskAtAnyWriteLeavesTheOldPeriod) {
 
 INSTANTIATE_TEST_SUITE_P(InPlaceAndNewLocation, BvclKill, ::testing::Bool());
 
+// Two terminals close the same period: the one that commits second finds
+// the generation it started from replaced and stops, leaving the other's
+// close (system record, generation 002, transfer file) as it stands.
+TEST(BvclTwoTerminals, PeriodClosedMeanwhileIsNotClosedAgain) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  testkit::write_ap_company(root, period_company());
+  ASSERT_EQ(period_end_on(*dos::posix_env(), root, false), CloseOutcome::kClosed);
+  const std::string ap = testkit::dump_csv(root, "COMPANY.D01", "ap_system");
+  const std::string master = testkit::dump_csv(root, "APMST002.D01", "ap_master");
+  const std::string transactions = testkit::dump_csv(root, "APTRN002.D01", "ap_transaction");
+  const std::string transfer = testkit::read_file(root.file("APGLT.D01"));
+  // This terminal read generation 001 before that close.
+  EXPECT_EQ(period_end_on(*dos::posix_env(), root, false), CloseOutcome::kFailed);
+  EXPECT_EQ(testkit::dump_csv(root, "COMPANY.D01", "ap_system"), ap);
+  EXPECT_EQ(testkit::dump_csv(root, "APMST002.D01", "ap_master"), master);
+  EXPECT_EQ(testkit::dump_csv(root, "APTRN002.D01", "ap_transaction"), transactions);
+  EXPECT_TRUE(testkit::read_file(root.file("APGLT.D01")) == transfer);
+}
+
 }  // namespace
 }  // namespace desk::programs::bvcl::testing
