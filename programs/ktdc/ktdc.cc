@@ -242,6 +242,7 @@ void Ktdc::dialogue() {
         u.pick_from_list_close(list);
         if (u.key_result().special() || row < 1 || row > 2) {
           form_.titles = true;  // back at the titles question
+          u.display_screen_string("[M0701Z]<>");
           step = Step::kTitles;
           break;
         }
@@ -337,6 +338,9 @@ void Ktdc::dialogue() {
 
       case Step::kPrint:
         print_run();
+        // The next choice starts clean: the range of the run just printed
+        // goes (for all invoices its choice row, for a range its numbers).
+        u.display_screen_string(range_.all ? "[M0901Z]<>" : "[M1101Z]<>");
         step = range_.all ? Step::kRange : Step::kBeginNumber;
         break;
     }

@@ -431,15 +431,18 @@ Kten::LineStep Kten::line_check() {
 // stand so.
 void Kten::draw_accepted_line() {
   if (is_item_code(line_.code)) return;
+  // Texts are drawn as display-only field values, so that what was typed
+  // shows as typed ("[" and "<" included).
   if (line_.code == 'M') {
-    show("[M" + row_text() + "04K]" + format::screen_safe(format::trim_right(line_.description).substr(0, 77)) + "<>");
+    std::string comment = format::pad_right(line_.description, 77).substr(0, 77);
+    screen().screen_entry("[M" + row_text() + "04K]<A000477!", ui().key, comment);
     return;
   }
   // The type code's "('ESC' TO END)" still stands where an item's service
   // code goes; a charge line has none.
   show("[M" + row_text() + "06]" + std::string(std::string_view(kTypeEndHint).size(), ' ') + "<>");
-  const std::string comment = format::trim_right(line_.description).substr(0, 35);
-  show("[M" + row_text() + "26K]" + format::screen_safe(comment) + "<>");
+  std::string comment = format::pad_right(line_.description, 35).substr(0, 35);
+  screen().screen_entry("[M" + row_text() + "26K]<A002635!", ui().key, comment);
   double amount = line_.amount;
   screen().screen_entry("[M" + row_text() + "62H]<Q006212!", ui().key, amount);
   show("[M" + row_text() + "77H]" + std::string(1, line_.te_flag) + "<>");

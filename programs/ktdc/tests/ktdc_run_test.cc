@@ -370,6 +370,30 @@ TEST(KtdcRun, GoingBackClearsTheLaterSteps) {
   EXPECT_EQ(r.snapshots[2].find("R - RANGE OF INVOICES"), std::string::npos) << r.snapshots[2];
 }
 
+// After printing, and after ESC at the kind list, the step asked again
+// starts on a clean area: the range choice, the ending number or the kind
+// of the run just printed are not left standing beside it.
+TEST(KtdcRun, AfterPrintingTheNextChoiceStartsClean) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  {
+    Fixture f(root);
+    standard_files(f);
+  }
+  testkit::RunResult r = testkit::run(
+      root,
+      "{ENTER}{ENTER}SAN{ENTER}{SNAP}"                 // all printed: the range list again
+      "R{ENTER}{ENTER}{SEL}{ENTER}N{ENTER}{SNAP}"      // a range printed: its beginning again
+      "{ESC}{ESC}{ESC}{SNAP}" + std::string(kLeave),   // back to the titles question
+      kArgs);
+  ASSERT_GE(r.snapshots.size(), 3u) << r.err;
+  EXPECT_EQ(testkit::print_jobs(root.print_dir()).size(), 2u) << r.final_screen();
+  // Work-window row n is screen row n + 1.
+  // (The open range list shows its own row "A - ALL INVOICES" further right.)
+  EXPECT_NE(r.row(0, 10).find("A - ALL INVOICES"), 0u) << r.snapshots[0];
+  EXPECT_EQ(r.snapshots[1].find("ENDING INVOICE NUMBER...: 000"), std::string::npos) << r.snapshots[1];
+  EXPECT_EQ(r.snapshots[2].find("S - SERVICE INVOICES"), std::string::npos) << r.snapshots[2];
+}
+
 TEST(KtdcRun, RangeAskedButNothingPrintedShowsTheEndMessage) {
   testkit::DataRoot root = testkit::DataRoot::empty();
   {

@@ -38,5 +38,19 @@ TEST(KtenVisible, AcceptedLinesStayOnTheirRows) {
   EXPECT_EQ(item_end, freight_end) << item << "\n" << freight;
 }
 
+// Brackets and angle brackets typed in a comment stay as typed on the
+// accepted row (the row is drawn as a field value, not as screen text).
+TEST(KtenVisible, CommentsKeepTheirBrackets) {
+  DataRoot root = DataRoot::demo();
+  RunResult r = run(root,
+                    header("ACME01") + comment_line("SEE [NOTE 2] <URGENT>") +  // row 7
+                        charge("MD", "1", "FEE <A>", "5", "E") +              // row 8
+                        "{SNAP}{ESC}{ENTER}" + leave(),
+                    kten_args());
+  EXPECT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_NE(r.row(0, 8).find("SEE [NOTE 2] <URGENT>"), std::string::npos) << r.row(0, 8);
+  EXPECT_NE(r.row(0, 9).find("FEE <A>"), std::string::npos) << r.row(0, 9);
+}
+
 }  // namespace
 }  // namespace desk::programs::kten::testing
