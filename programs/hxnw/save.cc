@@ -4,29 +4,13 @@
 #include "lib/records/errors.h"
 #include "lib/records/layouts/fa_layouts.h"
 #include "lib/screen/ui.h"
+#include "lib/security/password_field.h"
 #include "programs/hxnw/hxnw.h"
 
 namespace desk::programs::hxnw {
 
 namespace fa = desk::fixed_assets;
 using fa::SearchMode;
-
-namespace {
-
-// What a password field of the record holds after the pass: an entry left
-// as the marker keeps the password (a password an older release kept in
-// clear moves into the store); any other entry replaces it, blank removes.
-std::string settle_password(security::PasswordStore& store, const security::PasswordKey& key,
-                            const std::string& field, const std::string& entry) {
-  const std::string marker(security::kPasswordMarker);
-  if (entry == marker) {
-    if (!security::password_field_set(field) || field == marker) return field;
-    return store.set(key, field);
-  }
-  return store.set(key, entry);
-}
-
-}  // namespace
 
 Hxnw::Step Hxnw::step_save() {
   // 1. The class file, written to a temporary name and renamed.
@@ -65,10 +49,11 @@ Hxnw::Step Hxnw::step_save() {
   FaOptions saved = work_;
   // The password store first: the record's marker then always has its hash.
   saved.controller_field =
-      settle_password(*passwords_, {company_, "FA", security::PasswordRole::kController},
-                      current.controller_field, controller_entry_);
-  saved.operator_field = settle_password(*passwords_, {company_, "FA", security::PasswordRole::kOperator},
-                                         current.operator_field, operator_entry_);
+      security::settle_password_field(*passwords_, {company_, "FA", security::PasswordRole::kController},
+                                      current.controller_field, controller_entry_);
+  saved.operator_field =
+      security::settle_password_field(*passwords_, {company_, "FA", security::PasswordRole::kOperator},
+                                      current.operator_field, operator_entry_);
   place_options(saved, &record);
   c.record = record;
   a.rewrite(kCompanyChannel);

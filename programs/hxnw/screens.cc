@@ -5,6 +5,7 @@
 #include "lib/records/errors.h"
 #include "lib/records/layouts/fa_layouts.h"
 #include "lib/screen/ui.h"
+#include "lib/security/password_field.h"
 #include "programs/hxnw/hxnw.h"
 #include "services/screen/dates.h"
 #include "services/screen/screen_service.h"
@@ -158,9 +159,8 @@ Hxnw::Step Hxnw::step_main_question() {
   }
   if (ui().entry_yes == 0) return Step::kLeave;
   work_ = stored_;
-  const std::string marker(security::kPasswordMarker);
-  controller_entry_ = security::password_field_set(work_.controller_field) ? marker : std::string(8, ' ');
-  operator_entry_ = security::password_field_set(work_.operator_field) ? marker : std::string(8, ' ');
+  controller_entry_ = security::password_entry_preset(work_.controller_field);
+  operator_entry_ = security::password_entry_preset(work_.operator_field);
   return Step::kPasswords;
 }
 

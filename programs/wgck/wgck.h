@@ -12,6 +12,7 @@
 #include "lib/chain/program_files.h"
 #include "lib/format/report/print_job.h"
 #include "lib/payroll/employee_selection.h"
+#include "lib/payroll/payroll_files.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "programs/wgck/register_report.h"
 
@@ -45,12 +46,8 @@ class Wgck : public chain::Program {
 
   // The company file, then the employee file and the tax file.
   chain::ProgramFiles files_{"PR"};
-  records::FileHandle& employees_ = files_.declare(
-      {.stem = "PREMP", .naming = chain::Naming::kGeneration,
-       .title = "EMPLOYEE FILE GEN#-{GEN} FOR COMPANY {CO}", .layout = &records::employee_layout()});
-  records::FileHandle& taxes_ = files_.declare(
-      {.stem = "PRTAX", .title = "TAX FILE FOR COMPANY {CO}", .access = chain::Access::kDirect,
-       .record_length = records::kPrTaxRecordLength});
+  records::FileHandle& employees_ = files_.declare(payroll::employee_file_spec());
+  records::FileHandle& taxes_ = files_.declare(payroll::tax_file_spec());
 
   std::string company_name_;
   bool departments_ = true;

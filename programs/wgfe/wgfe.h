@@ -11,6 +11,7 @@
 #include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "lib/payroll/handoff.h"
+#include "lib/payroll/payroll_files.h"
 #include "lib/records/layouts/pr_layouts.h"
 
 namespace desk::programs {
@@ -34,11 +35,7 @@ class Wgfe : public chain::Program {
 
  private:
   chain::ProgramFiles files_{"PR"};
-  records::FileHandle& tax_ = files_.declare({.stem = "PRTAX",
-                                              .naming = chain::Naming::kModule,
-                                              .title = "TAX FILE FOR COMPANY {CO}",
-                                              .access = chain::Access::kDirect,
-                                              .record_length = records::kPrTaxRecordLength});
+  records::FileHandle& tax_ = files_.declare(payroll::tax_file_spec());
   payroll::Handoff handoff_;
 };
 

@@ -13,6 +13,7 @@
 #include "lib/format/report/print_job.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "lib/payroll/employee_selection.h"
+#include "lib/payroll/payroll_files.h"
 #include "lib/screen/record_pick_list.h"
 #include "programs/wghs/transaction_list.h"
 
@@ -60,12 +61,8 @@ class Wghs : public chain::Program {
   records::FileHandle& transactions_ = files_.declare(
       {.stem = "PRTRN", .title = "TRANSACTION FILE GEN#-{GEN} FOR COMPANY {CO}",
        .layout = &records::pr_transaction_layout()});
-  records::FileHandle& employees_ = files_.declare(
-      {.stem = "PREMP", .naming = chain::Naming::kGeneration,
-       .title = "EMPLOYEE FILE GEN#-{GEN} FOR COMPANY {CO}", .layout = &records::employee_layout()});
-  records::FileHandle& taxes_ = files_.declare(
-      {.stem = "PRTAX", .title = "TAX FILE FOR COMPANY {CO}", .access = chain::Access::kDirect,
-       .record_length = records::kPrTaxRecordLength});
+  records::FileHandle& employees_ = files_.declare(payroll::employee_file_spec());
+  records::FileHandle& taxes_ = files_.declare(payroll::tax_file_spec());
 
   std::string company_name_;
   bool departments_ = true;

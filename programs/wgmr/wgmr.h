@@ -13,6 +13,7 @@
 #include "lib/chain/program_files.h"
 #include "lib/chain/registry.h"
 #include "lib/payroll/handoff.h"
+#include "lib/payroll/payroll_files.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "programs/wgmr/employee.h"
 #include "programs/wgmr/screen_fields.h"
@@ -101,16 +102,8 @@ class Wgmr : public chain::Program {
   bool read_handoff();
 
   chain::ProgramFiles files_{"PR"};
-  records::FileHandle& employees_ = files_.declare({
-      .stem = "PREMP",
-      .naming = chain::Naming::kGeneration,
-      .title = "EMPLOYEE FILE GEN#-{GEN} FOR COMPANY {CO}",
-      .layout = &records::employee_layout()});
-  records::FileHandle& taxes_ = files_.declare({.stem = "PRTAX",
-                                                .naming = chain::Naming::kModule,
-                                                .title = "TAX FILE FOR COMPANY {CO}",
-                                                .access = chain::Access::kDirect,
-                                                .record_length = records::kPrTaxRecordLength});
+  records::FileHandle& employees_ = files_.declare(payroll::employee_file_spec());
+  records::FileHandle& taxes_ = files_.declare(payroll::tax_file_spec());
 
   bool started_ = false;  // SCR.$$$ was there: the files are open
   payroll::Handoff handoff_;

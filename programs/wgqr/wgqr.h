@@ -10,6 +10,7 @@
 
 #include "lib/chain/program.h"
 #include "lib/chain/program_files.h"
+#include "lib/payroll/payroll_files.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "programs/wgqr/tax_figures.h"
 
@@ -48,12 +49,8 @@ class Wgqr : public chain::Program {
   // The company file, then the employee file and the tax file; the work
   // file is opened after them.
   chain::ProgramFiles files_{"PR"};
-  records::FileHandle& employees_ = files_.declare(
-      {.stem = "PREMP", .naming = chain::Naming::kGeneration,
-       .title = "EMPLOYEE FILE GEN#-{GEN} FOR COMPANY {CO}", .layout = &records::employee_layout()});
-  records::FileHandle& taxes_ = files_.declare(
-      {.stem = "PRTAX", .title = "TAX FILE FOR COMPANY {CO}", .access = chain::Access::kDirect,
-       .record_length = records::kPrTaxRecordLength});
+  records::FileHandle& employees_ = files_.declare(payroll::employee_file_spec());
+  records::FileHandle& taxes_ = files_.declare(payroll::tax_file_spec());
   records::FileHandle* work_ = nullptr;
 
   std::array<std::string, 4> company_lines_;
