@@ -57,6 +57,8 @@ Outcome Program::run(Session& session) {
   session.screen.reset_entry_options();
   // F1 on a field without a help number shows this program's general help.
   session.screen.set_screen_help(ui::general_help_number(code_));
+  // Help numbers are not unique across programs: this program's own texts.
+  session.screen.set_help_provider([code = code_](int n) { return ui::program_help_text(code, n); });
   // Step 4 (step 3, the cents rounding, is cents()).
   next_file = std::string(kMenuProgram);
   pass_on.clear();

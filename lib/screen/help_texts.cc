@@ -103,6 +103,35 @@ const std::map<int, std::string>& table() {
   return kTexts;
 }
 
+// Texts of one program's help numbers that other programs use for other
+// fields, by program code.
+using ProgramTexts = std::map<std::string, std::map<int, std::string>>;
+
+// The credit schedules' selection screens (HXTC, HXRP).
+std::map<int, std::string> schedule_texts(const char* what) {
+  return {
+      {51, "THE FIRST CLASS OF THE RANGE: A CODE OF THE CLASS FILE\n(F11 LISTS THE CLASSES)."},
+      {52, "THE LAST CLASS OF THE RANGE: A CODE OF THE CLASS FILE, NOT\n"
+           "BEFORE THE FIRST IN THE CLASS FILE'S ORDER (F11 LISTS THEM)."},
+      {54, "THE FIRST ASSET OF THE RANGE: AN ASSET CODE ON FILE\n(F11 LISTS THE ASSETS)."},
+      {55, "THE LAST ASSET OF THE RANGE: AN ASSET CODE ON FILE, NOT BELOW\n"
+           "THE FIRST (F11 LISTS THE ASSETS)."},
+      {906, std::string(what) +
+                ":\nONE BOOK (TAX, FINANCIAL OR OPTIONAL TAX) FOR THE CURRENT OR THE\n"
+                "PREVIOUS FISCAL YEAR, ALL OR A RANGE OF CLASSES AND ASSETS,\n"
+                "PRINTED ON 132-COLUMN, 66-LINE PAGES.\n\n" +
+                kKeys},
+  };
+}
+
+const ProgramTexts& program_tables() {
+  static const ProgramTexts kTexts = {
+      {"HXTC", schedule_texts("INVESTMENT TAX CREDIT SCHEDULE")},
+      {"HXRP", schedule_texts("ITC RECAPTURE SCHEDULE")},
+  };
+  return kTexts;
+}
+
 }  // namespace
 
 std::string help_text(int number) {
@@ -111,11 +140,22 @@ std::string help_text(int number) {
   return it == t.end() ? std::string() : it->second;
 }
 
+std::string program_help_text(std::string_view program_code, int number) {
+  const auto& own = program_tables();
+  auto program = own.find(std::string(program_code));
+  if (program != own.end()) {
+    auto it = program->second.find(number);
+    if (it != program->second.end()) return it->second;
+  }
+  return help_text(number);
+}
+
 int general_help_number(std::string_view code) {
   if (code == "KTEN") return 901;
   if (code == "KTDC") return 902;
   if (code == "RCFC") return 903;
   if (code == "DESK") return 904;
+  if (code == "HXTC" || code == "HXRP") return 906;  // their own text (program_help_text)
   return 0;
 }
 

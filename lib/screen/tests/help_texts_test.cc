@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace desk::ui {
 namespace {
@@ -18,15 +19,16 @@ namespace {
 // Help numbers named in the program sources: the last three digits of a
 // field specification ("<Y001501157>"), a pick-list row's "<069>", and
 // KTDC's invoice-number prompts, which pass theirs as text ("169").
-std::set<int> help_numbers_in_sources() {
+std::set<int> help_numbers_in_sources(
+    std::vector<const char*> dirs = {"programs/kten", "programs/ktdc", "programs/rcfc", "programs/desk",
+                                     "lib/records"}) {
   const char* root = std::getenv("DESK_SOURCE");
   if (root == nullptr) root = DESK_SOURCE_DIR;
   std::set<int> out;
   const std::regex field("[ANQRDYCI][0-9]{6}([0-9]{3})[>!A-Z]");
   const std::regex row("<([0-9]{3})>");
   const std::regex prompt("ask_invoice_number\\([^,]+, \"([0-9]{3})\"\\)");
-  for (const char* dir : {"programs/kten", "programs/ktdc", "programs/rcfc", "programs/desk",
-                          "lib/records"}) {
+  for (const char* dir : dirs) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(root) + "/" + dir)) {
       if (entry.path().extension() != ".cc") continue;
       std::ifstream in(entry.path());
@@ -56,9 +58,30 @@ TEST(HelpTexts, EveryNumberTheScreensUseHasItsText) {
   EXPECT_FALSE(help_text(0).empty()) << "the keys, for programs without their own";
 }
 
+// The credit schedules' range fields carry numbers that other programs
+// use for other fields: each program looks its own texts up first.
+TEST(HelpTexts, ProgramsOwnTextsComeFirst) {
+  const std::set<int> used = help_numbers_in_sources({"lib/fixed_assets/schedule"});
+  ASSERT_FALSE(used.empty()) << "sources not found";
+  for (const char* program : {"HXTC", "HXRP"}) {
+    for (int n : used) {
+      if (n == 0) continue;  // no number: the screen's general help
+      const std::string t = program_help_text(program, n);
+      EXPECT_FALSE(t.empty()) << program << " help " << n;
+      EXPECT_NE(t, help_text(n)) << program << " help " << n << " is another program's";
+    }
+    EXPECT_FALSE(program_help_text(program, general_help_number(program)).empty()) << program;
+  }
+  // Other programs keep the shared texts.
+  EXPECT_EQ(program_help_text("RCFC", 51), help_text(51));
+  EXPECT_EQ(program_help_text("KTEN", 41), help_text(41));
+}
+
 TEST(HelpTexts, TextsFitTheHelpWindow) {
-  for (int n = 0; n < 1000; ++n) {
-    const std::string t = help_text(n);
+  for (int n = 0; n < 3000; ++n) {
+    // 0-999 the shared texts, then those of HXTC and HXRP.
+    const char* programs[] = {"", "HXTC", "HXRP"};
+    const std::string t = program_help_text(programs[n / 1000], n % 1000);
     if (t.empty()) continue;
     std::istringstream in(t);
     std::string line;

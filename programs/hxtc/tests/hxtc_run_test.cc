@@ -193,6 +193,27 @@ TEST(HxtcDialogue, ClassAndAssetRangesWithTheirChecks) {
     EXPECT_EQ(jobs[0].find(absent), std::string::npos) << absent;
 }
 
+// F1 on each code field of the ranges explains that field (the help
+// numbers of these fields are used by other programs for other fields).
+TEST(HxtcDialogue, HelpOnTheRangeFieldsNamesTheField) {
+  testkit::DataRoot root = main_root();
+  testkit::RunResult r = testkit::run(root,
+                                      "T{ENTER}N{ENTER}{ENTER}R"
+                                      "{F1}{SNAP}{ESC}EQUIP{ENTER}"   // 0: beginning class
+                                      "{F1}{SNAP}{ESC}EQUIP{ENTER}R"  // 1: ending class
+                                      "{F1}{SNAP}{ESC}I00001{ENTER}"  // 2: beginning asset
+                                      "{F1}{SNAP}{ESC}{ESC}{ESC}" +   // 3: ending asset
+                                          kLeave,
+                                      args("08/15/86"));
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const char* expected[] = {"FIRST CLASS", "LAST CLASS", "FIRST ASSET", "LAST ASSET"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(shows(r, i, "< HELP >")) << r.snapshots[i];
+    EXPECT_TRUE(shows(r, i, expected[i])) << r.snapshots[i];
+    EXPECT_FALSE(shows(r, i, "COMMENT")) << r.snapshots[i];
+  }
+}
+
 TEST(HxtcDialogue, BookQuestionFollowsTheOptionalTaxFlag) {
   testkit::DataRoot root = main_root();
   testkit::set_fa_field(root, "use_optional_tax", "N");
