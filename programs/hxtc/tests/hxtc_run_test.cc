@@ -173,11 +173,12 @@ TEST(HxtcDialogue, ClassAndAssetRangesWithTheirChecks) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(shows(r, 0, "R - RANGE OF CLASSES")) << r.snapshots[0];
   EXPECT_TRUE(shows(r, 0, "BEGINNING CLASS CODE:"));
-  EXPECT_TRUE(shows(r, 1, "CLASS CODE NOT FOUND")) << r.snapshots[1];
+  // The message window covers the code fields: the message names the code.
+  EXPECT_TRUE(shows(r, 1, "CLASS CODE NOT FOUND TOOLS")) << r.snapshots[1];
   EXPECT_TRUE(shows(r, 2, "ENDING CLASS CODE PRECEDES BEGINNING CLASS CODE")) << r.snapshots[2];
   EXPECT_TRUE(shows(r, 3, "< SELECT CLASS >")) << r.snapshots[3];
   EXPECT_TRUE(shows(r, 3, "COMPUT - COMPUTER EQUIPMENT"));
-  EXPECT_TRUE(shows(r, 4, "ASSET NOT FOUND")) << r.snapshots[4];
+  EXPECT_TRUE(shows(r, 4, "ASSET NOT FOUND NOPE")) << r.snapshots[4];
   EXPECT_TRUE(shows(r, 5, "ENDING ASSET CODE PRECEDES BEGINNING ASSET CODE")) << r.snapshots[5];
   EXPECT_TRUE(shows(r, 6, "< SELECT ASSET >")) << r.snapshots[6];
   EXPECT_TRUE(shows(r, 6, "A00001 - SALES CAR - ON ROW DATE"));
