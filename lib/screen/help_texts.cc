@@ -122,6 +122,23 @@ const std::map<int, std::string>& table() {
   return kTexts;
 }
 
+// The credit schedules' selection screens (HXTC, HXRP).
+std::map<int, std::string> schedule_texts(const char* what) {
+  return {
+      {51, "THE FIRST CLASS OF THE RANGE: A CODE OF THE CLASS FILE\n(F11 LISTS THE CLASSES)."},
+      {52, "THE LAST CLASS OF THE RANGE: A CODE OF THE CLASS FILE, NOT\n"
+           "BEFORE THE FIRST IN THE CLASS FILE'S ORDER (F11 LISTS THEM)."},
+      {54, "THE FIRST ASSET OF THE RANGE: AN ASSET CODE ON FILE\n(F11 LISTS THE ASSETS)."},
+      {55, "THE LAST ASSET OF THE RANGE: AN ASSET CODE ON FILE, NOT BELOW\n"
+           "THE FIRST (F11 LISTS THE ASSETS)."},
+      {906, std::string(what) +
+                ":\nONE BOOK (TAX, FINANCIAL OR OPTIONAL TAX) FOR THE CURRENT OR THE\n"
+                "PREVIOUS FISCAL YEAR, ALL OR A RANGE OF CLASSES AND ASSETS,\n"
+                "PRINTED ON 132-COLUMN, 66-LINE PAGES.\n\n" +
+                kKeys},
+  };
+}
+
 // Numbers that mean something of their own on one program's screens.
 const std::map<std::string_view, std::map<int, std::string>>& program_tables() {
   static const std::map<std::string_view, std::map<int, std::string>> kTables = {
@@ -137,6 +154,8 @@ const std::map<std::string_view, std::map<int, std::string>>& program_tables() {
              "CODES SET UP, WITH THEIR G/L ACCOUNTS)."},
         {52, "LAST VENDOR ID OF THE RANGE, NOT BELOW THE FIRST (F11 OR BLANK\n"
              "LISTS THE VENDORS)."}}},
+      {"HXTC", schedule_texts("INVESTMENT TAX CREDIT SCHEDULE")},
+      {"HXRP", schedule_texts("ITC RECAPTURE SCHEDULE")},
   };
   return kTables;
 }
@@ -158,7 +177,7 @@ std::string help_text(int number) {
 
 std::string help_text_or_general(int number, std::string_view program_code) {
   std::string t = help_text(program_code, number);
-  return t.empty() ? help_text(general_help_number(program_code)) : t;
+  return t.empty() ? help_text(program_code, general_help_number(program_code)) : t;
 }
 
 int general_help_number(std::string_view code) {
@@ -169,6 +188,7 @@ int general_help_number(std::string_view code) {
   if (code == "WGMR") return 905;
   if (code == "BVCL") return 921;
   if (code == "BVOD") return 922;
+  if (code == "HXTC" || code == "HXRP") return 906;
   return 0;
 }
 

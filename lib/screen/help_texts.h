@@ -21,7 +21,7 @@ std::string help_text(std::string_view program_code, int number);
 // text of its own (F1 never shows an empty window).
 std::string help_text_or_general(int number, std::string_view program_code);
 
-// The general help of a program's screens (KTEN, KTDC, RCFC, DESK, WGMR, BVCL, BVOD), shown
+// The general help of a program's screens (KTEN, KTDC, RCFC, DESK, WGMR, BVCL, BVOD, HXTC, HXRP), shown
 // for a field or row without a help number; 0 (the keys) for others.
 int general_help_number(std::string_view program_code);
 

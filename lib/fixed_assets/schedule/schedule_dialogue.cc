@@ -176,7 +176,8 @@ std::optional<int> ScheduleProgram::enter_class(const std::string& prompt) {
   }
   const int slot = find_class(classes_, code_of(code));
   if (slot < 0 || classes_[static_cast<size_t>(slot)].unused()) {
-    ui().show_message_and_wait("CLASS CODE NOT FOUND ");
+    // The message window covers the field: the message names the code.
+    ui().show_message_and_wait("CLASS CODE NOT FOUND " + format::trim_right(format::to_upper(code)));
     return -1;
   }
   return slot;
@@ -236,7 +237,7 @@ std::optional<std::string> ScheduleProgram::enter_asset(const std::string& promp
   access_->position(kAssetChannel, SearchMode::kReturnTo);
   access_->require_ordinary("POSITION ASSET");
   if (access_->error != 0) {
-    ui().show_message_and_wait("ASSET NOT FOUND ");
+    ui().show_message_and_wait("ASSET NOT FOUND " + format::trim_right(code));
     return std::string();
   }
   return code;

@@ -84,8 +84,27 @@ TEST(HelpTexts, ProgramsWithTheirOwnNumbers) {
   EXPECT_NE(help_text("RCFC", 49), help_text("BVOD", 49));
 }
 
+// The credit schedules' range fields carry numbers that other programs
+// use for other fields: each program looks its own texts up first.
+TEST(HelpTexts, ProgramsOwnTextsComeFirst) {
+  const std::set<int> used = help_numbers_in_sources({"lib/fixed_assets/schedule"});
+  ASSERT_FALSE(used.empty()) << "sources not found";
+  for (const char* program : {"HXTC", "HXRP"}) {
+    for (int n : used) {
+      if (n == 0) continue;  // no number: the screen's general help
+      const std::string t = help_text(program, n);
+      EXPECT_FALSE(t.empty()) << program << " help " << n;
+      EXPECT_NE(t, help_text(n)) << program << " help " << n << " is another program's";
+    }
+    EXPECT_FALSE(help_text(program, general_help_number(program)).empty()) << program;
+  }
+  // Other programs keep the shared texts.
+  EXPECT_EQ(help_text("RCFC", 51), help_text(51));
+  EXPECT_EQ(help_text("KTEN", 41), help_text(41));
+}
+
 TEST(HelpTexts, TextsFitTheHelpWindow) {
-  for (const char* program : {"", "BVCL", "BVOD"})
+  for (const char* program : {"", "BVCL", "BVOD", "HXTC", "HXRP"})
   for (int n = 0; n < 1000; ++n) {
     const std::string t = help_text(program, n);
     if (t.empty()) continue;

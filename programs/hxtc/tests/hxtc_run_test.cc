@@ -173,11 +173,12 @@ TEST(HxtcDialogue, ClassAndAssetRangesWithTheirChecks) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_TRUE(shows(r, 0, "R - RANGE OF CLASSES")) << r.snapshots[0];
   EXPECT_TRUE(shows(r, 0, "BEGINNING CLASS CODE:"));
-  EXPECT_TRUE(shows(r, 1, "CLASS CODE NOT FOUND")) << r.snapshots[1];
+  // The message window covers the code fields: the message names the code.
+  EXPECT_TRUE(shows(r, 1, "CLASS CODE NOT FOUND TOOLS")) << r.snapshots[1];
   EXPECT_TRUE(shows(r, 2, "ENDING CLASS CODE PRECEDES BEGINNING CLASS CODE")) << r.snapshots[2];
   EXPECT_TRUE(shows(r, 3, "< SELECT CLASS >")) << r.snapshots[3];
   EXPECT_TRUE(shows(r, 3, "COMPUT - COMPUTER EQUIPMENT"));
-  EXPECT_TRUE(shows(r, 4, "ASSET NOT FOUND")) << r.snapshots[4];
+  EXPECT_TRUE(shows(r, 4, "ASSET NOT FOUND NOPE")) << r.snapshots[4];
   EXPECT_TRUE(shows(r, 5, "ENDING ASSET CODE PRECEDES BEGINNING ASSET CODE")) << r.snapshots[5];
   EXPECT_TRUE(shows(r, 6, "< SELECT ASSET >")) << r.snapshots[6];
   EXPECT_TRUE(shows(r, 6, "A00001 - SALES CAR - ON ROW DATE"));
@@ -191,6 +192,27 @@ TEST(HxtcDialogue, ClassAndAssetRangesWithTheirChecks) {
   EXPECT_NE(jobs[0].find("I00002 ACRS 3-YEAR TEFRA 2"), std::string::npos);
   for (const char* absent : {"I00001", "A00001", "R00001", "U00001", "X00001", "INVALID CLASS CODES", "USED"})
     EXPECT_EQ(jobs[0].find(absent), std::string::npos) << absent;
+}
+
+// F1 on each code field of the ranges explains that field (the help
+// numbers of these fields are used by other programs for other fields).
+TEST(HxtcDialogue, HelpOnTheRangeFieldsNamesTheField) {
+  testkit::DataRoot root = main_root();
+  testkit::RunResult r = testkit::run(root,
+                                      "T{ENTER}N{ENTER}{ENTER}R"
+                                      "{F1}{SNAP}{ESC}EQUIP{ENTER}"   // 0: beginning class
+                                      "{F1}{SNAP}{ESC}EQUIP{ENTER}R"  // 1: ending class
+                                      "{F1}{SNAP}{ESC}I00001{ENTER}"  // 2: beginning asset
+                                      "{F1}{SNAP}{ESC}{ESC}{ESC}" +   // 3: ending asset
+                                          kLeave,
+                                      args("08/15/86"));
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const char* expected[] = {"FIRST CLASS", "LAST CLASS", "FIRST ASSET", "LAST ASSET"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(shows(r, i, "< HELP >")) << r.snapshots[i];
+    EXPECT_TRUE(shows(r, i, expected[i])) << r.snapshots[i];
+    EXPECT_FALSE(shows(r, i, "COMMENT")) << r.snapshots[i];
+  }
 }
 
 TEST(HxtcDialogue, BookQuestionFollowsTheOptionalTaxFlag) {
