@@ -12,20 +12,10 @@
 #include "testkit/testkit.h"
 #include "programs/wgqr/tax_records.h"
 #include "programs/wgqr/tests/payroll_fixture.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::wgqr::testing {
 namespace {
-
-std::vector<std::string> page(std::string_view text) {
-  std::vector<std::string> out;
-  std::istringstream in(std::string(text.substr(1)));
-  for (std::string l; std::getline(in, l);) {
-    if (l == "<FF>") l = "\f";
-    if (l == "<NORMAL>") l = "\x12";
-    out.push_back(l);
-  }
-  return out;
-}
 
 std::vector<std::string> lines_of(const std::string& job) {
   std::vector<std::string> out;
@@ -149,7 +139,7 @@ TEST(WgqrRun, WorksheetOfAMarchQuarterAndTheYearToDateRun) {
       root, "{ENTER}2033186{ENTER}Q{ENTER}{ENTER}Y{ENTER}{ENTER}{ESC}{ESC}{ESC}", args("04/10/86"));
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(lines_of(jobs[0]), page(R"(
+  EXPECT_EQ(lines_of(jobs[0]), testkit::page_lines(R"(
 <FF>
 <NORMAL>
 
@@ -243,7 +233,7 @@ TEST(WgqrRun, StateWageReportForTwoCodes) {
       args("07/10/86"));
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(lines_of(jobs[0]), page(R"(
+  EXPECT_EQ(lines_of(jobs[0]), testkit::page_lines(R"(
 <FF>
 <NORMAL>
 
