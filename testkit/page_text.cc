@@ -2,6 +2,7 @@
 #include "testkit/page_text.h"
 
 #include <sstream>
+#include <utility>
 
 namespace desk::testkit {
 
@@ -21,6 +22,13 @@ std::vector<std::string> page_lines(std::string_view text) {
 std::vector<std::string> trimmed(std::vector<std::string> lines) {
   for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
   return lines;
+}
+
+std::vector<std::string> job_lines(const std::string& job) {
+  std::vector<std::string> out;
+  std::istringstream in(job);
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return trimmed(std::move(out));
 }
 
 }  // namespace desk::testkit

@@ -20,5 +20,7 @@ std::vector<std::string> page_lines(std::string_view text);
 
 // The lines without their trailing blanks (not seen on paper).
 std::vector<std::string> trimmed(std::vector<std::string> lines);
+// The lines of a print job's text, each without its trailing blanks.
+std::vector<std::string> job_lines(const std::string& job);
 
 }  // namespace desk::testkit

@@ -18,6 +18,7 @@ TEST(PageText, MarkersAndTrailingBlanks) {
 )"),
             (std::vector<std::string>{"\f", "\x0f", "  TITLE", "\x12", "", " <FF>"}));
   EXPECT_EQ(trimmed({"AB  ", "   ", "C"}), (std::vector<std::string>{"AB", "", "C"}));
+  EXPECT_EQ(job_lines("\fAB  \n\n  C \n"), (std::vector<std::string>{"\fAB", "", "  C"}));
 }
 
 }  // namespace
