@@ -8,21 +8,19 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/payroll/pay_figures.h"
+
 namespace desk::programs::wgck {
 
-// One employee as the register reads it (record parts 0 and 1).
-struct RegisterEmployee {
+// One employee as the register reads it (record parts 0 and 1): the
+// period's pay figures and what part 0 adds.
+struct RegisterEmployee : payroll::PayFigures {
   std::string department = "00";
   std::string code;  // 4 characters
   std::string name;  // 24 characters
   char pay_type = 'H';
   char warning_code = '0';
   std::array<int, 4> tax_codes{};  // tax-file record numbers; 0 = no code
-  int64_t regular = 0, overtime_1 = 0, overtime_2 = 0, commissions = 0;
-  std::array<int64_t, 4> misc_income{};
-  int64_t eic = 0, fica = 0, federal = 0;
-  std::array<int64_t, 4> tax_withheld{};
-  std::array<int64_t, 6> deductions{};
   int64_t net_pay = 0;
   int64_t not_covered = 0;  // deductions not covered by earnings
   int64_t allocated = 0;    // earnings allocated to deferred deductions

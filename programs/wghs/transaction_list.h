@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/format/report/report.h"
+#include "lib/payroll/pay_figures.h"
 
 namespace desk::programs::wghs {
 
@@ -33,17 +34,11 @@ struct CommissionRow {
 };
 
 // One transaction with what the list shows of its employee.
-struct Transaction {
+struct Transaction : payroll::PayFigures {
   std::string department, code;  // 2 and 4 characters
   std::string name;               // 24 characters
   std::string ssn;                // 11 characters
   char pay_type = 'H';
-  int64_t regular = 0, overtime_1 = 0, overtime_2 = 0, commissions = 0;
-  std::array<int64_t, 4> misc_income{};
-  int64_t eic = 0, fica = 0, federal = 0;
-  std::array<int64_t, 4> tax_withheld{};
-  std::array<int64_t, 6> deductions{};
-  std::array<int64_t, 3> hours{};      // hundredths
   int64_t sick_hours = 0, vacation_hours = 0;  // hundredths
   int64_t allocated = 0;
   int64_t prior_year_draw = 0;

@@ -2,6 +2,7 @@
 #include "programs/wghs/transaction_records.h"
 
 #include "lib/format/text.h"
+#include "lib/payroll/pay_figures.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/pr_layouts.h"
 
@@ -30,22 +31,12 @@ Transaction read_transaction(const std::string& employee_in, const std::string& 
     return rl::get_money_cents(part1, t1.field(rl::row_field(stem, r)), form);
   };
   Transaction t;
+  static_cast<payroll::PayFigures&>(t) = payroll::read_pay_figures(part0, t0, form);
   t.department = rl::get_text(part0, t0, "department");
   t.code = rl::get_text(part0, t0, "employee_code");
   t.name = rl::get_text(employee, el, "name");
   t.ssn = rl::get_text(employee, el, "social_security_number");
   t.pay_type = rl::get_text(employee, el, "pay_type")[0];
-  t.regular = money("regular_earnings");
-  t.overtime_1 = money("overtime_1_earnings");
-  t.overtime_2 = money("overtime_2_earnings");
-  t.commissions = money("commissions");
-  t.misc_income = {money("tips"), money("misc_income_2"), money("misc_income_3"), money("misc_income_4")};
-  t.eic = money("eic_payment");
-  t.fica = money("fica");
-  t.federal = money("federal_withholding");
-  for (int i = 0; i < 4; ++i) t.tax_withheld[i] = money("tax_" + std::to_string(i + 1) + "_withholding");
-  for (int i = 0; i < 6; ++i) t.deductions[i] = money("deduction_" + std::to_string(i + 1));
-  t.hours = {money("regular_hours"), money("overtime_1_hours"), money("overtime_2_hours")};
   t.sick_hours = rl::get_int(part0, t0, "sick_hours_taken");
   t.vacation_hours = rl::get_int(part0, t0, "vacation_hours_taken");
   t.allocated = money("allocated_deductions");

@@ -8,19 +8,13 @@
 #include <array>
 #include <cstdint>
 
+#include "lib/payroll/pay_figures.h"
+
 namespace desk::programs::wgqr {
 
-// One accumulated block of record part 2 (quarter-to-date or year-to-date).
-struct PayBlock {
-  int64_t regular = 0, overtime_1 = 0, overtime_2 = 0, commissions = 0;
-  std::array<int64_t, 4> misc_income{};  // income 1 is tips
-  int64_t eic = 0;
-  int64_t fica = 0;
-  int64_t federal = 0;
-  std::array<int64_t, 4> tax_withheld{};
-  std::array<int64_t, 6> deductions{};
-  // Regular, overtime 1 and overtime 2 hours, in hundredths.
-  std::array<int64_t, 3> hours{};
+// One accumulated block of record part 2 (quarter-to-date or year-to-date):
+// its pay figures and weeks worked.
+struct PayBlock : payroll::PayFigures {
   int weeks_hundredths = 0;
 
   int64_t earnings() const { return regular + overtime_1 + overtime_2 + commissions; }

@@ -2,6 +2,7 @@
 #include "programs/wgqr/tax_records.h"
 
 #include "lib/format/text.h"
+#include "lib/payroll/pay_figures.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/pr_layouts.h"
 
@@ -22,19 +23,8 @@ bool flag_is(const std::string& rec, const rl::Layout& l, const std::string& fie
 PayBlock read_block(const std::string& part2_in, const std::string& prefix, const rl::MoneyForm& form) {
   const rl::Layout& l = rl::employee_totals_layout();
   const std::string part2 = padded(part2_in, rl::kEmployeeRecordLength);
-  auto m = [&](const std::string& name) { return rl::get_money_cents(part2, l.field(prefix + name), form); };
   PayBlock b;
-  b.regular = m("regular_earnings");
-  b.overtime_1 = m("overtime_1_earnings");
-  b.overtime_2 = m("overtime_2_earnings");
-  b.commissions = m("commissions");
-  b.misc_income = {m("tips"), m("misc_income_2"), m("misc_income_3"), m("misc_income_4")};
-  b.eic = m("eic_payment");
-  b.fica = m("fica");
-  b.federal = m("federal_withholding");
-  for (int i = 0; i < 4; ++i) b.tax_withheld[i] = m("tax_" + std::to_string(i + 1) + "_withholding");
-  for (int i = 0; i < 6; ++i) b.deductions[i] = m("deduction_" + std::to_string(i + 1));
-  b.hours = {m("regular_hours"), m("overtime_1_hours"), m("overtime_2_hours")};
+  static_cast<payroll::PayFigures&>(b) = payroll::read_pay_figures(part2, l, form, prefix);
   b.weeks_hundredths = rl::get_int(part2, l, prefix + "weeks_worked");
   return b;
 }

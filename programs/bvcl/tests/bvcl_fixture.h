@@ -9,6 +9,7 @@
 
 #include "testkit/ap_fixture.h"
 #include "testkit/testkit.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::bvcl::testing {
 
@@ -51,19 +52,9 @@ inline std::string period_end_keys(bool end_of_year, const std::string& report,
   return k + "{ENTER}";
 }
 
-inline std::vector<std::string> lines_of(const std::string& job) {
-  std::vector<std::string> out;
-  std::istringstream in(job);
-  for (std::string l; std::getline(in, l);) {
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
-
 // CSV rows of a dump, without the header row.
 inline std::vector<std::string> rows_of(const std::string& csv) {
-  std::vector<std::string> out = lines_of(csv);
+  std::vector<std::string> out = testkit::job_lines(csv);
   for (std::string& l : out)
     if (!l.empty() && l.back() == '\r') l.pop_back();
   if (!out.empty()) out.erase(out.begin());

@@ -117,7 +117,7 @@ TEST(BvclRun, DetailRegisterAndTransferFileAsWorkedByHand) {
       system_block());
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(lines_of(jobs[0]), expected);
+  EXPECT_EQ(testkit::job_lines(jobs[0]), expected);
   // Out of balance by 125.00: the lines of the class-4 T2 (50.00) and of
   // the already posted T3 (75.00) have no payables entry against them.
 
@@ -183,7 +183,7 @@ TEST(BvclRun, SummaryRegisterWithFiveDigitAccounts) {
       system_block());
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(lines_of(jobs[0]), expected);
+  EXPECT_EQ(testkit::job_lines(jobs[0]), expected);
 
   // Five-digit accounts: characters 2-6 of a distribution account with a
   // blank at 6, so 510000 and 610000 both read "10000 " but stay two

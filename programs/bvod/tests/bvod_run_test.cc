@@ -7,6 +7,7 @@
 
 #include "testkit/ap_fixture.h"
 #include "testkit/testkit.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::bvod {
 namespace {
@@ -51,16 +52,6 @@ testkit::ApCompany aging_company() {
                      open("BBB002", "B-1", "06/01/86", 9900), pd1, pd2, other_account,
                      open("EEE005", "E-1", "05/01/86", 6000)};
   return co;
-}
-
-std::vector<std::string> lines_of(const std::string& job) {
-  std::vector<std::string> out;
-  std::istringstream in(job);
-  for (std::string l; std::getline(in, l);) {
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
 }
 
 std::string right(const std::string& s, size_t n) { return std::string(n - s.size(), ' ') + s; }
@@ -130,7 +121,7 @@ TEST(BvodRun, AllVendorsAsWorkedByHand) {
   EXPECT_NE(r.snapshots[0].find("< PRINT OPTIONS >"), std::string::npos) << r.snapshots[0];
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(lines_of(jobs[0]),
+  EXPECT_EQ(testkit::job_lines(jobs[0]),
             page("A/P ACCOUNT CODE : ALL", {{"AAA001", kAlpha}, {"DDD004", kDelta}, {"EEE005", kEpsilon}},
                  {"$100.00", "$55.00", "$90.00", "$40.00", "$50.00", "$50.00", "$285.00"}, 3));
 }
@@ -145,7 +136,7 @@ TEST(BvodRun, RangeReadsOnButPrintsOnlyItsVendors) {
   EXPECT_NE(r.snapshots[0].find("BEGINNING VENDOR ID.:"), std::string::npos) << r.snapshots[0];
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(lines_of(jobs[0]), page("A/P ACCOUNT CODE : ALL", {{"AAA001", kAlpha}}, kAlpha, 1));
+  EXPECT_EQ(testkit::job_lines(jobs[0]), page("A/P ACCOUNT CODE : ALL", {{"AAA001", kAlpha}}, kAlpha, 1));
 }
 
 TEST(BvodRun, OneAccountCode) {
@@ -160,7 +151,7 @@ TEST(BvodRun, OneAccountCode) {
   EXPECT_NE(r.snapshots[1].find("ENTER A/P ACCOUNT CODE (1-9) 2    201000"), std::string::npos) << r.snapshots[1];
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 1u);
-  EXPECT_EQ(lines_of(jobs[0]), page("A/P ACCOUNT CODE : 2  201000", {{"DDD004", kDelta}}, kDelta, 1));
+  EXPECT_EQ(testkit::job_lines(jobs[0]), page("A/P ACCOUNT CODE : 2  201000", {{"DDD004", kDelta}}, kDelta, 1));
 }
 
 TEST(BvodRun, AccountListAndItsMessages) {

@@ -14,6 +14,7 @@
 #include "lib/records/layouts/ar_layouts.h"
 #include "testkit/data_files.h"
 #include "programs/rcfc/auto_record.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::rcfc {
 namespace {
@@ -31,16 +32,6 @@ std::string to_form(bool control_report) {
 }
 // ESC at the customer (to step 1), ESC at step 1 (to the menu), ESC at the menu.
 const std::string kLeave = "{ESC}{ESC}{ESC}";
-
-std::vector<std::string> lines_of(const std::string& job) {
-  std::vector<std::string> out;
-  std::istringstream in(job);
-  for (std::string l; std::getline(in, l);) {
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    out.push_back(l);
-  }
-  return out;
-}
 
 // One report line laid out by hand from the record mask's columns: the
 // amounts are given as their 13 printed characters ("       12.34 ").
@@ -133,7 +124,7 @@ TEST(RcfcRun, AddChangeAndDeleteOnTheControlReport) {
   for (const std::string& l : end_lines(kControlTitle)) expected.push_back(l);
   for (std::string& l : expected)
     while (!l.empty() && l.back() == ' ') l.pop_back();
-  EXPECT_EQ(lines_of(jobs[0]), expected);
+  EXPECT_EQ(testkit::job_lines(jobs[0]), expected);
 
   DataFiles files(root);
   EXPECT_EQ(files.find(kAutoFile, kAutoKey, "BELL0101"), "");
@@ -212,7 +203,7 @@ TEST(RcfcRun, OptionYPrintsTheControlReportWithoutTheQuestion) {
   for (const std::string& l : end_lines(kControlTitle)) expected.push_back(l);
   for (std::string& l : expected)
     while (!l.empty() && l.back() == ' ') l.pop_back();
-  EXPECT_EQ(lines_of(jobs[0]), expected);
+  EXPECT_EQ(testkit::job_lines(jobs[0]), expected);
 }
 
 // Customer, amount and the tax code's bracket table: the proposals the
@@ -361,7 +352,7 @@ TEST(RcfcRun, FileFullWhileAdding) {
   EXPECT_EQ(files.all(kAutoFile, kAutoKey).size(), room);
   std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 1u);
-  std::vector<std::string> lines = lines_of(jobs[0]);
+  std::vector<std::string> lines = testkit::job_lines(jobs[0]);
   // Heading, one line per record kept, the one refused and its mark, the end.
   ASSERT_EQ(lines.size(), 11 + room + 2 + 4);
   std::string refused = report_line("ACME01", std::to_string(10 + room), "PA", "1", "A",
@@ -409,7 +400,7 @@ TEST(RcfcRun, ListingOfTheDemoFile) {
   for (const std::string& l : end_lines(title)) expected.push_back(l);
   for (std::string& l : expected)
     while (!l.empty() && l.back() == ' ') l.pop_back();
-  EXPECT_EQ(lines_of(jobs[0]), expected);
+  EXPECT_EQ(testkit::job_lines(jobs[0]), expected);
 }
 
 TEST(RcfcRun, LookupMessagesAndPickLists) {

@@ -12,28 +12,10 @@
 
 #include "lib/format/report/print_target.h"
 #include "lib/format/text.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::wgck {
 namespace {
-
-// Lines of a hand-written page; <FF>, <WIDE> and <NORMAL> stand for the
-// form feed and the two printer set-up strings.
-std::vector<std::string> page(std::string_view text) {
-  std::vector<std::string> out;
-  std::istringstream in(std::string(text.substr(1)));
-  for (std::string l; std::getline(in, l);) {
-    if (l == "<FF>") l = "\f";
-    if (l == "<WIDE>") l = "\x0f";
-    if (l == "<NORMAL>") l = "\x12";
-    out.push_back(l);
-  }
-  return out;
-}
-
-std::vector<std::string> trimmed(std::vector<std::string> lines) {
-  for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-  return lines;
-}
 
 RegisterSetup setup(bool final_register) {
   RegisterSetup s;
@@ -120,7 +102,7 @@ TEST(RegisterReport, PreCheckRegisterOfOneDepartment) {
   RegisterReport reg(rep, setup(false));
   for (const RegisterEmployee& e : department_01()) reg.employee(e);
   reg.end_of_run();
-  EXPECT_EQ(trimmed(out.lines), page(R"(
+  EXPECT_EQ(testkit::trimmed(out.lines), testkit::page_lines(R"(
 <FF>
 <WIDE>
 
@@ -191,7 +173,7 @@ TEST(RegisterReport, FinalRegisterPrintsCheckNumbersAndNoLegend) {
   RegisterReport reg(rep, setup(true));
   for (const RegisterEmployee& e : department_01()) reg.employee(e);
   reg.end_of_run();
-  const auto lines = trimmed(out.lines);
+  const auto lines = testkit::trimmed(out.lines);
   // TAX #4 at 106-114, the check number at 115-120, net pay at 122-131.
   EXPECT_EQ(lines[10].substr(105), "    0.00   1001    337.11");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "WARNING CODES LEGEND"), 0);
@@ -217,7 +199,7 @@ TEST(RegisterReport, EachDepartmentOnItsOwnPage) {
   for (const RegisterEmployee& e : two) reg.employee(e);
   reg.end_of_run();
   EXPECT_EQ(reg.page(), 3);  // department 01, department 02, company
-  const auto lines = trimmed(out.lines);
+  const auto lines = testkit::trimmed(out.lines);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "  DEPARTMENT 02"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "BREAKDOWN OF MISCELLANEOUS INCOME AND TAX CODES FOR DEPARTMENT 02"),

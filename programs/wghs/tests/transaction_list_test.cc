@@ -11,26 +11,10 @@
 
 #include "lib/format/report/print_target.h"
 #include "lib/format/text.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::wghs {
 namespace {
-
-std::vector<std::string> page(std::string_view text) {
-  std::vector<std::string> out;
-  std::istringstream in(std::string(text.substr(1)));
-  for (std::string l; std::getline(in, l);) {
-    if (l == "<FF>") l = "\f";
-    if (l == "<WIDE>") l = "\x0f";
-    if (l == "<NORMAL>") l = "\x12";
-    out.push_back(l);
-  }
-  return out;
-}
-
-std::vector<std::string> trimmed(std::vector<std::string> lines) {
-  for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-  return lines;
-}
 
 ListLabels labels() {
   return list_labels({"UNION", "401K", "LOAN", "", "", ""}, {"STATE ONE ", "", "", ""},
@@ -85,7 +69,7 @@ TEST(TransactionList, HourlyAndDrawEmployees) {
   list.transaction(hourly(), labels());
   list.transaction(draw(), labels());
   list.finish();
-  EXPECT_EQ(trimmed(out.lines), page(R"(
+  EXPECT_EQ(testkit::trimmed(out.lines), testkit::page_lines(R"(
 <FF>
 <WIDE>
 
@@ -175,7 +159,7 @@ TEST(TransactionList, TableHeadingRepeatedOnANewPage) {
   list.transaction(with_rows(10), labels());
   ASSERT_EQ(out.lines.size(), 1u + 56u + 1u + 4u + 4u + 7u);
   EXPECT_EQ(out.lines[57], "\f");
-  EXPECT_EQ(trimmed({out.lines[61]})[0], std::string(55, ' ') + "TRANSACTION FILE LIST");
+  EXPECT_EQ(testkit::trimmed({out.lines[61]})[0], std::string(55, ' ') + "TRANSACTION FILE LIST");
   EXPECT_EQ(out.lines[63], out.lines[51]);  // the table heading again
   EXPECT_EQ(std::count(out.lines.begin(), out.lines.end(), out.lines[63]), 4);
 }

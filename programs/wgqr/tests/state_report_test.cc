@@ -7,21 +7,10 @@
 #include <sstream>
 
 #include "lib/format/report/print_target.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::wgqr {
 namespace {
-
-std::vector<std::string> page(std::string_view text) {
-  std::vector<std::string> out;
-  std::istringstream in(std::string(text.substr(1)));
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
-std::vector<std::string> trimmed(std::vector<std::string> lines) {
-  for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-  return lines;
-}
 
 FederalRules rules() {
   FederalRules r;
@@ -90,7 +79,7 @@ TEST(StateWageReport, OneStatesPage) {
   EXPECT_EQ(out.lines[0], "\f");
   EXPECT_EQ(out.lines[1], "\x12");
   const std::vector<std::string> printed(out.lines.begin() + 2, out.lines.end());
-  EXPECT_EQ(trimmed(printed), page(R"(
+  EXPECT_EQ(testkit::trimmed(printed), testkit::page_lines(R"(
 
 
      STATE NAME: ST. ONE                           06/30/86               1
@@ -163,12 +152,12 @@ TEST(StateWageReport, EachStateStartsAtPageOneOnANewForm) {
   report.state({"ST. TWO", "2", 0}, {employees()[0]}, rules());
   ASSERT_EQ(out.lines.size(), 126u);
   EXPECT_EQ(out.lines[63], "\f");
-  EXPECT_EQ(trimmed({out.lines[67]})[0],
+  EXPECT_EQ(testkit::trimmed({out.lines[67]})[0],
             "     STATE NAME: ST. TWO                           06/30/86               1");
   // A wage base of 0 sets no limit: all of it is state wages, no excess.
-  EXPECT_EQ(trimmed({out.lines[124]})[0],
+  EXPECT_EQ(testkit::trimmed({out.lines[124]})[0],
             "              STATE TOTALS                    5,000.00               0.00");
-  EXPECT_EQ(trimmed({out.lines[125]})[0],
+  EXPECT_EQ(testkit::trimmed({out.lines[125]})[0],
             "             XXXXXXXXXXXXXX          5,000.00          5,000.00");
 }
 
@@ -180,7 +169,7 @@ TEST(StateWageReport, YearToDateHeadingAndTheMaskPage) {
   StateWageReport report(rep, kCompany, ytd);
   report.mask_page({"ST. ONE", "55-1234567", 700000});
   ASSERT_EQ(out.lines.size(), 2u + 15u + 8u);
-  EXPECT_EQ(trimmed({out.lines[12]})[0],
+  EXPECT_EQ(testkit::trimmed({out.lines[12]})[0],
             "     STATE ID: 55-1234567                         PAID THIS YEAR");
   EXPECT_EQ(out.lines[17],
             "XXX-XX-XXXX  XXXXXXXXXXXXXXXX         XXXX.XX  XXXX.XX  XXXX.XX   XXXX.XX XXXX   XX");
@@ -196,7 +185,7 @@ TEST(StateWageReport, NewPageAfterLine58) {
   // Page 1: form feed + 58 lines; page 2: form feed, 16 heading lines, 3
   // employees, blanks to line 60, the two total lines.
   ASSERT_EQ(out.lines.size(), 1u + 58u + 1u + 62u);
-  EXPECT_EQ(trimmed({out.lines[59 + 4]})[0].substr(74), "2");
+  EXPECT_EQ(testkit::trimmed({out.lines[59 + 4]})[0].substr(74), "2");
 }
 
 }  // namespace

@@ -12,30 +12,10 @@
 #include "testkit/testkit.h"
 #include "programs/wgqr/tax_records.h"
 #include "programs/wgqr/tests/payroll_fixture.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::wgqr::testing {
 namespace {
-
-std::vector<std::string> page(std::string_view text) {
-  std::vector<std::string> out;
-  std::istringstream in(std::string(text.substr(1)));
-  for (std::string l; std::getline(in, l);) {
-    if (l == "<FF>") l = "\f";
-    if (l == "<NORMAL>") l = "\x12";
-    out.push_back(l);
-  }
-  return out;
-}
-
-std::vector<std::string> lines_of(const std::string& job) {
-  std::vector<std::string> out;
-  std::istringstream in(job);
-  for (std::string l; std::getline(in, l);) {
-    l.erase(l.find_last_not_of(' ') + 1);
-    out.push_back(l);
-  }
-  return out;
-}
 
 // Tax record 2: deduction 1 reduces withholding wages, the others do not;
 // none reduces FICA wages. Record 4: employer ID 12-3456789; tips count in
@@ -149,7 +129,7 @@ TEST(WgqrRun, WorksheetOfAMarchQuarterAndTheYearToDateRun) {
       root, "{ENTER}2033186{ENTER}Q{ENTER}{ENTER}Y{ENTER}{ENTER}{ESC}{ESC}{ESC}", args("04/10/86"));
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(lines_of(jobs[0]), page(R"(
+  EXPECT_EQ(testkit::job_lines(jobs[0]), testkit::page_lines(R"(
 <FF>
 <NORMAL>
 
@@ -225,8 +205,8 @@ III MONTH 3 TOTAL.........[III]      $3,600.00      04/15/86           $700.00
 <FF>
 )"));
   // The year to date of a March quarter holds the same figures.
-  std::vector<std::string> ytd = lines_of(jobs[1]);
-  std::vector<std::string> qtd = lines_of(jobs[0]);
+  std::vector<std::string> ytd = testkit::job_lines(jobs[1]);
+  std::vector<std::string> qtd = testkit::job_lines(jobs[0]);
   ASSERT_EQ(ytd.size(), qtd.size());
   EXPECT_EQ(ytd[4], "                             941 WORKSHEET (Y-T-D)");
   for (size_t i = 6; i < 25; ++i) EXPECT_EQ(ytd[i], qtd[i]) << i;
@@ -243,7 +223,7 @@ TEST(WgqrRun, StateWageReportForTwoCodes) {
       args("07/10/86"));
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 2u);
-  EXPECT_EQ(lines_of(jobs[0]), page(R"(
+  EXPECT_EQ(testkit::job_lines(jobs[0]), testkit::page_lines(R"(
 <FF>
 <NORMAL>
 
@@ -374,7 +354,7 @@ TEST(WgqrRun, StateWageReportForTwoCodes) {
 <NORMAL>
 <FF>
 )"));
-  const std::vector<std::string> ws = lines_of(jobs[1]);
+  const std::vector<std::string> ws = testkit::job_lines(jobs[1]);
   EXPECT_EQ(ws[9], "01. NUMBER OF EMPLOYEES (MAR. 12 PAY PERIOD)...................");
 }
 
@@ -386,11 +366,11 @@ TEST(WgqrRun, MaskPagesBeforeTheReport) {
       root, "{ENTER}1063086{ENTER}Q{ENTER}{ENTER}Y{ENTER}Y{ENTER}N{ENTER}{ESC}{ESC}{ESC}", args("07/10/86"));
   const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
   ASSERT_EQ(jobs.size(), 3u);
-  const std::vector<std::string> mask = lines_of(jobs[0]);
+  const std::vector<std::string> mask = testkit::job_lines(jobs[0]);
   ASSERT_GE(mask.size(), 25u);
   EXPECT_EQ(mask[4], "     STATE NAME: ILLINOIS                          06/30/86               1");
   EXPECT_EQ(mask[17], "XXX-XX-XXXX  XXXXXXXXXXXXXXXX         XXXX.XX  XXXX.XX  XXXX.XX   XXXX.XX XXXX   XX");
-  EXPECT_EQ(lines_of(jobs[1]), mask);
+  EXPECT_EQ(testkit::job_lines(jobs[1]), mask);
 }
 
 TEST(WgqrRun, QuarterEndingInMonthFiveIsRefused) {

@@ -6,23 +6,10 @@
 
 #include "programs/wgqr/deposits.h"
 #include "programs/wgqr/worksheet.h"
+#include "testkit/page_text.h"
 
 namespace desk::programs::wgqr {
 namespace {
-
-// Lines of a hand-written page (after the raw string's first newline).
-std::vector<std::string> page(std::string_view text) {
-  std::vector<std::string> out;
-  std::istringstream in(std::string(text.substr(1)));
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
-// Trailing blanks are not seen on paper.
-std::vector<std::string> trimmed(std::vector<std::string> lines) {
-  for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-  return lines;
-}
 
 // 7.15 % each side, wage base 42,000.00, tip make-up at 3.35 an hour; tips
 // count in withholding and FICA wages; deduction 1 reduces withholding
@@ -91,7 +78,7 @@ TEST(Worksheet, MarchQuarterPage) {
   WorksheetTotals t;
   for (const auto& e : march_employees()) add_employee(t, e, rules(), kMarch12of86);
   WorksheetHeading h{"03/31/86", "12-3456789  ", true};
-  EXPECT_EQ(trimmed(worksheet_lines(h, t, rules())), page(R"(
+  EXPECT_EQ(testkit::trimmed(worksheet_lines(h, t, rules())), testkit::page_lines(R"(
 DATE QUARTER ENDED....................................................03/31/86
 EMPLOYER ID. NO.....................................................12-3456789
 
@@ -120,7 +107,7 @@ TEST(Worksheet, LineOneBlankOutsideMarchAndTheFractionTestStillCounts) {
   WorksheetTotals t;
   for (const auto& e : march_employees()) add_employee(t, e, rules(), kMarch12of86 + 92);
   WorksheetHeading h{"06/30/86", "12-3456789", false};
-  const auto lines = trimmed(worksheet_lines(h, t, rules()));
+  const auto lines = testkit::trimmed(worksheet_lines(h, t, rules()));
   EXPECT_EQ(lines[0].substr(70), "06/30/86");
   EXPECT_EQ(lines[3], "01. NUMBER OF EMPLOYEES (MAR. 12 PAY PERIOD)...................");
   EXPECT_NE(lines[11].find("(FRACTION ONLY)"), std::string::npos);
@@ -176,7 +163,7 @@ TEST(Deposits, ThreeBankingDaysFifteenthAndCarriedAmounts) {
   l[8] = 2500;
   l[16] = 290000;
   l[20] = 70000;
-  EXPECT_EQ(trimmed(deposit_record_lines(l, {3, 1986})), page(R"(
+  EXPECT_EQ(testkit::trimmed(deposit_record_lines(l, {3, 1986})), testkit::page_lines(R"(
 RECORD OF FEDERAL TAX DEPOSITS  ('*' WITH DATE INDICATES 3 BANKING DAYS)
 
                                        TAX          LAST DAY        AMOUNT
@@ -228,7 +215,7 @@ TEST(Deposits, DecemberQuarterRollsIntoTheNextYear) {
   l[22] = 300000;
   l[23] = 80000;
   const DepositQuarter q{12, 1986};
-  EXPECT_EQ(trimmed(deposit_record_lines(l, q)), page(R"(
+  EXPECT_EQ(testkit::trimmed(deposit_record_lines(l, q)), testkit::page_lines(R"(
 RECORD OF FEDERAL TAX DEPOSITS  ('*' WITH DATE INDICATES 3 BANKING DAYS)
 
                                        TAX          LAST DAY        AMOUNT
