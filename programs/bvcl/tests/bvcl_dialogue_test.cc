@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string row_of(const std::string& snapshot, int row) {
-  return lines_of(snapshot).at(static_cast<size_t>(row - 1));
+  return testkit::job_lines(snapshot).at(static_cast<size_t>(row - 1));
 }
 
 // "ACCEPT (Y/N):" two rows under the end-of-year question, at column 1,
