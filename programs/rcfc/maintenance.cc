@@ -8,6 +8,7 @@
 #include "lib/format/text.h"
 #include "lib/records/cursor.h"
 #include "lib/records/layout.h"
+#include "lib/records/posting_group.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/record_pick_list.h"
@@ -72,6 +73,9 @@ constexpr const char* kPeriodsZero = "PERIODS TO BILL MUST BE GREATER THAN ZERO"
 // SC, EP and BD have no line code among the eleven this file stores.
 constexpr const char* kTypeNotStored = "INVALID TYPE FOR AN AUTOMATIC TRANSACTION";
 constexpr const char* kNotAddedFileFull = "*** NOT ADDED - FILE IS FULL ***";
+// Another terminal changed the file since the record was looked up.
+constexpr const char* kAddedElsewhere = "THIS TRANSACTION WAS ADDED MEANWHILE AT ANOTHER TERMINAL";
+constexpr const char* kDeletedElsewhere = "THIS TRANSACTION WAS DELETED MEANWHILE AT ANOTHER TERMINAL";
 // Refusals shown on the status row (with the bell) until the next key.
 constexpr const char* kStatusAnswers = "ANSWER ONE OF: A I";
 constexpr const char* kAmountNegative = "AMOUNT MAY NOT BE NEGATIVE";
@@ -545,27 +549,41 @@ Rcfc::Step Rcfc::step_beginning_date() {
 
 // The record's line goes on the control report first; a new record is
 // built from 60 zero bytes and added, an existing one rewritten in place.
+// Other terminals share the file: it is re-read inside the posting group,
+// and a record another terminal added (or deleted) since it was looked up
+// is neither added twice nor rewritten; the operator is told why.
 Rcfc::Step Rcfc::step_write() {
   AutoTransaction t = record_;
   t.customer_id = customer_id_;
   t.number = number_;
   t.tax_code = customer_tax_code_;
-  if (control_report_) control_report_->record(t);
   const std::string key = t.key();
-  if (is_new_) {
-    if (autos_.add(key, new_transaction_record(t)) == rl::Found::kFileFull) {
-      // The line printed above names a record that is not on file.
-      if (control_report_) {
-        control_report_->note(kNotAddedFileFull);
-        end_control_report();
-      }
-      file_open_failure_exit(autos_.slot());
+  if (before_write_) before_write_();
+  {
+    rl::PostingGroup group(records(), {&autos_});
+    const bool on_file = autos_.find_exact(key) == rl::Found::kFound;
+    if (on_file == is_new_) {
+      group.rollback();
+      ui().show_message_and_wait(is_new_ ? kAddedElsewhere : kDeletedElsewhere);
+      return Step::kForm;
     }
-  } else {
-    if (autos_.find_exact(key) != rl::Found::kFound) ui().check_status(recfile::kNotFound);
-    std::string rec = autos_.read();
-    place_transaction(t, rec);
-    autos_.write(rec);
+    if (control_report_) control_report_->record(t);
+    if (is_new_) {
+      if (autos_.add(key, new_transaction_record(t)) == rl::Found::kFileFull) {
+        group.rollback();
+        // The line printed above names a record that is not on file.
+        if (control_report_) {
+          control_report_->note(kNotAddedFileFull);
+          end_control_report();
+        }
+        file_open_failure_exit(autos_.slot());
+      }
+    } else {
+      std::string rec = autos_.read();
+      place_transaction(t, rec);
+      autos_.write(rec);
+    }
+    group.commit();
   }
   return Step::kForm;
 }
@@ -577,12 +595,19 @@ Rcfc::Step Rcfc::step_delete() {
   show(kClearRow20);
   if (u.key_result().special() || !u.entry_yes) return Step::kForm;
   const std::string key = customer_id_ + number_;
+  if (before_write_) before_write_();
+  rl::PostingGroup group(records(), {&autos_});
+  if (autos_.find_exact(key) != rl::Found::kFound) {
+    group.rollback();
+    u.show_message_and_wait(kDeletedElsewhere);
+    return Step::kForm;
+  }
   if (control_report_) {
     control_report_->record(record_);
     control_report_->note(kDeletedLine);
   }
-  if (autos_.find_exact(key) != rl::Found::kFound) ui().check_status(recfile::kNotFound);
   autos_.delete_current();
+  group.commit();
   return Step::kForm;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ namespace rcfc {
 class Rcfc : public chain::Program {
  public:
   Rcfc();
+  // Runs when the operator has accepted a record (or a deletion), before
+  // the file is re-read to write it: other terminals may change the file
+  // while the operator keys (tests make such a change there).
+  void set_before_write(std::function<void()> hook) { before_write_ = std::move(hook); }
 
  protected:
   void open_files() override;
@@ -104,6 +109,8 @@ class Rcfc : public chain::Program {
   records::FileHandle& taxes_ = files_.declare(
       {.stem = "SITAX", .title = "TAX FILE FOR {CO}", .layout = &records::tax_layout(),
        .must_hold_records = true, .key_length = records::kTaxKeyLength});
+
+  std::function<void()> before_write_;
 
   // --- program-wide state ---
   std::string company_;

@@ -2,6 +2,7 @@
 // colour pairs, reads keys through terminfo, waits while the terminal is
 // smaller than 80x25 and redraws after a resize.
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -39,6 +40,16 @@ class CursesTerminal : public Terminal {
     screen_ = newterm(nullptr, stdout, stdin);
     if (!screen_) throw TerminalError("cannot set up the terminal (TERM not known?)");
     set_term(screen_);
+    // Every screen is drawn by placing the cursor; a terminal type without
+    // cursor addressing (TERM=dumb) would show nothing but the key row.
+    const char* cup = tigetstr("cup");
+    if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+      endwin();
+      delscreen(screen_);
+      const char* term = std::getenv("TERM");
+      throw TerminalError("the terminal cannot place the cursor (TERM=" +
+                          std::string(term ? term : "") + "); use a type such as xterm");
+    }
     // Raw mode: Ctrl-C, Ctrl-Z and the flow-control keys arrive as keys
     // (and are refused), so no interrupt stops a program in the middle of
     // a file update; ESC is the way out.

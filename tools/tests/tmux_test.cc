@@ -184,5 +184,20 @@ TEST(Terminal, SelectionKeyUnderTwoTerminalTypes) {
   }
 }
 
+// A terminal type that cannot place the cursor (TERM=dumb) would show
+// nothing but the key row: desk refuses it at once and says why.
+TEST(Terminal, TerminalThatCannotPlaceTheCursorIsRefused) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  const char* binary = std::getenv("DESK_BINARY");
+  if (binary == nullptr) GTEST_SKIP() << "DESK_BINARY is not set (run through ctest)";
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  TmuxSession tmux("TERM=dumb " + std::string(binary) + " --data " + root.path() +
+                   " --date 03/15/86; echo EXIT=$?; sleep 30");
+  std::string seen;
+  ASSERT_TRUE(tmux.wait_for("EXIT=", &seen)) << seen;
+  EXPECT_NE(seen.find("cannot place the cursor"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("EXIT=1"), std::string::npos) << seen;
+}
+
 }  // namespace
 }  // namespace desk

@@ -5,6 +5,9 @@
 // against a page written by hand.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "testkit/data_files.h"
 #include "programs/rcfc/auto_record.h"
 #include "testkit/page_text.h"
+#include "programs/rcfc/rcfc.h"
 
 namespace desk::programs::rcfc {
 namespace {
@@ -300,6 +304,68 @@ TEST(RcfcRun, RefusedFieldsSayWhy) {
   EXPECT_EQ(t.terms_code, "1");
   EXPECT_EQ(t.frequency, "Q");
   EXPECT_EQ(t.periods, 2);
+}
+
+// Another terminal changes the file while this one keys: the change is
+// made from a child process (another terminal) just before this run
+// re-reads the file to write. A record added meanwhile is not added twice,
+// one deleted meanwhile is neither rewritten nor deleted again; each is an
+// ordinary message, not the error trap.
+TEST(RcfcRun, ChangesMadeMeanwhileAtAnotherTerminal) {
+  struct Case {
+    const char* why;
+    std::string keys;             // from the form, ending at the write
+    bool other_adds;              // else the other terminal deletes ACME0101
+    const char* key;              // the key both terminals mean
+    size_t records_after;         // of ARAUTO (the demo has 9)
+    const char* message;
+  } cases[] = {
+      {"both add ACME01 07",
+       "ACME01{ENTER}07{ENTER}{ENTER}PA{ENTER}1{ENTER}{ENTER}50{ENTER}{ENTER}X{ENTER}{ENTER}"
+       "3{ENTER}{ENTER}{ENTER}",
+       true, "ACME0107", 10, "THIS TRANSACTION WAS ADDED MEANWHILE AT ANOTHER TERMINAL"},
+      {"a change of a record deleted meanwhile", "ACME01{ENTER}01{ENTER}Y{ENTER}", false,
+       "ACME0101", 8, "THIS TRANSACTION WAS DELETED MEANWHILE AT ANOTHER TERMINAL"},
+      {"a deletion of a record deleted meanwhile", "ACME01{ENTER}01{ENTER}D{ENTER}Y{ENTER}",
+       false, "ACME0101", 8, "THIS TRANSACTION WAS DELETED MEANWHILE AT ANOTHER TERMINAL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    testkit::DataRoot root = testkit::DataRoot::demo();
+    const std::string copy = DataFiles(root).find(kAutoFile, kAutoKey, "ACME0102");
+    auto other_terminal = [&] {
+      pid_t pid = fork();
+      if (pid == 0) {
+        DataFiles files(root);
+        if (c.other_adds) {
+          files.add(kAutoFile, kAutoKey, c.key, std::string(c.key) + copy.substr(kAutoKey));
+        } else {
+          files.remove(kAutoFile, kAutoKey, c.key);
+        }
+        _exit(0);
+      }
+      int status = 0;
+      waitpid(pid, &status, 0);
+    };
+    testkit::RunSpec spec;
+    spec.keys = to_form(false) + c.keys + "{SNAP}{ENTER}" + kLeave;
+    spec.args = kArgs;
+    spec.adjust_registry = [&](chain::Registry& registry) {
+      chain::ProgramInfo info = *registry.find("RCFC8.OVL");
+      registry.add(info, [&] {
+        auto p = std::make_unique<Rcfc>();
+        p->set_before_write(other_terminal);
+        return p;
+      });
+    };
+    testkit::RunResult r = testkit::run(root, spec);
+    ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+    ASSERT_FALSE(r.snapshots.empty());
+    EXPECT_NE(r.snapshots[0].find(c.message), std::string::npos) << r.snapshots[0];
+    DataFiles files(root);
+    EXPECT_EQ(files.all(kAutoFile, kAutoKey).size(), c.records_after);
+    EXPECT_EQ(files.with_prefix(kAutoFile, kAutoKey, c.key).size(), c.other_adds ? 1u : 0u);
+  }
 }
 
 TEST(RcfcRun, EscGoesBackOneField) {
