@@ -8,6 +8,7 @@
 
 #include "lib/chain/dispatcher.h"
 #include "lib/chain/keys.h"
+#include "lib/chain/lock_wait.h"
 #include "lib/chain/print_output.h"
 #include "lib/screen/help_texts.h"
 #include "lib/screen/status_line.h"
@@ -66,6 +67,13 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   screen.set_status_line(kStatusLine);
   PrintOutput print_output(env, printer, screen, options, err);
   screen.set_help_provider([](int n) { return ui::help_text(n); });
+  // A change that finds a file locked by another terminal waits, saying so.
+  wait_for_locks(files, screen);
+  // The hook goes before the screen does (files outlive it).
+  struct LockWaitOff {
+    recfile::RecordFileService& files;
+    ~LockWaitOff() { files.set_lock_wait(kLockWaitMs, nullptr); }
+  } lock_wait_off{files};
 
   Session session{context, screen, files, layer, drives, printer, registry, options};
   std::string first(kMenuProgram);
