@@ -51,6 +51,10 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   ChainContext context;
   records::RecordLayer layer(context, files);
 
+  if (!options.keys_file.empty() && env.is_directory(options.keys_file)) {
+    err << "desk: the key script " << options.keys_file << " is a directory\n";
+    return kExitStartup;
+  }
   std::unique_ptr<screen::Terminal> terminal;
   try {
     if (!options.keys_file.empty()) {
