@@ -8,6 +8,7 @@
 
 #include "lib/chain/dispatcher.h"
 #include "lib/chain/keys.h"
+#include "lib/chain/lock_wait.h"
 #include "lib/chain/print_output.h"
 #include "lib/screen/help_texts.h"
 #include "lib/screen/status_line.h"
@@ -50,6 +51,10 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   ChainContext context;
   records::RecordLayer layer(context, files);
 
+  if (!options.keys_file.empty() && env.is_directory(options.keys_file)) {
+    err << "desk: the key script " << options.keys_file << " is a directory\n";
+    return kExitStartup;
+  }
   std::unique_ptr<screen::Terminal> terminal;
   try {
     if (!options.keys_file.empty()) {
@@ -66,6 +71,13 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   screen.set_status_line(kStatusLine);
   PrintOutput print_output(env, printer, screen, options, err);
   screen.set_help_provider([](int n) { return ui::help_text(n); });
+  // A change that finds a file locked by another terminal waits, saying so.
+  wait_for_locks(files, screen);
+  // The hook goes before the screen does (files outlive it).
+  struct LockWaitOff {
+    recfile::RecordFileService& files;
+    ~LockWaitOff() { files.set_lock_wait(kLockWaitMs, nullptr); }
+  } lock_wait_off{files};
 
   Session session{context, screen, files, layer, drives, printer, registry, options};
   std::string first(kMenuProgram);

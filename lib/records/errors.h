@@ -17,21 +17,27 @@ class RecordError : public std::runtime_error {
 // A record-file status above 105 that the calling program does not handle.
 class RecordStatusError : public RecordError {
  public:
-  RecordStatusError(int status, std::string operation, std::string file_title)
+  // `message`, when given, is what the operator is told instead of the bare
+  // status (a file in use past the wait, a disk too full to grow a file).
+  RecordStatusError(int status, std::string operation, std::string file_title,
+                    std::string message = "")
       : RecordError("STATUS " + std::to_string(status) + " IN " + operation +
                     (file_title.empty() ? std::string() : " FOR " + file_title)),
         status_(status),
         operation_(std::move(operation)),
-        file_title_(std::move(file_title)) {}
+        file_title_(std::move(file_title)),
+        message_(std::move(message)) {}
 
   int status() const { return status_; }
   const std::string& operation() const { return operation_; }   // e.g. "FIND"
   const std::string& file_title() const { return file_title_; }  // the slot's title
+  const std::string& message() const { return message_; }        // "" = show the status
 
  private:
   int status_;
   std::string operation_;
   std::string file_title_;
+  std::string message_;
 };
 
 // A value that cannot be stored in its field (out of range, too long, not a

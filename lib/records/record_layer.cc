@@ -40,7 +40,20 @@ void RecordLayer::settle(int16_t st, const char* operation, bool no_record_ordin
   status = st;
   if (st <= recfile::kNextKey) return;
   if (no_record_ordinary && st == recfile::kNoRecord) return;
-  if (trap_errors) throw RecordStatusError(st, operation, ctx_.file_titles[slot()]);
+  if (trap_errors)
+    throw RecordStatusError(st, operation, ctx_.file_titles[slot()], operator_message(st, false));
+}
+
+std::string RecordLayer::operator_message(int16_t st, bool posting) const {
+  // What the engine said names the file; the operator also learns that the
+  // posting (an open group is rolled back by the trap) did not happen.
+  const std::string detail = rf_.last_message();
+  const char* undone = posting || rf_.in_group() ? "NOTHING WAS POSTED" : "THE CHANGE WAS NOT MADE";
+  if (st == recfile::kBusy)
+    return "FILE IN USE ON ANOTHER TERMINAL - " + std::string(undone) +
+           (detail.empty() ? "" : ". " + detail);
+  if (st == recfile::kFull && !detail.empty()) return detail;
+  return "";
 }
 
 void RecordLayer::initialise() {
@@ -271,14 +284,14 @@ void RecordLayer::begin_group() {
   int16_t st = 0;
   rf_.group_begin(st);
   status = st;
-  if (st != 0 && trap_errors) throw RecordStatusError(st, "BEGIN GROUP", "");
+  if (st != 0 && trap_errors) throw RecordStatusError(st, "BEGIN GROUP", "", operator_message(st, true));
 }
 
 void RecordLayer::commit_group() {
   int16_t st = 0;
   rf_.group_commit(st);
   status = st;
-  if (st != 0 && trap_errors) throw RecordStatusError(st, "COMMIT GROUP", "");
+  if (st != 0 && trap_errors) throw RecordStatusError(st, "COMMIT GROUP", "", operator_message(st, true));
 }
 
 void RecordLayer::rollback_group() {

@@ -124,6 +124,10 @@ class RecordLayer {
   void cut_key_back(const std::string& key);
   // Leaves ordinary statuses in `status`; throws for the others.
   void settle(int16_t st, const char* operation, bool no_record_ordinary = false);
+  // The operator's text for a status the trap shows ("" = the bare status):
+  // 125 a file kept busy past the wait, 121 a file the disk could not grow.
+  // `posting`: it happened while beginning or committing a group.
+  std::string operator_message(int16_t st, bool posting) const;
   void add(bool new_record);
 
   chain::ChainContext& ctx_;

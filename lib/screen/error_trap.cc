@@ -1,5 +1,7 @@
 // The error trap: check status, capturing a run-time error, the printing
 // exit for error 72 and the SYSTEM ERROR window.
+#include <algorithm>
+
 #include "lib/records/errors.h"
 #include "services/dos/printer.h"
 #include "lib/screen/ui.h"
@@ -30,7 +32,8 @@ TrapError Ui::capture(std::exception_ptr error) {
   } catch (const dos::PrinterError& e) {
     return {e.code(), e.what()};
   } catch (const records::RecordStatusError& e) {
-    return {e.status(), e.operation() + (e.file_title().empty() ? "" : " " + e.file_title())};
+    return {e.status(), e.operation() + (e.file_title().empty() ? "" : " " + e.file_title()),
+            e.message()};
   } catch (const records::FieldError& e) {
     return {kOverflow, e.what()};
   } catch (const screen::ScreenStringError& e) {
@@ -46,6 +49,26 @@ TrapOutcome Ui::error_trap(const TrapError& error) {
   // Step 2: the printer gave up during a print run: end the program quietly.
   if (printing_flag == "Y" && error.code == kDeviceFault) {
     printing_flag = "N";
+    return TrapOutcome::kEndOfProgram;
+  }
+  // A condition the operator can act on (another terminal holds the file,
+  // the disk is full) is told in words, on two lines of the message window,
+  // and the program goes on with end of program.
+  if (!error.message.empty()) {
+    try {
+      std::string text;
+      for (char c : error.message) text += (c == '<' || c == '>' || c == '[' || c == ']') ? ' ' : c;
+      constexpr size_t kWidth = 64;
+      size_t cut = text.size() <= kWidth ? text.size() : text.rfind(' ', kWidth);
+      if (cut == std::string::npos || cut == 0) cut = std::min(kWidth, text.size());
+      std::string second = text.substr(cut);
+      while (!second.empty() && second[0] == ' ') second.erase(0, 1);
+      show_three_line_message(text.substr(0, cut), second.substr(0, kWidth),
+                              std::string(kPressEnterPrompt) + "<I002501>");
+    } catch (const screen::KeyScriptExhausted&) {
+      throw;
+    } catch (...) {
+    }
     return TrapOutcome::kEndOfProgram;
   }
   // Steps 3-6. Errors raised while the window is up are ignored (the

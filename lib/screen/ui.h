@@ -36,6 +36,7 @@ inline constexpr std::string_view kErrorWindow = "101005052275< SYSTEM ERROR >";
 struct TrapError {
   int code = 0;
   std::string where;
+  std::string message;  // set: told the operator in the message window instead
 };
 
 // What the program does after the trap: go on with end of program (close

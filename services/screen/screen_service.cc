@@ -43,6 +43,11 @@ void ScreenService::set_status_line(const std::string& text) {
   show_status_line();
 }
 
+void ScreenService::show_on_status_row(const std::string& text) {
+  renderer_->set_status_line(text);
+  refresh();
+}
+
 void ScreenService::show_status_line() {
   renderer_->set_status_line(view_handler_ ? status_line_ + "   " + view_label_ : status_line_);
   refresh();

@@ -72,6 +72,10 @@ class ScreenService {
   void set_screen_help(int number) { screen_help_ = number; }
   // Text of screen row 25, the key-help status line (kept across screens).
   void set_status_line(const std::string& text);
+  // Shows `text` on row 25 in place of the status line until
+  // restore_status_line() (a notice such as a wait for another terminal).
+  void show_on_status_row(const std::string& text);
+  void restore_status_line() { show_status_line(); }
   // Which terminal key leaves a pick list with kPickEnd (default END).
   void set_pick_end_key(KeyCode k) { pick_end_key_ = k; }
 

@@ -3,6 +3,8 @@
 // missing-program paths, and a key script that runs out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "lib/chain/keys.h"
@@ -425,6 +427,28 @@ TEST(Dispatcher, ScriptThatRunsOutExitsThreeWithFilesIntact) {
   EXPECT_EQ(report.status, 0);
   EXPECT_TRUE(report.faults.empty());
   EXPECT_EQ(report.records, 1);
+}
+
+}  // namespace
+}  // namespace desk::chain
+
+namespace desk::chain {
+namespace {
+
+// A key script that names a directory is a start-up error with one line,
+// not a run whose keys ran out.
+TEST(StartUp, KeyScriptThatIsADirectoryIsAStartUpError) {
+  testing::TempDir root;
+  Registry r;
+  testing::add_program(r, "DESK", [](testing::LambdaProgram&) { throw StopSuite{kExitNormal}; });
+  RunOptions options;
+  options.data_root = root.path();
+  options.keys_file = root.path();
+  std::ostringstream err;
+  EXPECT_EQ(run_suite(options, r, {}, err), kExitStartup);
+  const std::string said = err.str();
+  EXPECT_NE(said.find("is a directory"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

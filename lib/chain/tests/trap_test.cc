@@ -4,6 +4,9 @@
 // without a window.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "lib/chain/keys.h"
 #include "lib/chain/tests/harness.h"
 #include "lib/records/errors.h"
@@ -186,6 +189,47 @@ TEST(TrapAroundProgram, ErrorMidGroupRollsTheGroupBackBeforeClosingSteps) {
   recfile::CheckReport report = service()->check_file(name);
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(report.records, 1);  // only the closing step's record
+}
+
+}  // namespace
+}  // namespace desk::chain
+
+namespace desk::chain {
+namespace {
+
+// A failure the operator can act on (a file in use past the wait, a disk
+// too full at commit) is told in words, not as a bare SYSTEM ERROR, and the
+// program goes on to end of program.
+TEST(TrapAroundProgram, OperatorMessagesInsteadOfTheSystemErrorWindow) {
+  struct Case {
+    int status;
+    const char* operation;
+    std::string message;
+    std::string first_line;
+  };
+  const std::vector<Case> cases = {
+      {121, "COMMIT GROUP",
+       "/data/SITAX.D01: no room on the disk to grow the file; nothing was written",
+       "/data/SITAX.D01: no room on the disk to grow the file; nothing"},
+      {125, "BEGIN GROUP", "FILE IN USE ON ANOTHER TERMINAL - NOTHING WAS POSTED",
+       "FILE IN USE ON ANOTHER TERMINAL - NOTHING WAS POSTED"},
+  };
+  for (const Case& c : cases) {
+    TempDir root;
+    Registry r;
+    add_program(r, "TSTA", [&](LambdaProgram&) {
+      throw records::RecordStatusError(c.status, c.operation, "", c.message);
+    });
+    add_program(r, "DESK", fake_menu);
+    SuiteRun run =
+        run_suite_with(root.path(), r, "{SNAP}{ENTER}{SNAP}", {"--start", "TSTA"}, plain_hooks());
+    ASSERT_GE(run.screens.size(), 2u) << c.status;
+    EXPECT_FALSE(run.shows(0, "SYSTEM ERROR")) << run.screens[0];
+    EXPECT_FALSE(run.shows(0, "ERROR CODE")) << run.screens[0];
+    EXPECT_TRUE(run.shows(0, c.first_line)) << run.screens[0];
+    if (c.status == 121) EXPECT_TRUE(run.shows(0, "written")) << run.screens[0];
+    EXPECT_TRUE(run.shows(1, "MENU HERE")) << run.screens[1];
+  }
 }
 
 }  // namespace
