@@ -51,6 +51,7 @@ inline constexpr int kExitNormal = 0;       // ESC at the menu
 inline constexpr int kExitStartup = 1;      // start-up error; also a missing menu program
 inline constexpr int kExitTrapStop = 2;     // ESC in the SYSTEM ERROR window
 inline constexpr int kExitKeysExhausted = 3;  // headless key script ran out
+inline constexpr int kExitPrintFailed = 4;  // a print job could not be written (the run went on)
 
 // The two missing-program messages (used when the context's slots are empty).
 inline constexpr std::string_view kCannotLocateProgram =

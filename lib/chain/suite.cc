@@ -70,6 +70,12 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   screen.set_key_values({kSelectionKey, kNextProgramKey});
   screen.set_status_line(kStatusLine);
   PrintOutput print_output(env, printer, screen, options, err);
+  // A print job that could not be written is told on screen by the error
+  // trap; the run remembers it so that it cannot end as a success.
+  std::string print_failure;
+  printer.set_error_hook([&print_failure](int code, const std::string& message) {
+    if (code == dos::kPrinterErrorCode && print_failure.empty()) print_failure = message;
+  });
   screen.set_help_provider([](int n) { return ui::help_text(n); });
   // A change that finds a file locked by another terminal waits, saying so.
   wait_for_locks(files, screen);
@@ -97,7 +103,12 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
     err << "desk: " << e.what() << "\n";
     return kExitStartup;
   }
-  const int status = run_programs(session, first, err);
+  int status = run_programs(session, first, err);
+  printer.set_error_hook(nullptr);
+  if (!print_failure.empty()) {
+    err << "desk: a print job could not be written: " << print_failure << "\n";
+    if (status == kExitNormal) status = kExitPrintFailed;
+  }
   // The final screen of a headless run.
   screen.refresh();
   terminal->write_snapshot();

@@ -46,9 +46,20 @@ TrapError Ui::capture(std::exception_ptr error) {
 }
 
 TrapOutcome Ui::error_trap(const TrapError& error) {
-  // Step 2: the printer gave up during a print run: end the program quietly.
+  // Step 2: the printer gave up during a print run: end the program. The
+  // operator is told that the job was not written (ending quietly would
+  // report a lost report as printed); the run's exit status says so too.
   if (printing_flag == "Y" && error.code == kDeviceFault) {
     printing_flag = "N";
+    try {
+      std::string why = error.where.substr(0, 64);
+      for (char& c : why) if (c == '<' || c == '>' || c == '[' || c == ']') c = ' ';
+      show_three_line_message(std::string(kPrintJobNotWritten), why,
+                              std::string(kPressEnterPrompt) + "<I002501>");
+    } catch (const screen::KeyScriptExhausted&) {
+      throw;
+    } catch (...) {
+    }
     return TrapOutcome::kEndOfProgram;
   }
   // A condition the operator can act on (another terminal holds the file,

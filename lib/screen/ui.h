@@ -26,6 +26,7 @@ namespace desk::ui {
 // "PRESS " + the Enter-key symbol (code-page 437 characters 17, 196, 196,
 // 217, drawn as the Unicode characters that look the same) + " TO CONTINUE".
 inline constexpr std::string_view kPressEnterPrompt = "PRESS \u25C4\u2500\u2500\u2518 TO CONTINUE";
+inline constexpr std::string_view kPrintJobNotWritten = "PRINT JOB COULD NOT BE WRITTEN - THE REPORT WAS NOT PRINTED";
 // The shared message window: window 10, rows 15-22, columns 5-75.
 inline constexpr std::string_view kMessageWindow = "101015052275<>";
 // The error window: window 10, rows 5-22, columns 5-75.

@@ -87,11 +87,12 @@ TEST(TrapAroundProgram, Error72WhilePrintingGoesToEndOfProgram) {
       },
       [&](LambdaProgram&) { closing_ran = true; });
   add_program(r, "DESK", fake_menu);
-  SuiteRun run = run_suite_with(root.path(), r, "{SNAP}{ESC}", {"--start", "TSTA"}, plain_hooks());
+  SuiteRun run = run_suite_with(root.path(), r, "{SNAP}{ENTER}{SNAP}{ESC}", {"--start", "TSTA"}, plain_hooks());
   EXPECT_EQ(run.status, kExitNormal) << run.err;
   EXPECT_TRUE(closing_ran);
   EXPECT_FALSE(run.shows(0, "SYSTEM ERROR"));
-  EXPECT_TRUE(run.shows(0, "MENU HERE"));
+  EXPECT_TRUE(run.shows(0, "PRINT JOB COULD NOT BE WRITTEN"));
+  EXPECT_TRUE(run.shows(1, "MENU HERE"));
 }
 
 TEST(TrapAroundProgram, MalformedScreenStringIsShownWithTheString) {

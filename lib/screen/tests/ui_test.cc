@@ -262,13 +262,18 @@ TEST(ErrorTrap, Error72WhileNotPrintingShowsTheSystemErrorWindow) {
   }
 }
 
-TEST(ErrorTrap, Error72WhilePrintingEndsTheProgramQuietly) {
-  Rig rig("");  // no key is read
-  const std::string before = rig.now();
+// Error 72 while printing ends the program after telling the operator that
+// the job was not written (ending quietly would pass a lost report as
+// printed); no SYSTEM ERROR window.
+TEST(ErrorTrap, Error72WhilePrintingEndsTheProgramSayingTheJobWasNotWritten) {
+  Rig rig("{SNAP}{ENTER}");
   rig.ui.printing_flag = "Y";
   EXPECT_EQ(rig.ui.error_trap({kDeviceFault, "PRINT"}), TrapOutcome::kEndOfProgram);
   EXPECT_EQ(rig.ui.printing_flag, "N");
-  EXPECT_EQ(rig.now(), before);
+  ASSERT_EQ(rig.snaps.size(), 1u);
+  EXPECT_NE(rig.snaps[0].find("PRINT JOB COULD NOT BE WRITTEN - THE REPORT WAS NOT PRINTED"), std::string::npos)
+      << rig.snaps[0];
+  EXPECT_EQ(rig.snaps[0].find("< SYSTEM ERROR >"), std::string::npos);
   // Another error while printing still shows the window.
   Rig other("{SNAP}{ENTER}");
   other.ui.printing_flag = "Y";

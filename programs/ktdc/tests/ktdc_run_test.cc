@@ -4,12 +4,14 @@
 // start-up messages.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "testkit/testkit.h"
+#include "lib/chain/program.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/layouts/sitif_layouts.h"
@@ -510,6 +512,33 @@ TEST(KtdcRun, StartUpAndEmptyFileMessages) {
     EXPECT_EQ(r.exit_status, 0) << c.name << r.err;
     EXPECT_NE(r.snapshots[0].find(c.message), std::string::npos) << c.name << "\n" << r.snapshots[0];
   }
+}
+
+}  // namespace
+}  // namespace desk::ktdc
+
+namespace desk::ktdc {
+namespace {
+
+// The printer folder is a plain file, so no job can be written: the
+// operator is told, the invoices are not marked printed, and the run does
+// not end as a success.
+TEST(KtdcRun, PrintJobThatCannotBeWrittenIsToldAndFailsTheRun) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  {
+    Fixture f(root);
+    standard_files(f);
+  }
+  { std::ofstream(root.print_dir()) << "not a folder\n"; }
+  testkit::RunResult r =
+      testkit::run(root, std::string("{ENTER}{ENTER}SAN{ENTER}{SNAP}") + kLeave, kArgs);
+  ASSERT_GE(r.snapshots.size(), 1u) << r.err;
+  EXPECT_NE(r.snapshots[0].find("PRINT JOB COULD NOT BE WRITTEN - THE REPORT WAS NOT PRINTED"), std::string::npos)
+      << r.snapshots[0];
+  EXPECT_EQ(r.exit_status, chain::kExitPrintFailed) << r.err;
+  EXPECT_NE(r.err.find("a print job could not be written"), std::string::npos) << r.err;
+  Fixture f(root);
+  EXPECT_NE(f.control_mark("SITSF.D01"), '1');
 }
 
 }  // namespace
