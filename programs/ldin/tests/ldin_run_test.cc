@@ -157,6 +157,9 @@ TEST(LdinRun, CopyOptionRefusals) {
   EXPECT_TRUE(on_screen(r, 3, "GENERAL LEDGER NOT INSTALLED FOR 03"));
   EXPECT_TRUE(on_screen(r, 4, "GL CHART OF ACCOUNTS GEN. 007 FOR COMPANY 04 NOT FOUND"));
   EXPECT_EQ(r.row(5, 13), "Enter the number of accounts in your chart of accounts...:  150");
+  // The company chosen stays on the screen while the counts are asked.
+  // (the prompt ends in column 54, the field is in column 59)
+  EXPECT_EQ(r.row(5, 11), "COMPANY ID TO COPY INTO THE CURRENT CHART OF ACCOUNTS:    01") << r.snapshots[5];
 }
 
 TEST(LdinRun, CopyCompanyWithScreenCharactersIsRefusedPlainlyAndEscGoesBack) {
