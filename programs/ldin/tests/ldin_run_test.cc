@@ -269,6 +269,25 @@ TEST(LdinRun, ExistingFilesAreReplacedOnlyWhenAsked) {
   EXPECT_EQ(files.all("GLDATA/GLMST000.D02", 6).size(), 93u);
 }
 
+TEST(LdinRun, EnterAtDeleteKeepsTheExistingFile) {
+  // "DELETE (Y/N)" of a file that holds the ledger starts at N: Enter
+  // through the three questions keeps every file.
+  testkit::DataRoot root = two_companies();
+  testkit::RunResult first = testkit::run(root, step_one() + "{ENTER}" + kStepTwo + kStepThree + kLeave, kArgs);
+  ASSERT_EQ(first.exit_status, 0) << first.err;
+  {
+    DataFiles files(root);
+    files.remove("GLDATA/GLMST000.D02", 6, "100000");
+  }
+  const std::string keys = "{ENTER}GLDATA{ENTER}N{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" + kStepTwo +
+                           "{ENTER}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}" + kLeave;
+  testkit::RunResult r = testkit::run(root, keys, kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "DELETE (Y/N)N")) << r.snapshots[0];
+  DataFiles files(root);
+  EXPECT_EQ(files.all("GLDATA/GLMST000.D02", 6).size(), 93u);
+}
+
 // Every file under the data root, with its bytes.
 std::vector<std::pair<std::string, std::string>> all_files(const testkit::DataRoot& root) {
   std::vector<std::pair<std::string, std::string>> out;
