@@ -4,6 +4,7 @@
 #include "lib/format/date_text.h"
 #include "lib/format/text.h"
 #include "lib/screen/ui.h"
+#include "services/screen/screen_service.h"
 
 namespace desk::payroll {
 
@@ -221,11 +222,24 @@ std::optional<std::string> EmployeeSelection::ask_employee(const std::string& te
       std::optional<std::string> chosen = ui::record_pick_list(ui_, source_.pick_source(), spec);
       if (!chosen) continue;
       code = *chosen;
+      show_code(text, code);
     } else if (ui_.key > 1) {
       continue;
     }
     return format::pad_right(code, kCodeLength);
   }
+}
+
+// The code chosen from a list shown in the prompt's field (the field list
+// ended by "!" instead of ">": shown, not entered).
+void EmployeeSelection::show_code(const std::string& prompt, const std::string& code) {
+  std::string shown = prompt;
+  const size_t end = shown.rfind('>');
+  if (end == std::string::npos) return;
+  shown[end] = '!';
+  std::string value = format::pad_right(code, kCodeLength);
+  int16_t key = 0;
+  ui_.screen().screen_entry(shown, key, value);
 }
 
 void EmployeeSelection::employee_range(const std::string& department) {

@@ -101,6 +101,7 @@ class EmployeeSelection {
   // A department number field; nullopt on ESC.
   std::optional<std::string> ask_department(const std::string& text, int preset);
   // An employee code field with its select-employee list; nullopt on ESC.
+  void show_code(const std::string& prompt, const std::string& code);
   std::optional<std::string> ask_employee(const std::string& text, const std::string& department,
                                           const std::string& list_title);
   std::optional<std::string> find_employee(const std::string& department, const std::string& code);

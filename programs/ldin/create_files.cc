@@ -67,6 +67,8 @@ Ldin::Step Ldin::step_create_files() {
 bool Ldin::keep_existing(const std::string& file, const std::string& what, bool* make) {
   *make = true;
   if (!session().drives.exists(file)) return true;
+  // The file holds a ledger: Enter alone keeps it.
+  ui().entry_yes = 0;
   ui().show_three_line_message(what + company_ + " ALREADY EXISTS", "", kDeletePrompt);
   if (ui().key_result().special()) return false;
   *make = ui().entry_yes != 0;

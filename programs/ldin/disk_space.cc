@@ -128,12 +128,17 @@ bool Ldin::enter_copy_company() {
   for (;;) {
     std::string code = "  ";
     screen().screen_entry(kCopyPrompt, ui().key, code);
-    // The key is taken before the prompt is cleared: showing a screen
-    // string resets it, and ESC here goes back to the chart options.
-    const bool escaped = ui().key_result().special();
-    show("[M1001K]<>");
-    if (escaped) return false;
+    // ESC goes back to the chart options. The prompt is cleared when the
+    // code is refused (its message follows) and stays with an accepted one.
+    if (ui().key_result().special()) {
+      show("[M1001K]<>");
+      return false;
+    }
     code = format::to_upper(format::trim_right(code));
+    auto message = [this](const std::string& line) {
+      show("[M1001K]<>");
+      Ldin::message(line);
+    };
     if (code == company_) {
       message("THE CURRENT COMPANY MAY NOT BE USED");
       continue;

@@ -157,6 +157,9 @@ TEST(LdinRun, CopyOptionRefusals) {
   EXPECT_TRUE(on_screen(r, 3, "GENERAL LEDGER NOT INSTALLED FOR 03"));
   EXPECT_TRUE(on_screen(r, 4, "GL CHART OF ACCOUNTS GEN. 007 FOR COMPANY 04 NOT FOUND"));
   EXPECT_EQ(r.row(5, 13), "Enter the number of accounts in your chart of accounts...:  150");
+  // The company chosen stays on the screen while the counts are asked.
+  // (the prompt ends in column 54, the field is in column 59)
+  EXPECT_EQ(r.row(5, 11), "COMPANY ID TO COPY INTO THE CURRENT CHART OF ACCOUNTS:    01") << r.snapshots[5];
 }
 
 TEST(LdinRun, CopyCompanyWithScreenCharactersIsRefusedPlainlyAndEscGoesBack) {
@@ -262,6 +265,25 @@ TEST(LdinRun, ExistingFilesAreReplacedOnlyWhenAsked) {
   testkit::RunResult r = testkit::run(root, keys, kArgs);
   ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
   EXPECT_TRUE(on_screen(r, 0, "CHART OF ACCOUNTS FILE FOR COMPANY 02 ALREADY EXISTS"));
+  DataFiles files(root);
+  EXPECT_EQ(files.all("GLDATA/GLMST000.D02", 6).size(), 93u);
+}
+
+TEST(LdinRun, EnterAtDeleteKeepsTheExistingFile) {
+  // "DELETE (Y/N)" of a file that holds the ledger starts at N: Enter
+  // through the three questions keeps every file.
+  testkit::DataRoot root = two_companies();
+  testkit::RunResult first = testkit::run(root, step_one() + "{ENTER}" + kStepTwo + kStepThree + kLeave, kArgs);
+  ASSERT_EQ(first.exit_status, 0) << first.err;
+  {
+    DataFiles files(root);
+    files.remove("GLDATA/GLMST000.D02", 6, "100000");
+  }
+  const std::string keys = "{ENTER}GLDATA{ENTER}N{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}" + kStepTwo +
+                           "{ENTER}{ENTER}{SNAP}{ENTER}{ENTER}{ENTER}{ENTER}" + kLeave;
+  testkit::RunResult r = testkit::run(root, keys, kArgs);
+  ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
+  EXPECT_TRUE(on_screen(r, 0, "DELETE (Y/N)N")) << r.snapshots[0];
   DataFiles files(root);
   EXPECT_EQ(files.all("GLDATA/GLMST000.D02", 6).size(), 93u);
 }

@@ -116,6 +116,30 @@ TEST(WgckRun, ManualSelectionOnTheFinalRegister) {
   EXPECT_EQ(statuses(root).record.at("01B200"), "4");
 }
 
+TEST(WgckRun, EmployeesChosenFromTheListStayShown) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  // Range of department 02 by employees, both ends chosen from the lists
+  // (G700, then J900); then manual selection of 01 from the list (A100,
+  // printed; the next employee is then asked in a blank field).
+  testkit::RunResult r = testkit::run(
+      root,
+      start("Y") + "R02{ENTER}02{ENTER}R{ENTER}{DOWN}{ENTER}{SNAP}{ENTER}{DOWN}{DOWN}{DOWN}{ENTER}{SNAP}"
+                   "M01{ENTER}{ENTER}{ENTER}{SNAP}{ESC}{ESC}{ESC}{ESC}{ESC}{ESC}",
+      args());
+  ASSERT_GE(r.snapshots.size(), 3u) << r.err;
+  // The beginning employee shown while the ending one is asked; the ending
+  // one (field in column 64) shown beside the options list that follows.
+  EXPECT_NE(r.snapshots[0].find("BEGINNING EMPLOYEE ID: G700"), std::string::npos) << r.snapshots[0];
+  EXPECT_NE(r.snapshots[1].find("ID:    J900"), std::string::npos) << r.snapshots[1];
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(count(jobs[0], "02G700 GARCIA"), 1u);
+  EXPECT_EQ(count(jobs[0], "02H800 HARRIS"), 1u);
+  EXPECT_EQ(count(jobs[0], "02J900 JOHNSON"), 1u);
+  EXPECT_EQ(count(jobs[0], "02F600 FOSTER"), 0u);
+  EXPECT_EQ(count(jobs[0], "01A100 ANDERSON"), 1u);
+}
+
 TEST(WgckRun, DialogueScreens) {
   testkit::DataRoot root = testkit::DataRoot::demo();
   // (The work area starts on screen row 2: "[M0301..." is screen row 4.)
