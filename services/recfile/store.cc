@@ -29,10 +29,18 @@
 //     first commit; the last process to close the file checkpoints,
 //     removes it and syncs the directory. One that is not last leaves it
 //     (it is shared: another process's commits are in it).
-// Replay writes a frame's page only when it is newer than the page in the
-// data file (a higher LSN), or when that page fails its hash (torn) or is
-// page 0 caught half written. So replaying any committed transaction again
-// is harmless and an older image never replaces a newer one. A direct file
+// Replay writes a frame's page unless the page in the data file is newer
+// (a higher LSN) or is that very image (the same LSN and the same bytes);
+// a page that fails its hash (torn) or page 0 caught half written is always
+// written. The same LSN with other bytes is a page step 2 wrote past the
+// end for a transaction that never committed: its number is free again
+// after the crash (a new generation starts from the commit in place), so
+// the next commit that writes that page carries the same number, and the
+// leftover must not pass for it. A higher LSN in place is never such a
+// leftover: pages are written ahead only past the committed end, where no
+// committed image of them exists yet, and a keyed file never shrinks. So
+// replaying any committed transaction again is harmless and an older image
+// never replaces a newer one. A direct file
 // (no page numbers) is replayed in order and cut back to the size recorded
 // with the last transaction replayed (or the size when the generation
 // began), which removes the space written in step 2 for a transaction that
@@ -481,7 +489,15 @@ int16_t Store::replay(const WalContents& c, bool* wrote) {
       if (!s.ok()) break;
       bool sound = got == kPageSize && page_sealed(cur.data(), pno);
       bool half = pno == 0 && sound && cur[kApplyingOffset] != 0;
-      if (sound && !half && page_lsn(cur.data()) >= page_lsn(data.data())) continue;
+      // A page in place with the frame's own number is that commit's image
+      // only when the bytes agree: reserve() writes new pages past the
+      // committed end before the commit point, and when that transaction
+      // never committed its number is taken again by the next one, so such
+      // a leftover page can carry the number of a later commit that wrote
+      // the same page number.
+      uint64_t have = page_lsn(cur.data()), want = page_lsn(data.data());
+      if (sound && !half && (have > want || (have == want && std::memcmp(cur.data(), data.data(), kPageSize) == 0)))
+        continue;
     }
     // A direct file's page image is written only as far as the file
     // reaches in the end.
@@ -630,7 +646,11 @@ int16_t Store::reserve() {
     p0[kApplyingOffset] = 0;
     for (uint32_t pno : dirty_) seal_page(cache_.get(pno)->data, pno);
   }
-  // Pages (or the part of a page) past the committed end: written now.
+  // Pages (or the part of a page) past the committed end: written now,
+  // before the commit point, with the number this commit takes. If it never
+  // commits they stay in the file past the end with a number the next
+  // commit reuses; replay tells them from that commit's images by their
+  // bytes (see the ordering note at the top).
   for (uint32_t pno : dirty_) {
     uint64_t off = uint64_t{pno} * kPageSize;
     uint64_t end = std::min<uint64_t>(off + kPageSize, keyed_ ? off + kPageSize : size_);
