@@ -34,7 +34,11 @@ namespace {
 int run(const RunOptions& options, const Registry& registry, const SuiteHooks& hooks,
         std::ostream& err) {
   dos::Env& env = *dos::posix_env();
-  if (!env.is_directory(options.data_root)) {
+  // A data root that is no folder, or one this user may not list, is a
+  // start-up error: taken further, every file would look missing.
+  std::vector<std::string> root_names;
+  if (!env.is_directory(options.data_root) ||
+      !env.list_directory(options.data_root, &root_names).ok()) {
     err << "desk: cannot read the data root " << options.data_root << "\n";
     return kExitStartup;
   }
