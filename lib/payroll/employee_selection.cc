@@ -153,7 +153,7 @@ std::optional<std::string> EmployeeSelection::ask_department(const std::string& 
   for (;;) {
     ui_.entry_int = static_cast<int16_t>(preset);
     ui_.enter_integer_field(text);
-    if (ui_.key > 1) {
+    if (ui_.key_result().special()) {
       if (is_end_key() || ui_.key == 2) return std::nullopt;
       continue;
     }
@@ -223,7 +223,7 @@ std::optional<std::string> EmployeeSelection::ask_employee(const std::string& te
       if (!chosen) continue;
       code = *chosen;
       show_code(text, code);
-    } else if (ui_.key > 1) {
+    } else if (ui_.key_result().special()) {
       continue;
     }
     return format::pad_right(code, kCodeLength);

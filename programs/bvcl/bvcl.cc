@@ -54,7 +54,7 @@ rl::FileHandle* Bvcl::create_if_missing(rl::FileHandle& declared, const chain::F
   const std::string prefix = title.substr(0, title.size() - plan_.company.size());
   ui().entry_yes = 0;
   ui().show_three_line_message(prefix + name, "", "DO YOU WANT TO CREATE IT (Y/N)<Y003301>");
-  if (ui().key > 1 || !ui().entry_yes) end_program();
+  if (ui().key_result().special() || !ui().entry_yes) end_program();
   int16_t st = 0;
   session().files.rf_create(name, title.substr(0, 22), 128, kNewFileBlocks, title, st);
   if (st != 0) {

@@ -57,7 +57,7 @@ class ScreenHost : public PeriodEndHost {
       ui_.enter_yes_no_field("[M1301KHB]* WARNING * [L]- THE [H]" + format::pad_right("G/L TRANSFER", 27) +
                              "[L] FILE ON DRIVE ([H]" + d + "[L]) WILL BE ERASED[RR]CONTINUE (Y/N):[H]<Y001701>");
       ui_.display_screen_string("[M1301Z]<>");
-      if (ui_.key > 1 || !ui_.entry_yes) return false;
+      if (ui_.key_result().special() || !ui_.entry_yes) return false;
     }
     return true;
   }
@@ -115,7 +115,7 @@ Bvcl::Step Bvcl::step_period_date() {
   ui().display_screen_string(kClearWorkArea);
   ui().entry_int = static_cast<int16_t>(plan_.period_end_day != 0 ? plan_.period_end_day : context().run_day);
   ui().enter_integer_field(kPeriodDate);
-  if (ui().key > 1) {
+  if (ui().key_result().special()) {
     if (select_next_program()) return Step::kLeave;
     return Step::kPeriodDate;
   }
@@ -124,7 +124,7 @@ Bvcl::Step Bvcl::step_period_date() {
     ui().entry_yes = 0;
     ui().show_three_line_message("THIS DATE IS PRIOR TO YOUR LAST PERIOD ENDING DATE", "",
                                  "CONTINUE (Y/N):<Y001701>");
-    if (ui().key > 1 || !ui().entry_yes) end_program();
+    if (ui().key_result().special() || !ui().entry_yes) end_program();
   }
   return Step::kYearEnd;
 }
@@ -134,7 +134,7 @@ Bvcl::Step Bvcl::step_period_date() {
 Bvcl::Step Bvcl::step_year_end() {
   ui().entry_yes = plan_.end_of_year ? -1 : 0;
   ui().enter_yes_no_field(kYearEnd);
-  if (ui().key > 1) return Step::kPeriodDate;
+  if (ui().key_result().special()) return Step::kPeriodDate;
   plan_.end_of_year = ui().entry_yes != 0;
   return Step::kAccept;
 }
@@ -146,7 +146,7 @@ Bvcl::Step Bvcl::step_accept() {
   ui().display_screen_string("[M0501]<>");
   ui().entry_yes = -1;
   ui().enter_yes_no_field(kAccept);
-  if (ui().key > 1) return Step::kPeriodDate;
+  if (ui().key_result().special()) return Step::kPeriodDate;
   return ui().entry_yes ? Step::kNewPath : Step::kYearEnd;
 }
 
@@ -160,7 +160,7 @@ Bvcl::Step Bvcl::step_new_path() {
   if (!path_typed_) path_entry_ = format::pad_right(plan_.new_path, 30);
   path_typed_ = false;
   screen().screen_entry(kNewPath, ui().key, path_entry_);
-  if (ui().key > 1) return Step::kPeriodDate;
+  if (ui().key_result().special()) return Step::kPeriodDate;
   const std::string path = as_data_path(format::to_upper(format::up_to_blank(format::trim_left(path_entry_))));
   const std::string too_long = data_path_refusal(path);
   if (!too_long.empty()) {
@@ -173,7 +173,7 @@ Bvcl::Step Bvcl::step_new_path() {
     ui().entry_yes = -1;
     ui().show_three_line_message("PATH " + path + " NOT FOUND", "", "DO YOU WANT TO CREATE IT (Y/N):<Y003301>");
     path_typed_ = true;
-    if (ui().key > 1 || !ui().entry_yes) return Step::kNewPath;
+    if (ui().key_result().special() || !ui().entry_yes) return Step::kNewPath;
     const std::string why = make_location(drives, path);
     if (!why.empty()) {
       ui().show_message_and_wait("UNABLE TO CREATE " + path + " - " + why);
@@ -192,7 +192,7 @@ Bvcl::Step Bvcl::step_report_mode() {
   ui().choice_width = 1;
   ui().enter_choice_field(kReportMode);
   ui().choices.clear();
-  if (ui().key > 1) return Step::kNewPath;
+  if (ui().key_result().special()) return Step::kNewPath;
   plan_.detail_report = ui().choice_number == 2;
   plan_.detail_posting = false;
   return plan_.posting && plan_.detail_report ? Step::kPostMode : Step::kPaper;
@@ -203,7 +203,7 @@ Bvcl::Step Bvcl::step_post_mode() {
   ui().choice_width = 1;
   ui().enter_choice_field(kPostMode);
   ui().choices.clear();
-  if (ui().key > 1) return Step::kReportMode;
+  if (ui().key_result().special()) return Step::kReportMode;
   plan_.detail_posting = ui().choice_number == 2;
   return Step::kPaper;
 }

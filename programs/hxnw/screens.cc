@@ -120,7 +120,7 @@ void Hxnw::clear_work_area() { show("[M0201Z]<>"); }
 Hxnw::Answer Hxnw::ask_accept() {
   ui().entry_yes = -1;
   ui().enter_yes_no_field(kAcceptQuestion);
-  if (ui().key > 1) return Answer::kEscape;
+  if (ui().key_result().special()) return Answer::kEscape;
   return ui().entry_yes != 0 ? Answer::kYes : Answer::kNo;
 }
 
@@ -138,7 +138,7 @@ Hxnw::Step Hxnw::step_password() {
   for (int attempt = 1; attempt <= 3; ++attempt) {
     std::string typed(8, ' ');
     screen().screen_entry(kPasswordPrompt, ui().key, typed);
-    if (ui().key > 1) return Step::kLeave;
+    if (ui().key_result().special()) return Step::kLeave;
     security::PasswordCheck check =
         security::check_password(*passwords_, key, stored_.controller_field, normalise_password(typed));
     typed.assign(typed.size(), ' ');
@@ -153,7 +153,7 @@ Hxnw::Step Hxnw::step_main_question() {
   clear_work_area();
   ui().entry_yes = -1;
   ui().enter_yes_no_field(kMainQuestion);
-  if (ui().key > 1) {
+  if (ui().key_result().special()) {
     if (select_next_program()) return Step::kLeave;
     return Step::kMainQuestion;
   }

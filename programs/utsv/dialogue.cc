@@ -63,7 +63,7 @@ Utsv::Step Utsv::step_selection() {
 // refused); an escape goes back to the main choice.
 Utsv::Step Utsv::step_enter_selection() {
   enter_selection(true);
-  if (ui().key > 1) return Step::kMainChoice;
+  if (ui().key_result().special()) return Step::kMainChoice;
   return Step::kAccept;
 }
 
@@ -71,7 +71,7 @@ Utsv::Step Utsv::step_enter_selection() {
 Utsv::Step Utsv::step_accept() {
   ui().entry_yes = -1;
   ui().enter_yes_no_field(std::string(kAcceptScreen));
-  if (ui().key > 1) return special_key_leaves() ? Step::kLeave : Step::kAccept;
+  if (ui().key_result().special()) return special_key_leaves() ? Step::kLeave : Step::kAccept;
   if (ui().entry_yes == 0) return Step::kEnterSelection;
   return Step::kCheckModules;
 }
@@ -129,7 +129,7 @@ Utsv::Step Utsv::step_drive() {
   ui().enter_choice_field(
       std::string(mode_ == Mode::kBackup ? kBackupDriveScreen : kRestoreDriveScreen));
   ui().choices.clear();
-  if (ui().key > 1) return Step::kAccept;
+  if (ui().key_result().special()) return Step::kAccept;
   const char letter = ui().entry_text.empty() ? 'A' : ui().entry_text[0];
   if (!session().drives.is_directory(std::string(1, letter) + ":")) {
     ui().show_message_and_wait("INVALID DRIVE - THE DRIVE ENTERED DOES NOT EXIST ON YOUR SYSTEM");
@@ -147,7 +147,7 @@ Utsv::Step Utsv::step_format_offer() {
   for (;;) {
     ui().entry_yes = 0;
     ui().enter_yes_no_field(std::string(kOfferQuestion));
-    if (ui().key > 1) {
+    if (ui().key_result().special()) {
       ui().window = std::string(kOfferWindow);
       ui().close_window();
       return Step::kAccept;
@@ -168,7 +168,7 @@ bool Utsv::format_disks() {
   ui().choice_width = 1;
   ui().enter_choice_field(std::string(kDensitySelection));
   ui().choices.clear();
-  const bool escaped = ui().key > 1;
+  const bool escaped = ui().key_result().special();
   const int choice = ui().choice_number;
   ui().window = std::string(kDensityWindow);
   ui().close_window();

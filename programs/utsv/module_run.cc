@@ -52,7 +52,7 @@ bool Utsv::back_up(int m) {
   ui().entry_text.clear();
   ui().enter_any_key(std::string(kContinueOrEnd));
   ui().close_window();
-  if (ui().key > 1) return false;
+  if (ui().key_result().special()) return false;
 
   // 2-4. Required files, the company-file copy, the patterns.
   show(kBackingUpScreen);
@@ -112,7 +112,7 @@ void Utsv::restore(int m) {
   ui().entry_text.clear();
   ui().enter_any_key(std::string(kContinueOrEnd));
   ui().close_window();
-  if (ui().key > 1) {
+  if (ui().key_result().special()) {
     selected_[m] = 0;
     return;
   }
@@ -160,7 +160,7 @@ bool Utsv::wait_for_company_copy(int m) {
         "THE DISK IN DRIVE " + drive + " DOES NOT HAVE " + name + " FILES ON IT.",
         "PUT THE CORRECT DISK IN DRIVE " + drive + " AND PRESS 'ENTER' TO TRY AGAIN, OR",
         std::string(kRetryPrompt));
-    if (ui().key > 1) return false;
+    if (ui().key_result().special()) return false;
     if (diskette_change_) diskette_change_();
   }
   return true;

@@ -143,7 +143,7 @@ void Wgck::dialogue() {
       case Step::kPeriodDate:  // 1
         u.entry_int = static_cast<int16_t>(period_day);
         u.enter_integer_field(std::string(kPeriodPrompt));
-        if (u.key > 1) {
+        if (u.key_result().special()) {
           if (select_next_program()) return;
           break;
         }
@@ -162,7 +162,7 @@ void Wgck::dialogue() {
       case Step::kPreCheck:  // 3
         u.entry_yes = -1;
         u.enter_yes_no_field(std::string(kPreCheckPrompt));
-        if (u.key > 1) {
+        if (u.key_result().special()) {
           step = Step::kPeriodDate;
           break;
         }

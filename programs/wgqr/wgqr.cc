@@ -237,7 +237,7 @@ void Wgqr::dialogue() {
       case Step::kRunDate:  // 1
         u.entry_int = static_cast<int16_t>(run_day_);
         u.enter_integer_field(std::string(kRunDatePrompt));
-        if (u.key > 1) {
+        if (u.key_result().special()) {
           if (select_next_program()) return;
           break;
         }
@@ -267,7 +267,7 @@ void Wgqr::dialogue() {
       case Step::kQuarterDate: {  // 3
         u.entry_int = static_cast<int16_t>(quarter_day_);
         u.enter_integer_field(std::string(kQuarterPrompt));
-        if (u.key > 1) {
+        if (u.key_result().special()) {
           step = Step::kReport;
           break;
         }
@@ -288,7 +288,7 @@ void Wgqr::dialogue() {
         u.choice_width = 1;
         u.enter_choice_field(std::string(kQuarterOrYear));
         u.choices.clear();
-        if (u.key > 1) {
+        if (u.key_result().special()) {
           step = Step::kReport;
           break;
         }
@@ -308,7 +308,7 @@ void Wgqr::dialogue() {
       case Step::kMask:  // 5, the 941A's alignment pages
         u.entry_yes = 0;
         u.enter_yes_no_field(std::string(kMaskPrompt));
-        if (u.key > 1) {
+        if (u.key_result().special()) {
           step = Step::kQuarterOrYear;
           break;
         }

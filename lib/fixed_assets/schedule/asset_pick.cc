@@ -57,7 +57,7 @@ std::optional<std::string> pick_class(ui::Ui& ui, const ClassTable& classes) {
   list[0] = d;
   const int row = ui.pick_from_list(list);
   ui.pick_from_list_close(list);
-  if (ui.key > 1 || row < 1 || row > static_cast<int>(codes.size())) {
+  if (ui.key_result().special() || row < 1 || row > static_cast<int>(codes.size())) {
     ui.key = 2;
     return std::nullopt;
   }

@@ -142,7 +142,7 @@ char ScheduleProgram::pick_all_or_range(int row, const std::string& what) {
   };
   const int chosen = ui().pick_from_list(list);
   ui().pick_from_list_close(list);
-  if (ui().key > 1 || chosen < 1 || chosen > 2) return 0;
+  if (ui().key_result().special() || chosen < 1 || chosen > 2) return 0;
   show("[M" + r + "01KL]" + rows[chosen - 1] + "<>");
   return chosen == 1 ? 'A' : 'R';
 }
