@@ -182,17 +182,23 @@ void KeyedAccess::keyed_request(int ch) {
   position(ch, SearchMode::kReturnTo);
 }
 
-void KeyedAccess::add_key(int ch) {
+Channel* KeyedAccess::key_channel(int ch) {
   Channel* c = open_channel(ch);
-  if (!c) return;
+  if (!c) return nullptr;
   if (c->key.size() > recfile::kKeyWidth) {
     error = kKeyTooLong;
-    return;
+    return nullptr;
   }
   if (c->current == 0) {
     error = kNoCurrentRecord;
-    return;
+    return nullptr;
   }
+  return c;
+}
+
+void KeyedAccess::add_key(int ch) {
+  Channel* c = key_channel(ch);
+  if (!c) return;
   std::string key = padded(c->key);
   int32_t rn = c->current;
   int16_t st = 0;
@@ -202,16 +208,8 @@ void KeyedAccess::add_key(int ch) {
 }
 
 void KeyedAccess::delete_key(int ch) {
-  Channel* c = open_channel(ch);
+  Channel* c = key_channel(ch);
   if (!c) return;
-  if (c->key.size() > recfile::kKeyWidth) {
-    error = kKeyTooLong;
-    return;
-  }
-  if (c->current == 0) {
-    error = kNoCurrentRecord;
-    return;
-  }
   std::string key = padded(c->key);
   int32_t rn = c->current;
   int16_t st = 0;

@@ -115,6 +115,10 @@ class KeyedAccess {
 
  private:
   Channel* open_channel(int ch);
+  // The open channel of a key request on the current record (add or delete
+  // a key); nullptr with the error word set when the key is too long or no
+  // record is current.
+  Channel* key_channel(int ch);
   void cut_found_key(Channel& c, const std::string& found, size_t wanted);
 
   recfile::RecordFileService& rf_;
