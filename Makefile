@@ -42,7 +42,7 @@ bench:
 	@test -f /usr/include/lmdb.h || apt-get install -y liblmdb-dev || echo "LMDB not installed: the benchmark runs without it"
 	cmake -S . -B build-bench -DDESK_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
-	./build-bench/bench/recfile_bench
+	./build-bench/bench/recfile_bench $(BENCH_ARGS)
 
 clean:
 	rm -rf build build-san build-fuzz build-bench

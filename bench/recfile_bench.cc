@@ -919,7 +919,16 @@ int main(int argc, char** argv) {
   std::string base = std::getenv("DESK_BENCH_DIR") ? std::getenv("DESK_BENCH_DIR") : "/tmp";
   base += "/desk-bench-" + std::to_string(::getpid());
   fs::create_directories(base);
-  bool small = argc > 1 && std::string(argv[1]) == "--small";
+  // --small leaves out the 1M shapes; --only a,b runs just the named groups
+  // (shapes, shapes1m, posting, sharing, programs).
+  bool small = false;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--small") small = true;
+    else if (a == "--only" && i + 1 < argc) only = "," + std::string(argv[++i]) + ",";
+  }
+  auto wanted = [&](const char* group) { return only.empty() || only.find("," + std::string(group) + ",") != std::string::npos; };
   std::string desk = std::getenv("DESK_BINARY") ? std::getenv("DESK_BINARY")
                                                   : (fs::path(argv[0]).parent_path().parent_path() / "desk").string();
   engine_names = {"recfile", "sqlite"};
@@ -929,7 +938,8 @@ int main(int argc, char** argv) {
   // The desk data figures come first, from a small process: a child forked
   // from one holding the bench's inputs would count their memory as its own.
   std::string program_lines;
-  if (fs::exists(desk)) {
+  if (!wanted("programs")) {
+  } else if (fs::exists(desk)) {
     int fds[2];
     if (::pipe(fds) != 0) die("pipe");
     pid_t pid = fork();
@@ -961,13 +971,14 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr, "no desk binary at %s: desk data figures left out\n", desk.c_str());
   }
-  for (size_t shape : {37, 60, 184, 252}) shape_phases(base, 100000, shape, true);
-  if (!small) {
+  if (wanted("shapes"))
+    for (size_t shape : {37, 60, 184, 252}) shape_phases(base, 100000, shape, true);
+  if (!small && wanted("shapes1m")) {
     shape_phases(base, 1000000, 252, true);
     shape_phases(base, 1000000, 37, true);
   }
-  posting_phase(base);
-  sharing_phases(base);
+  if (wanted("posting")) posting_phase(base);
+  if (wanted("sharing")) sharing_phases(base);
   // The desk data figures, as the child sent them.
   std::istringstream lines(program_lines);
   for (std::string line; std::getline(lines, line);) {
