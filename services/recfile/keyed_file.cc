@@ -245,6 +245,7 @@ int16_t KeyedFile::normalize(Pos* pos) {
     const char* p = store_.page(pos->leaf, &st);
     if (!p) return st;
     if (pos->slot < count_of(p) || next_of(p) == 0) return 0;
+    store_.cool(pos->leaf);  // a walk going forwards is done with this leaf
     pos->leaf = next_of(p);
     pos->slot = 0;
     if (pos->leaf >= h_.page_count) return damaged("leaf chain points outside the file");
@@ -325,6 +326,8 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
   std::memcpy(hi, key.data(), kl);
   Pos pos;
   int16_t st = 0;
+  // A scan going on: the records ahead of the position are already asked for.
+  bool streaming = cur.valid && cur.on && cur.streaming && cur.version == version_;
   auto take = [&](int16_t ok_status) -> int16_t {
     std::string& found = found_;
     int32_t frn = 0;
@@ -340,7 +343,8 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
     if (ok_status == -1) ok_status = std::memcmp(found.data(), key.data(), kl) == 0 ? kOk : kNextKey;
     key.swap(found);
     rn = frn;
-    if (mode == 2) prefetch_next(pos);
+    cur.streaming = mode == 2;
+    if (mode == 2) prefetch_ahead(pos, !streaming);
     return ok_status;
   };
   auto before = [&](const char* comp) {
@@ -405,21 +409,189 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
   }
 }
 
-// A scan reads the record of each key it steps to: start loading the
-// record of the following key now, so it is in the processor's cache by the
-// next step.
-void KeyedFile::prefetch_next(const Pos& pos) {
+// Scans read the record of every key they step to, and key order is not
+// the order of the record pages, so each record is a fresh memory load.
+// The records of the keys ahead are requested early so those loads
+// overlap: kFarAhead keys ahead the record's page head and first line,
+// kNearAhead keys ahead (that line has arrived, so its length is known)
+// the rest of it. Only pages already in memory are touched; nothing here
+// reads the file or fails.
+namespace {
+constexpr int kFarAhead = 16;
+constexpr int kNearAhead = 6;
+// Asks for the cache line holding p. The empty asm statement keeps the
+// compiler from taking the prefetching functions for pure ones (they only
+// read) and dropping their calls.
+inline void prefetch_line(const void* p) {
+  __builtin_prefetch(p);
+  asm volatile("" ::"r"(p));
+}
+}  // namespace
+
+int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
+  rows.clear();
+  if (!index_ok(ix) || max < 1) return kBadArgument;
+  Cursor& cur = cursors_[ix - 1];
+  Pos pos;
+  int16_t st = 0;
+  // The first step as rf_find_next takes it.
+  if (cur.valid && cur.on && cur.version == version_) {
+    pos = cur.pos;
+    st = step_forward(&pos);
+  } else if (cur.valid) {
+    st = seek(ix, cur.comp, cur.on, &pos);
+  } else {
+    char zero[kCompositeBytes] = {};
+    st = seek(ix, zero, false, &pos);
+  }
+  if (st != 0) return st;
+  // Keys are taken a chunk at a time: the first line of each record is
+  // asked for from memory while the chunk's keys are gathered, the rest of
+  // it (its length is then known) some rows before it is copied out.
+  constexpr int kChunk = 128;
+  constexpr int kRestAhead = 16;
+  Pos at[kChunk];
+  const char* ents[kChunk];
+  const char* last_entry = nullptr;
+  Pos last_pos;
+  int16_t failure = 0;
+  bool ended = false;
+  auto rn_of = [](const char* e) { return static_cast<int32_t>(get32(e + kCompositeBytes)); };
+  auto ask_rest = [&](const char* e) {
+    const char* page;
+    const char* slot = cached_record(rn_of(e), &page);
+    if (!slot) return;
+    int last = static_cast<uint8_t>(slot[0]);  // the record's last byte is slot[last]
+    for (int off = 64; off < last; off += 64) prefetch_line(slot + off);
+    prefetch_line(slot + last);
+  };
+  while (rows.count < max && !ended && failure == 0) {
+    int n = 0;
+    while (n < kChunk && rows.count + n < max) {
+      if (pos.leaf == 0) {
+        ended = true;
+        break;
+      }
+      const char* leaf = store_.page(pos.leaf, &st);
+      if (!leaf) {
+        message_ = store_.error();
+        failure = st;
+        break;
+      }
+      int count = count_of(leaf);
+      if (kind_of(leaf) != kPageLeaf || count > static_cast<int>(kNodeCapacity)) {
+        failure = damaged("leaf chain is broken");
+        break;
+      }
+      if (pos.slot >= count) {
+        ended = true;
+        break;
+      }
+      for (; pos.slot < count && n < kChunk && rows.count + n < max; ++pos.slot) {
+        const char* e = entry(leaf, pos.slot);
+        const char* page;
+        const char* slot = cached_record(rn_of(e), &page);
+        if (slot) {
+          prefetch_line(page);
+          prefetch_line(slot);
+        }
+        at[n] = pos;
+        ents[n++] = e;
+      }
+      // On to the next leaf only when more keys are wanted.
+      if (pos.slot >= count && rows.count + n < max && (st = normalize(&pos)) != 0) {
+        failure = st;
+        break;
+      }
+    }
+    for (int i = 0; i < std::min(n, kRestAhead); ++i) ask_rest(ents[i]);
+    for (int i = 0; i < n; ++i) {
+      if (i + kRestAhead < n) ask_rest(ents[i + kRestAhead]);
+      int32_t rn = static_cast<int32_t>(get32(ents[i] + kCompositeBytes));
+      char* slot;
+      st = record_slot(rn, false, &slot);
+      if (st != 0) {
+        if (rows.count == 0) {
+          // Stand on the key, as rf_find_next would, so the walk can go on.
+          last_entry = ents[i];
+          last_pos = at[i];
+          failure = st;
+          break;
+        }
+        failure = st;
+        ended = true;
+        break;
+      }
+      size_t len = static_cast<uint8_t>(slot[0]);
+      // Hides the bound of len from the compiler, which would otherwise
+      // copy with an inline string instruction that is slow for short runs.
+      asm("" : "+r"(len));
+      rows.keys.append(ents[i], kKeyWidthBytes);
+      rows.numbers.push_back(rn);
+      rows.data.append(slot + 1, len);
+      rows.ends.push_back(static_cast<uint32_t>(rows.data.size()));
+      ++rows.count;
+      last_entry = ents[i];
+      last_pos = at[i];
+    }
+  }
+  if (!last_entry) return failure != 0 ? failure : int16_t{kEndForward};
+  set_cursor_on(ix, last_entry, static_cast<int32_t>(get32(last_entry + kCompositeBytes)));
+  cur.pos = last_pos;
+  cur.version = version_;
+  cur.streaming = false;
+  return rows.count > 0 ? int16_t{kOk} : failure;
+}
+
+const char* KeyedFile::entry_ahead(const Pos& pos, int ahead) const {
   const char* leaf = store_.peek(pos.leaf);
-  if (!leaf || pos.slot + 1 >= count_of(leaf) || count_of(leaf) > kNodeCapacity) return;
-  int32_t rn = static_cast<int32_t>(get32(entry(leaf, pos.slot + 1) + kCompositeBytes));
-  if (rn < kFirstDataRecord) return;
+  if (!leaf) return nullptr;
+  int n = count_of(leaf);
+  if (n > static_cast<int>(kNodeCapacity)) return nullptr;
+  int i = pos.slot + ahead;
+  if (i < n) return entry(leaf, i);
+  uint32_t next = next_of(leaf);
+  if (next == 0 || next >= h_.page_count) return nullptr;
+  const char* q = store_.peek(next);
+  if (!q || i - n >= count_of(q) || count_of(q) > kNodeCapacity) return nullptr;
+  return entry(q, i - n);
+}
+
+// The slot of record rn when its page is in memory (nullptr otherwise),
+// found from the number alone: the page's contents are not looked at.
+const char* KeyedFile::cached_record(int32_t rn, const char** page) const {
+  if (rn < kFirstDataRecord) return nullptr;
   uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
   uint64_t pno = rel / kSlotsPerPage + 1;
-  if (pno >= h_.page_count) return;
+  if (pno >= h_.page_count) return nullptr;
   const char* p = store_.peek(static_cast<uint32_t>(pno));
-  if (!p) return;
-  const char* slot = p + kRecHead + (rel % kSlotsPerPage) * kSlotBytes;
-  for (uint32_t off = 0; off < kSlotBytes; off += 64) __builtin_prefetch(slot + off);
+  if (!p) return nullptr;
+  *page = p;
+  return p + kRecHead + (rel % kSlotsPerPage) * kSlotBytes;
+}
+
+void KeyedFile::prefetch_ahead(const Pos& pos, bool start) {
+  auto rn_of = [](const char* e) { return static_cast<int32_t>(get32(e + kCompositeBytes)); };
+  auto request = [&](int ahead) {
+    const char* e = entry_ahead(pos, ahead);
+    const char* page;
+    const char* slot = e ? cached_record(rn_of(e), &page) : nullptr;
+    if (!slot) return;
+    prefetch_line(page);
+    prefetch_line(slot);
+  };
+  if (start) {
+    for (int k = 1; k <= kFarAhead; ++k) request(k);
+    return;
+  }
+  request(kFarAhead);
+  const char* e = entry_ahead(pos, kNearAhead);
+  const char* page;
+  const char* slot = e ? cached_record(rn_of(e), &page) : nullptr;
+  if (!slot) return;
+  int last = static_cast<uint8_t>(slot[0]);  // the record's last byte is slot[last]
+  for (int off = 64; off < last; off += 64) prefetch_line(slot + off);
+  prefetch_line(slot + last);
 }
 
 int16_t KeyedFile::alloc_page(uint32_t* pno, char** data) {
@@ -757,6 +929,7 @@ int16_t KeyedFile::write(int32_t rn, const std::string& rec) {
   char* slot;
   int16_t st = record_slot(rn, true, &slot);
   if (st != 0) return st;
+  ++writes_;
   uint8_t old = static_cast<uint8_t>(slot[0]);
   slot[0] = static_cast<char>(rec.size());
   std::memcpy(slot + 1, rec.data(), rec.size());
@@ -790,6 +963,7 @@ int16_t KeyedFile::write_control(const std::string& block) {
     message_ = store_.error();
     return st;
   }
+  ++writes_;
   std::string b = block.substr(0, kBlock);
   b.resize(kBlock, ' ');
   std::memcpy(p + kBlock, b.data(), kBlock);

@@ -287,6 +287,32 @@ void RecordFileService::rf_find(int mode, int16_t h, int16_t ix, int16_t kl, std
   if (!e.group) f->store->trim(e.cache_bytes);
 }
 
+void RecordFileService::rf_read_next(int16_t h, int16_t ix, int32_t max, KeyRecords& rows, int16_t& st) {
+  Engine& e = *engine_;
+  rows.clear();
+  OpenFile* f = keyed_file(e, h, st);
+  if (!f) return;
+  if (ix < 1 || ix > kMaxIndexes || max < 1) {
+    st = kBadArgument;
+    return;
+  }
+  if ((st = e.enter_read(*f)) != 0) return;
+  st = f->kf->read_next(ix, max, rows);
+  e.leave_read(*f);
+  if (st == kDamaged) e.message = f->kf->message();
+  if (!e.group) f->store->trim(e.cache_bytes);
+}
+
+void RecordFileService::rf_change_stamp(int16_t h, uint64_t& stamp, int16_t& st) {
+  Engine& e = *engine_;
+  OpenFile* f = keyed_file(e, h, st);
+  if (!f) return;
+  // Entering a read is what notices another process's commit.
+  if ((st = e.enter_read(*f)) != 0) return;
+  stamp = f->kf->change_stamp();
+  e.leave_read(*f);
+}
+
 void RecordFileService::rf_find_equal(int16_t h, int16_t ix, int16_t kl, std::string& key, int32_t& rn,
                                       int16_t& st) {
   rf_find(0, h, ix, kl, key, rn, st);
