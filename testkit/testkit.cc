@@ -60,6 +60,16 @@ std::string DataRoot::file(const std::string& name) const { return path_ + "/" +
 
 std::string DataRoot::print_dir() const { return path_ + "/PRINT"; }
 
+std::vector<std::string> DataRoot::scratch_files(const std::string& dir) const {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.empty() ? path_ : file(dir))) {
+    const std::string n = e.path().filename().string();
+    if (n.find(".$$$") != std::string::npos) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // ---- runs ------------------------------------------------------------------------
 
 const std::string& RunResult::final_screen() const {

@@ -42,6 +42,9 @@ class DataRoot {
   // <root>/COMPANY.D01).
   std::string file(const std::string& name) const;
   std::string print_dir() const;  // default --printer folder (<root>/PRINT)
+  // Names of the scratch files ("*.$$$", side files included) in `dir`
+  // under the root ("" = the root itself), sorted.
+  std::vector<std::string> scratch_files(const std::string& dir = "") const;
 
  private:
   explicit DataRoot(std::string path) : path_(std::move(path)) {}
