@@ -81,6 +81,12 @@ std::vector<std::string> print_jobs(const std::string& printer_dir);
 // Throws std::runtime_error with the tool's message when the dump fails.
 std::string dump_csv(const DataRoot& root, const std::string& file, const std::string& layout);
 // A whole host file's bytes ("" when it does not exist).
+// The menu's key for the line titled `title` ("EMPLOYEE MASTER MAINTENANCE"):
+// its letter ("G"), and its function key ("{F8}"; lines 1-9 only, else
+// the test fails). Tests pick programs by title, not by a fixed letter.
+std::string menu_letter(const std::string& title);
+std::string menu_function_key(const std::string& title);
+
 std::string read_file(const std::string& host_path);
 void write_file(const std::string& host_path, const std::string& bytes);
 // Splits a snapshot file into its screens.
