@@ -106,7 +106,10 @@ bool Cursor::next() {
 
 std::string Cursor::record() {
   file_.set_record_number(record_number_);
-  if (current_row_ >= 0 && current_row_ < rows_.count && file_.change_stamp() == stamp_) {
+  // The row was current at next(); since then only this process's own
+  // changes matter (another terminal's commit in between is as if it came
+  // just after the read).
+  if (current_row_ >= 0 && current_row_ < rows_.count && file_.change_stamp(false) == stamp_) {
     std::string r(rows_.record(current_row_));
     size_t length = static_cast<size_t>(file_.record_length());
     if (r.size() < length) r.resize(length, ' ');

@@ -95,9 +95,9 @@ Found FileHandle::next_rows(int max, recfile::KeyRecords& rows) {
   return found;
 }
 
-uint64_t FileHandle::change_stamp() {
+uint64_t FileHandle::change_stamp(bool others) {
   prepare(0);
-  return layer().change_stamp();
+  return layer().change_stamp(others);
 }
 
 void FileHandle::stand_on(std::string_view key, int32_t rn) {

@@ -101,8 +101,9 @@ class FileHandle {
   Found next_rows(int max, recfile::KeyRecords& rows);
   // Moves on whenever the file's keys or records may have changed, here
   // or by another terminal's commit: rows read before stay current while
-  // it holds.
-  uint64_t change_stamp();
+  // it holds. With others false only this process's changes (and commits
+  // already seen) move it, and the file is not looked at.
+  uint64_t change_stamp(bool others = true);
   // Stands the handle on a row already read (key cut to the key length).
   void stand_on(std::string_view key, int32_t rn);
   Found previous() { return find(FindMode::kPrevious, key_, 0); }

@@ -167,11 +167,14 @@ void RecordLayer::find_rows(int max, recfile::KeyRecords& rows) {
   settle(st, "FIND");
 }
 
-uint64_t RecordLayer::change_stamp() {
+uint64_t RecordLayer::change_stamp(bool others) {
   size_t f = slot();
   int16_t st = 0;
   uint64_t stamp = 0;
-  rf_.rf_change_stamp(ctx_.file_handles[f], stamp, st);
+  if (others)
+    rf_.rf_change_stamp(ctx_.file_handles[f], stamp, st);
+  else
+    rf_.rf_local_change_stamp(ctx_.file_handles[f], stamp, st);
   settle(st, "FIND");
   return stamp;
 }

@@ -319,11 +319,14 @@ int16_t KeyedFile::entry_at(const Pos& pos, std::string* key, uint64_t* seq, int
 int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn) {
   if (!index_ok(ix)) return kBadArgument;
   Cursor& cur = cursors_[ix - 1];
+  // The bounds of the key asked for (steps 2 and 4 do not look at it).
   char lo[kCompositeBytes], hi[kCompositeBytes];
-  std::memset(lo, 0, sizeof lo);
-  std::memset(hi, 0xff, sizeof hi);
-  std::memcpy(lo, key.data(), kl);
-  std::memcpy(hi, key.data(), kl);
+  if (mode != 2 && mode != 4) {
+    std::memset(lo, 0, sizeof lo);
+    std::memset(hi, 0xff, sizeof hi);
+    std::memcpy(lo, key.data(), kl);
+    std::memcpy(hi, key.data(), kl);
+  }
   Pos pos;
   int16_t st = 0;
   // A scan going on: the records ahead of the position are already asked for.

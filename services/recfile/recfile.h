@@ -275,6 +275,10 @@ class RecordFileService {
   // as rf_find would see it). Rows kept from rf_read_next are current
   // while it stays the same.
   void rf_change_stamp(int16_t h, uint64_t& stamp, int16_t& st);
+  // The same without looking at the file (no lock, no read): it moves with
+  // this process's changes and with the other processes' commits the
+  // service has already seen.
+  void rf_local_change_stamp(int16_t h, uint64_t& stamp, int16_t& st);
 
   // Adds key for existing record rn (115 when there is none).
   void rf_add_key(int16_t h, int16_t ix, int16_t kl, std::string& key, int32_t& rn, int16_t& st);

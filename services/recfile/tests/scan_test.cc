@@ -257,8 +257,14 @@ TEST_F(ScanTest, AnotherServicesCommitIsSeen) {
   rf_->rf_change_stamp(h_, before, st);
   other.rf_write(h2, got[5].rn, 5, "OTHER", st);
   ASSERT_EQ(st, 0);
+  // The local stamp does not look at the file; the full one does.
+  uint64_t local = 0;
+  rf_->rf_local_change_stamp(h_, local, st);
+  EXPECT_EQ(local, before);
   rf_->rf_change_stamp(h_, after, st);
   EXPECT_NE(after, before);
+  rf_->rf_local_change_stamp(h_, local, st);
+  EXPECT_EQ(local, after);
   ASSERT_EQ(find(*rf_, h_, 0, 1, got[4].key, 26).st, 0);
   std::vector<Row> again = batch(1, &st);
   ASSERT_EQ(again.size(), 1u);
