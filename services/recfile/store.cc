@@ -867,10 +867,10 @@ int16_t Store::close() {
 void Store::trim(size_t budget) {
   if (cache_.size() * kPageSize <= budget) return;
   last_ = nullptr;
-  // A sixteenth below the budget, so the next trims have nothing to do for
-  // a while.
+  // A little below the budget, so the next calls have nothing to drop for
+  // a while, yet the cache stays nearly full when the file is larger.
   size_t pages = budget / kPageSize;
-  cache_.drop_clean(pages - pages / 16);
+  cache_.drop_clean(pages - pages / 128);
 }
 
 void Store::PageTable::drop_clean(size_t keep) {
