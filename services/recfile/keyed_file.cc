@@ -429,6 +429,15 @@ inline void prefetch_line(const void* p) {
   __builtin_prefetch(p);
   asm volatile("" ::"r"(p));
 }
+
+// The leaf layout as walks read it: a sound leaf, and entry i's key with
+// sequence (comp) and record number.
+bool walk_leaf_ok(const char* leaf) { return kind_of(leaf) == kPageLeaf && count_of(leaf) <= kNodeCapacity; }
+void walk_entry(const char* leaf, int i, char* comp, int32_t* rn) {
+  const char* e = entry(leaf, i);
+  std::memcpy(comp, e, kCompositeBytes);
+  *rn = static_cast<int32_t>(get32(e + kCompositeBytes));
+}
 }  // namespace
 
 int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
@@ -454,20 +463,21 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
   constexpr int kChunk = 128;
   constexpr int kRestAhead = 16;
   Pos at[kChunk];
-  const char* ents[kChunk];
-  const char* last_entry = nullptr;
+  char comps[kChunk][kCompositeBytes];
+  int32_t rns[kChunk];
+  // The row the position ends on.
+  bool have_last = false;
+  char last_comp[kCompositeBytes];
+  int32_t last_rn = 0;
   Pos last_pos;
+  auto keep_last = [&](int i) {
+    have_last = true;
+    std::memcpy(last_comp, comps[i], kCompositeBytes);
+    last_rn = rns[i];
+    last_pos = at[i];
+  };
   int16_t failure = 0;
   bool ended = false;
-  auto rn_of = [](const char* e) { return static_cast<int32_t>(get32(e + kCompositeBytes)); };
-  auto ask_rest = [&](const char* e) {
-    const char* page;
-    const char* slot = cached_record(rn_of(e), &page);
-    if (!slot) return;
-    int last = static_cast<uint8_t>(slot[0]);  // the record's last byte is slot[last]
-    for (int off = 64; off < last; off += 64) prefetch_line(slot + off);
-    prefetch_line(slot + last);
-  };
   while (rows.count < max && !ended && failure == 0) {
     int n = 0;
     while (n < kChunk && rows.count + n < max) {
@@ -481,25 +491,19 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
         failure = st;
         break;
       }
-      int count = count_of(leaf);
-      if (kind_of(leaf) != kPageLeaf || count > static_cast<int>(kNodeCapacity)) {
+      if (!walk_leaf_ok(leaf)) {
         failure = damaged("leaf chain is broken");
         break;
       }
+      int count = count_of(leaf);
       if (pos.slot >= count) {
         ended = true;
         break;
       }
-      for (; pos.slot < count && n < kChunk && rows.count + n < max; ++pos.slot) {
-        const char* e = entry(leaf, pos.slot);
-        const char* page;
-        const char* slot = cached_record(rn_of(e), &page);
-        if (slot) {
-          prefetch_line(page);
-          prefetch_line(slot);
-        }
+      for (; pos.slot < count && n < kChunk && rows.count + n < max; ++pos.slot, ++n) {
+        walk_entry(leaf, pos.slot, comps[n], &rns[n]);
+        prefetch_record(rns[n], false);
         at[n] = pos;
-        ents[n++] = e;
       }
       // On to the next leaf only when more keys are wanted.
       if (pos.slot >= count && rows.count + n < max && (st = normalize(&pos)) != 0) {
@@ -507,39 +511,26 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
         break;
       }
     }
-    for (int i = 0; i < std::min(n, kRestAhead); ++i) ask_rest(ents[i]);
+    for (int i = 0; i < std::min(n, kRestAhead); ++i) prefetch_record(rns[i], true);
     for (int i = 0; i < n; ++i) {
-      if (i + kRestAhead < n) ask_rest(ents[i + kRestAhead]);
-      int32_t rn = static_cast<int32_t>(get32(ents[i] + kCompositeBytes));
-      char* slot;
-      st = record_slot(rn, false, &slot);
-      if (st != 0) {
-        if (rows.count == 0) {
-          // Stand on the key, as rf_find_next would, so the walk can go on.
-          last_entry = ents[i];
-          last_pos = at[i];
-          failure = st;
-          break;
-        }
+      if (i + kRestAhead < n) prefetch_record(rns[i + kRestAhead], true);
+      if ((st = append_record(rns[i], rows.data)) != 0) {
+        // A key whose record cannot be read ends the rows before it; alone,
+        // the position stands on it, as rf_find_next would leave it.
+        if (rows.count == 0) keep_last(i);
         failure = st;
         ended = true;
         break;
       }
-      size_t len = static_cast<uint8_t>(slot[0]);
-      // Hides the bound of len from the compiler, which would otherwise
-      // copy with an inline string instruction that is slow for short runs.
-      asm("" : "+r"(len));
-      rows.keys.append(ents[i], kKeyWidthBytes);
-      rows.numbers.push_back(rn);
-      rows.data.append(slot + 1, len);
+      rows.keys.append(comps[i], kKeyWidthBytes);
+      rows.numbers.push_back(rns[i]);
       rows.ends.push_back(static_cast<uint32_t>(rows.data.size()));
       ++rows.count;
-      last_entry = ents[i];
-      last_pos = at[i];
+      keep_last(i);
     }
   }
-  if (!last_entry) return failure != 0 ? failure : int16_t{kEndForward};
-  set_cursor_on(ix, last_entry, static_cast<int32_t>(get32(last_entry + kCompositeBytes)));
+  if (!have_last) return failure != 0 ? failure : int16_t{kEndForward};
+  set_cursor_on(ix, last_comp, last_rn);
   cur.pos = last_pos;
   cur.version = version_;
   cur.streaming = false;
@@ -574,27 +565,45 @@ const char* KeyedFile::cached_record(int32_t rn, const char** page) const {
 }
 
 void KeyedFile::prefetch_ahead(const Pos& pos, bool start) {
-  auto rn_of = [](const char* e) { return static_cast<int32_t>(get32(e + kCompositeBytes)); };
-  auto request = [&](int ahead) {
+  auto ask = [&](int ahead, bool rest) {
     const char* e = entry_ahead(pos, ahead);
-    const char* page;
-    const char* slot = e ? cached_record(rn_of(e), &page) : nullptr;
-    if (!slot) return;
-    prefetch_line(page);
-    prefetch_line(slot);
+    if (e) prefetch_record(static_cast<int32_t>(get32(e + kCompositeBytes)), rest);
   };
   if (start) {
-    for (int k = 1; k <= kFarAhead; ++k) request(k);
+    for (int k = 1; k <= kFarAhead; ++k) ask(k, false);
     return;
   }
-  request(kFarAhead);
-  const char* e = entry_ahead(pos, kNearAhead);
+  ask(kFarAhead, false);
+  ask(kNearAhead, true);
+}
+
+// Asks for record rn from memory when its page is cached: its page head
+// and first line, or (rest, once that line has come) the lines after it.
+void KeyedFile::prefetch_record(int32_t rn, bool rest) const {
   const char* page;
-  const char* slot = e ? cached_record(rn_of(e), &page) : nullptr;
+  const char* slot = cached_record(rn, &page);
   if (!slot) return;
+  if (!rest) {
+    prefetch_line(page);
+    prefetch_line(slot);
+    return;
+  }
   int last = static_cast<uint8_t>(slot[0]);  // the record's last byte is slot[last]
   for (int off = 64; off < last; off += 64) prefetch_line(slot + off);
   prefetch_line(slot + last);
+}
+
+// Appends record rn to out, as read() would return it.
+int16_t KeyedFile::append_record(int32_t rn, std::string& out) {
+  char* slot;
+  int16_t st = record_slot(rn, false, &slot);
+  if (st != 0) return st;
+  size_t len = static_cast<uint8_t>(slot[0]);
+  // Hides the bound of len from the compiler, which would otherwise copy
+  // with an inline string instruction that is slow for short runs.
+  asm("" : "+r"(len));
+  out.append(slot + 1, len);
+  return 0;
 }
 
 int16_t KeyedFile::alloc_page(uint32_t* pno, char** data) {
