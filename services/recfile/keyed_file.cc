@@ -537,18 +537,23 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
   return rows.count > 0 ? int16_t{kOk} : failure;
 }
 
-const char* KeyedFile::entry_ahead(const Pos& pos, int ahead) const {
+int32_t KeyedFile::record_ahead(const Pos& pos, int ahead) const {
   const char* leaf = store_.peek(pos.leaf);
-  if (!leaf) return nullptr;
+  if (!leaf || !walk_leaf_ok(leaf)) return 0;
   int n = count_of(leaf);
-  if (n > static_cast<int>(kNodeCapacity)) return nullptr;
   int i = pos.slot + ahead;
-  if (i < n) return entry(leaf, i);
+  char comp[kCompositeBytes];
+  int32_t rn = 0;
+  if (i < n) {
+    walk_entry(leaf, i, comp, &rn);
+    return rn;
+  }
   uint32_t next = next_of(leaf);
-  if (next == 0 || next >= h_.page_count) return nullptr;
+  if (next == 0 || next >= h_.page_count) return 0;
   const char* q = store_.peek(next);
-  if (!q || i - n >= count_of(q) || count_of(q) > kNodeCapacity) return nullptr;
-  return entry(q, i - n);
+  if (!q || !walk_leaf_ok(q) || i - n >= count_of(q)) return 0;
+  walk_entry(q, i - n, comp, &rn);
+  return rn;
 }
 
 // The slot of record rn when its page is in memory (nullptr otherwise),
@@ -566,8 +571,8 @@ const char* KeyedFile::cached_record(int32_t rn, const char** page) const {
 
 void KeyedFile::prefetch_ahead(const Pos& pos, bool start) {
   auto ask = [&](int ahead, bool rest) {
-    const char* e = entry_ahead(pos, ahead);
-    if (e) prefetch_record(static_cast<int32_t>(get32(e + kCompositeBytes)), rest);
+    int32_t rn = record_ahead(pos, ahead);
+    if (rn != 0) prefetch_record(rn, rest);
   };
   if (start) {
     for (int k = 1; k <= kFarAhead; ++k) ask(k, false);

@@ -104,7 +104,8 @@ class KeyedFile {
   int16_t step_back(Pos* pos);
   int16_t step_forward(Pos* pos);
   void prefetch_ahead(const Pos& pos, bool start);
-  const char* entry_ahead(const Pos& pos, int ahead) const;
+  // The record number of the key `ahead` places after pos (0: not in memory).
+  int32_t record_ahead(const Pos& pos, int ahead) const;
   const char* cached_record(int32_t rn, const char** page) const;
   void prefetch_record(int32_t rn, bool rest) const;
   int16_t append_record(int32_t rn, std::string& out);
