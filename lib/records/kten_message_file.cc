@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "lib/records/layouts/ar_layouts.h"
+#include "lib/records/terminal_files.h"
 #include "services/dos/drives.h"
 #include "services/dos/whole_file.h"
 #include "services/recfile/recfile.h"
@@ -45,9 +46,7 @@ constexpr int kKtenMessageCount = 21;
 
 }  // namespace
 
-std::string kten_message_file_name() {
-  return "KTEN8-" + std::to_string(static_cast<long>(::getpid())) + ".$$$";
-}
+std::string kten_message_file_name() { return terminal_file_name(kKtenMessageFileName); }
 
 std::vector<std::string> kten_messages() {
   std::vector<std::string> out(kKtenMessageCount, std::string(kKtenMessageRecordLength, ' '));

@@ -26,10 +26,10 @@ IoStatus read_whole_file(Env& env, const std::string& path, std::string* content
 
 namespace {
 
-// Writes `content` to "<path>.$$$" (synced when `durable`) and renames it
-// over `path`; a failure removes the temporary file.
-IoStatus replace_file(Env& env, const std::string& path, const std::string& content, bool durable) {
-  std::string tmp = path + ".$$$";
+// Writes `content` to the temporary name `tmp` (synced when `durable`) and
+// renames it over `path`; a failure removes the temporary file.
+IoStatus replace_file(Env& env, const std::string& path, const std::string& tmp, const std::string& content,
+                      bool durable) {
   std::unique_ptr<File> out;
   IoStatus st = env.open(tmp, OpenMode::kCreate, &out);
   if (!st.ok()) return st;
@@ -47,7 +47,7 @@ IoStatus replace_file(Env& env, const std::string& path, const std::string& cont
 }  // namespace
 
 IoStatus write_whole_file(Env& env, const std::string& path, const std::string& content) {
-  IoStatus st = replace_file(env, path, content, true);
+  IoStatus st = replace_file(env, path, path + ".$$$", content, true);
   if (!st.ok()) return st;
   size_t slash = path.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -55,7 +55,7 @@ IoStatus write_whole_file(Env& env, const std::string& path, const std::string& 
 }
 
 IoStatus write_scratch_file(Env& env, const std::string& path, const std::string& content) {
-  return replace_file(env, path, content, false);
+  return replace_file(env, path, path + "-new", content, false);
 }
 
 }  // namespace desk::dos

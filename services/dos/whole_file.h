@@ -18,10 +18,11 @@ IoStatus read_whole_file(Env& env, const std::string& path, std::string* content
 // temporary file and leaves any old `path` as it was.
 IoStatus write_whole_file(Env& env, const std::string& path, const std::string& content);
 
-// Replaces host file `path` with `content` as write_whole_file does, but
-// syncs nothing: other processes never see a half-written file, yet after
-// a crash the file may be old, short or missing. For a process's own
-// scratch files, which are made afresh when needed.
+// Replaces host file `path` with `content` through the temporary name
+// "<path>-new" (the one new record files are made under), but syncs
+// nothing: other processes never see a half-written file, yet after a
+// crash the file may be old, short or missing. For a process's own scratch
+// files, which are made afresh when needed.
 IoStatus write_scratch_file(Env& env, const std::string& path, const std::string& content);
 
 }  // namespace desk::dos
