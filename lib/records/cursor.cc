@@ -5,8 +5,8 @@
 // not trusted between steps: the program may have deleted the key the
 // cursor stands on (the position then lies between keys), or added a key
 // (the position moves to the new key, possibly far ahead or behind).
-// Re-finding by key is one index descent per step, and the set of returned
-// record numbers keeps a record that was re-keyed to a later key, or that
+// Re-finding by key is one index descent per step, and the bitmap of
+// returned record numbers keeps a record that was re-keyed to a later key, or that
 // shares its key with others, from coming twice. After each re-find the
 // keys ahead are read in one call with their records; the following steps
 // take them from there while the file's change stamp stands (any change,
@@ -50,7 +50,11 @@ bool Cursor::accept(std::string_view key, int32_t rn) {
     done_ = true;
     return false;
   }
-  returned_.insert(record_number_);
+  if (record_number_ >= 0) {
+    const size_t rn = static_cast<size_t>(record_number_);
+    if (rn >= returned_.size()) returned_.resize(std::max(rn + 1, returned_.size() * 2));
+    returned_[rn] = true;
+  }
   return true;
 }
 
@@ -74,7 +78,7 @@ bool Cursor::next() {
   if (row_ < rows_.count && file_.change_stamp() == stamp_) {
     while (row_ < rows_.count) {
       int i = row_++;
-      if (returned_.count(rows_.record_number(i)) != 0) continue;
+      if (returned(rows_.record_number(i))) continue;
       if (!accept(rows_.key(i), rows_.record_number(i))) return false;
       current_row_ = i;
       return true;
@@ -91,7 +95,7 @@ bool Cursor::next() {
     found = file_.seek(key_);
   }
   while (found == Found::kFound || found == Found::kNearKey) {
-    if (returned_.count(file_.record_number()) == 0) {
+    if (!returned(file_.record_number())) {
       if (!accept_current()) return false;
       read_ahead();
       return true;
