@@ -60,8 +60,21 @@ Slab* new_slab() {
 
 }  // namespace
 
+// Under the address sanitizer blocks come from the heap, so it still sees
+// a page used after it was dropped.
+#if defined(__SANITIZE_ADDRESS__)
+#define DESK_POOL_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DESK_POOL_FROM_HEAP 1
+#endif
+#endif
+
 void* pool_allocate(size_t bytes) {
   if (bytes > kPoolBlockBytes) throw std::bad_alloc();
+#ifdef DESK_POOL_FROM_HEAP
+  return ::operator new(kPoolBlockBytes, std::align_val_t{64});
+#endif
   Pool& p = pool();
   std::lock_guard<std::mutex> guard(p.lock);
   Slab* s = nullptr;
@@ -89,6 +102,10 @@ void* pool_allocate(size_t bytes) {
 
 void pool_release(void* block) {
   if (!block) return;
+#ifdef DESK_POOL_FROM_HEAP
+  ::operator delete(block, std::align_val_t{64});
+  return;
+#endif
   Pool& p = pool();
   std::lock_guard<std::mutex> guard(p.lock);
   Slab* s = slab_of(block);
@@ -107,6 +124,14 @@ void pool_release(void* block) {
     }
   p.hint = 0;
   munmap(s, kSlabBytes);
+}
+
+bool pool_from_heap() {
+#ifdef DESK_POOL_FROM_HEAP
+  return true;
+#else
+  return false;
+#endif
 }
 
 size_t pool_reserved_bytes() {

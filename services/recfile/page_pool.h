@@ -15,6 +15,8 @@ void pool_release(void* block);
 
 // Bytes held from the system, in use or free (for tests).
 size_t pool_reserved_bytes();
+// True in sanitizer builds, where blocks come from the heap one by one.
+bool pool_from_heap();
 
 inline constexpr size_t kPoolBlockBytes = 4160;
 

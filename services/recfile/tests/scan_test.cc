@@ -324,6 +324,7 @@ TEST_F(ScanTest, ATinyCacheReadsEverythingRight) {
 }
 
 TEST(PagePoolTest, BlocksAreDistinctReusedAndSlabsGoBack) {
+  if (pool_from_heap()) GTEST_SKIP() << "sanitizer build: blocks come from the heap";
   size_t base = pool_reserved_bytes();
   std::vector<void*> blocks;
   for (int i = 0; i < 1500; ++i) {  // three slabs' worth
