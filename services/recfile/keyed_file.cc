@@ -126,9 +126,11 @@ std::string decode_header(const char* b, uint64_t file_bytes, FileHeader* h) {
   return "";
 }
 
-std::string new_keyed_file_page(const std::string& text, uint32_t capacity_blocks, const std::string& title) {
+std::string new_keyed_file_page(const std::string& text, uint32_t capacity_blocks, const std::string& title,
+                                uint16_t version) {
   std::string page(kPageSize, '\0');
   FileHeader h;
+  h.version = version;
   h.capacity = capacity_blocks;
   h.used_bytes = 2 * kBlock;
   h.text = text;

@@ -43,9 +43,11 @@ void encode_header(const FileHeader& h, char* block);
 // Reads and validates the header block; "" or the fault found.
 std::string decode_header(const char* block, uint64_t file_bytes, FileHeader* h);
 
-// A fresh keyed file's page 0 (sealed): header and control block.
+// A fresh keyed file's page 0 (sealed): header and control block. Files
+// are made in the newest format; tests and the fuzz target also make
+// format 1 files this way.
 std::string new_keyed_file_page(const std::string& text, uint32_t capacity_blocks,
-                                const std::string& title);
+                                const std::string& title, uint16_t version = kFormatVersion);
 
 class KeyedFile {
  public:
