@@ -1,9 +1,12 @@
-// Keyed-file operations: header block, records, B+tree indexes, positions.
+// Keyed-file operations: header block, B+tree indexes, positions (records
+// are in keyed_records.cc).
 //
 // Index entries are (26-byte key, 8-byte big-endian sequence, 4-byte
-// record number). The sequence is taken from the header's counter at each
-// add, so equal keys sort in the order they were added and every entry is
-// unique. Leaves are chained both ways for scans. Deleting never rebalances:
+// record number), as node_format.h stores them in either format. The
+// sequence is taken from the header's counter at each add, so equal keys
+// sort in the order they were added and every entry is unique. A node that
+// overflows is split in two (three when a much wider entry arrives; see
+// node_plan). Leaves are chained both ways for scans. Deleting never rebalances:
 // an emptied node is unlinked and freed, a root with one child is replaced by
 // the child; this keeps every path the same length and every node non-empty.
 #include "services/recfile/keyed_file.h"
