@@ -605,7 +605,7 @@ void KeyedFile::prefetch_record(int32_t rn, bool rest) const {
   // for files of longer records).
   if (rn < kFirstDataRecord) return;
   uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
-  uint64_t pno = rel / h_.per_page() + 1;
+  uint64_t pno = rel / kSlottedPerPage + 1;  // per_page() of a slotted file, as a constant
   if (pno >= h_.page_count) return;
   const char* p = store_.peek(static_cast<uint32_t>(pno));
   if (!p) return;
