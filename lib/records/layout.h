@@ -77,6 +77,13 @@ struct Layout {
   int key_length(int index = 1) const;
 };
 
+// The layout with shared_primary_keys set (for declarations written as one
+// braced list: invoice lines share their invoice's first key).
+inline Layout sharing_primary_keys(Layout layout) {
+  layout.shared_primary_keys = true;
+  return layout;
+}
+
 // Every layout the suite declares (company file and each module's files),
 // listed in lib/records/layouts/all_layouts.cc; each module's layouts live
 // in lib/records/layouts/<module>_layouts.{h,cc}.

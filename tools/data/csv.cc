@@ -3,20 +3,29 @@
 
 namespace desk::tools {
 
+void append_csv_field(std::string& out, std::string_view f) {
+  bool plain = true;
+  for (char c : f)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+      plain = false;
+      break;
+    }
+  if (plain) {
+    out += f;
+    return;
+  }
+  out += '"';
+  for (char c : f) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
 void append_csv_row(std::string& out, const std::vector<std::string>& fields) {
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i) out += ',';
-    const std::string& f = fields[i];
-    if (f.find_first_of(",\"\r\n") == std::string::npos) {
-      out += f;
-      continue;
-    }
-    out += '"';
-    for (char c : f) {
-      if (c == '"') out += '"';
-      out += c;
-    }
-    out += '"';
+    append_csv_field(out, fields[i]);
   }
   out += "\r\n";
 }
@@ -27,24 +36,44 @@ void write_csv_row(std::ostream& out, const std::vector<std::string>& fields) {
   out.write(row.data(), static_cast<std::streamsize>(row.size()));
 }
 
-// Straight from the stream's buffer: a character at a time through
-// istream::get() (a sentry each) costs more than the parsing.
-int CsvReader::get() {
-  int c = in_.rdbuf() ? in_.rdbuf()->sbumpc() : EOF;
-  if (c == std::char_traits<char>::eof()) return EOF;
-  if (c == '\n') ++line_;
-  return c;
+// A block at a time from the stream's buffer: a character at a time
+// through the stream (a sentry each, and for standard input a locked getc)
+// costs more than the parsing.
+bool CsvReader::fill() {
+  if (ended_ || !in_.rdbuf()) return false;
+  constexpr size_t kBlock = 1 << 16;
+  buf_.resize(kBlock);
+  std::streamsize got = in_.rdbuf()->sgetn(buf_.data(), static_cast<std::streamsize>(kBlock));
+  pos_ = 0;
+  end_ = got > 0 ? static_cast<size_t>(got) : 0;
+  if (end_ == 0) ended_ = true;
+  return end_ > 0;
 }
 
-int CsvReader::peek() {
-  int c = in_.rdbuf() ? in_.rdbuf()->sgetc() : EOF;
-  return c == std::char_traits<char>::eof() ? EOF : c;
+template <typename Stop>
+void CsvReader::take_run(std::string& field, Stop stop) {
+  for (;;) {
+    size_t from = pos_;
+    while (pos_ < end_ && !stop(buf_[pos_])) ++pos_;
+    field.append(buf_, from, pos_ - from);
+    if (pos_ < end_ || !fill()) return;
+  }
 }
 
 bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
-  fields->clear();
   error->clear();
   record_line_ = line_;
+  size_t used = 0;
+  auto next_field = [&]() -> std::string& {
+    if (used == fields->size()) fields->emplace_back();
+    std::string& f = (*fields)[used++];
+    f.clear();
+    return f;
+  };
+  auto done = [&] {
+    fields->resize(used);
+    return true;
+  };
   int c = get();
   // A UTF-8 byte-order mark (as some spreadsheets write) before the first
   // record is not part of it.
@@ -58,20 +87,24 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
       }
     }
   }
-  if (c == EOF) return false;
-  std::string field;
+  if (c == kEof) {
+    fields->clear();
+    return false;
+  }
   auto skip_line = [&] {
-    while (c != EOF && c != '\n') c = get();
+    while (c != kEof && c != '\n') c = get();
   };
   for (;;) {
+    std::string& field = next_field();
     // At the start of a field.
     if (c == '"') {
       // Quoted field: runs to the quote not followed by another quote.
       for (;;) {
+        take_run(field, [](char ch) { return ch == '"' || ch == '\n'; });
         c = get();
-        if (c == EOF) {
+        if (c == kEof) {
           *error = "QUOTED FIELD NOT CLOSED";
-          return true;
+          return done();
         }
         if (c == '"') {
           c = get();
@@ -83,29 +116,28 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
         int d = peek();
         if (d == '\n') c = get();
       }
-      if (c != ',' && c != '\n' && c != EOF) {
+      if (c != ',' && c != '\n' && c != kEof) {
         *error = "TEXT AFTER THE CLOSING QUOTE";
         skip_line();
-        return true;
+        return done();
       }
     } else {
-      while (c != ',' && c != '\n' && c != EOF) {
+      while (c != ',' && c != '\n' && c != kEof) {
         if (c == '"') {
           *error = "QUOTE INSIDE AN UNQUOTED FIELD";
           skip_line();
-          return true;
+          return done();
         }
         if (c == '\r' && peek() == '\n') {
           c = get();
           break;
         }
         field += static_cast<char>(c);
+        take_run(field, [](char ch) { return ch == ',' || ch == '\n' || ch == '"' || ch == '\r'; });
         c = get();
       }
     }
-    fields->push_back(std::move(field));
-    field.clear();
-    if (c != ',') return true;  // end of the record (LF or end of input)
+    if (c != ',') return done();  // end of the record (LF or end of input)
     c = get();
   }
 }

@@ -223,6 +223,30 @@ bool under_root(DataRoot& root, const std::string& file, const char* sub, std::o
   return false;
 }
 
+// One CSV row of a record of the layout's length: the record number first
+// (rn >= 0), then every field in layout order. Text fields go in as they
+// stand in the record; the others are formed in place.
+void append_record_row(std::string& out, const std::string& rec, int32_t rn, const Layout& layout,
+                       const records::MoneyForm& form) {
+  bool first = true;
+  if (rn >= 0) {
+    out += std::to_string(rn);
+    first = false;
+  }
+  const size_t size = rec.size();
+  for (const records::FieldDef& fd : layout.fields) {
+    if (!first) out += ',';
+    first = false;
+    bool text = fd.encoding == records::Encoding::kText || fd.encoding == records::Encoding::kDateText;
+    bool within = fd.position >= 1 && fd.length >= 1 && static_cast<size_t>(fd.position - 1 + fd.length) <= size;
+    if (text && within)
+      append_csv_field(out, trimmed_text(rec, fd));
+    else
+      append_field_text(out, rec, fd, form);  // digits, signs, points and slashes: never quoted
+  }
+  out += "\r\n";
+}
+
 int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& err) {
   if (o.files.size() != 1) {
     err << kUsage << '\n';
@@ -242,13 +266,9 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
   records::MoneyForm form = records::money_form(ctx);
 
   const bool numbered = has_record_number_column(*layout);
-  std::vector<std::string> row;
-  if (numbered) row.emplace_back(kRecordNumberColumn);
-  for (const records::FieldDef& fd : layout->fields) row.emplace_back(fd.name);
   // Rows are collected and written a megabyte at a time.
   std::string pending;
-  auto put_row = [&] {
-    append_csv_row(pending, row);
+  auto put_pending = [&] {
     if (pending.size() >= (1u << 20)) {
       out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
       pending.clear();
@@ -259,18 +279,26 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
     std::string& pending;
     ~Flush() { out.write(pending.data(), static_cast<std::streamsize>(pending.size())); }
   } flush_at_end{out, pending};
-  put_row();
+  {
+    std::vector<std::string> names;
+    if (numbered) names.emplace_back(kRecordNumberColumn);
+    for (const records::FieldDef& fd : layout->fields) names.emplace_back(fd.name);
+    append_csv_row(pending, names);
+  }
 
-  auto emit = [&](std::string rec, int32_t rn) {
+  std::string padded;
+  auto emit = [&](const std::string& rec, int32_t rn) {
     if (!records::is_kind(*layout, rec)) return;
-    if (rec.size() != static_cast<size_t>(layout->record_length))
+    const std::string* whole = &rec;
+    if (rec.size() != static_cast<size_t>(layout->record_length)) {
       err << "desk data dump: record " << rn << " has " << rec.size() << " characters, layout "
           << layout->name << " " << layout->record_length << '\n';
-    rec.resize(static_cast<size_t>(layout->record_length), ' ');
-    row.clear();
-    if (numbered) row.push_back(std::to_string(rn));
-    for (const records::FieldDef& fd : layout->fields) row.push_back(field_to_text(rec, fd, form));
-    put_row();
+      padded = rec;
+      padded.resize(static_cast<size_t>(layout->record_length), ' ');
+      whole = &padded;
+    }
+    append_record_row(pending, *whole, numbered ? rn : -1, *layout, form);
+    put_pending();
   };
 
   if (f.keyed() && layout->first_record == 0) {
@@ -279,32 +307,32 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
     // Reads go in read transactions of a few thousand calls, which pay for
     // the locks once and still let other terminals write in between.
     std::vector<bool> seen;
-    layer.find_mode = 2;
     recfile::RecordFileService& rf = f.rf();
-    int16_t rst = 0;
+    const int16_t h = f.handle();
+    std::string key(recfile::kKeyWidth, ' '), rec;
+    int16_t rst = 0, st = 0, rl = 0;
     for (long calls = 0;; ++calls) {
       if (calls % 4096 == 0) {
         if (calls > 0) rf.read_end(rst);
         rf.read_begin(rst);
       }
-      layer.find();
-      if (layer.status == recfile::kEndForward) break;
-      if (layer.status != 0) {
-        err << "desk data dump: " << file << ": " << status_text(layer.status, f.rf()) << '\n';
+      int32_t rn = 0;
+      rf.rf_find_next(h, 1, recfile::kKeyWidth, key, rn, st);
+      if (st == recfile::kEndForward) break;
+      if (st != 0) {
+        err << "desk data dump: " << file << ": " << status_text(st, rf) << '\n';
         return 1;
       }
-      int32_t rn = layer.record_numbers[1];
       if (rn < 0) rn = 0;
       if (static_cast<size_t>(rn) >= seen.size()) seen.resize(std::max<size_t>(rn + 1, seen.size() * 2));
       if (seen[rn]) continue;
       seen[rn] = true;
-      layer.read_record();
-      if (layer.status != 0) {
-        err << "desk data dump: " << file << ": record " << rn << ": "
-            << status_text(layer.status, f.rf()) << '\n';
+      rf.rf_read(h, rn, rl, rec, st);
+      if (st != 0) {
+        err << "desk data dump: " << file << ": record " << rn << ": " << status_text(st, rf) << '\n';
         return 1;
       }
-      emit(ctx.record_texts[1], rn);
+      emit(rec, rn);
     }
     rf.read_end(rst);
   } else {
@@ -349,7 +377,7 @@ bool holds_lower_case(const std::string& key) {
 // Reads and checks the input row by row, handing each good row to `take`
 // (which may refuse it with *error set). Stops at the first bad row.
 bool read_rows(const Layout& layout, std::istream& in,
-               const std::function<bool(LoadRow&&, std::string*)>& take, std::string* error) {
+               const std::function<bool(LoadRow&, std::string*)>& take, std::string* error) {
   records::MoneyForm form;
   CsvReader reader(in);
   std::vector<std::string> cells;
@@ -385,6 +413,10 @@ bool read_rows(const Layout& layout, std::istream& in,
     return false;
   }
   std::set<int32_t> numbers;
+  // Every row starts from the same new record; the row's buffers are
+  // reused from row to row.
+  const std::string fresh = records::new_record(layout, form);
+  LoadRow row;
   while (reader.next(&cells, &why)) {
     int line = reader.record_line();
     auto refuse = [&](const std::string& reason) {
@@ -396,10 +428,11 @@ bool read_rows(const Layout& layout, std::istream& in,
     if (cells.size() != columns.size())
       return refuse(std::to_string(cells.size()) + " fields, the header names " +
                     std::to_string(columns.size()));
-    LoadRow row{line, "", {}};
+    row.line = line;
+    row.keys.resize(layout.keys.size());
     try {
       // Number fields not in the input hold zero, not blanks.
-      row.record = records::new_record(layout, form);
+      row.record = fresh;
       row.record_number = layout.first_record;
       for (size_t i = 0; i < columns.size(); ++i) {
         if (holds_control(cells[i]))
@@ -430,17 +463,17 @@ bool read_rows(const Layout& layout, std::istream& in,
                       std::to_string(layout.kind_position));
       }
       for (size_t ix = 1; ix <= layout.keys.size(); ++ix) {
-        std::string key = records::build_key(layout, row.record, static_cast<int>(ix));
+        std::string& key = row.keys[ix - 1];
+        key = records::build_key(layout, row.record, static_cast<int>(ix));
         if (ix == 1 && key.find_first_not_of(' ') == std::string::npos) return refuse("the key is blank");
         // The programs upper-case what is typed: a lower-case key is one
         // they could never find.
         if (holds_lower_case(key)) return refuse("key \"" + key + "\" holds lower-case letters");
-        row.keys.push_back(key);
       }
     } catch (const records::FieldError& e) {
       return refuse(e.what());
     }
-    if (!take(std::move(row), error)) return false;
+    if (!take(row, error)) return false;
   }
   return true;
 }
@@ -463,25 +496,26 @@ class RowWriter {
 
   bool put(const LoadRow& row, std::string* error) {
     recfile::RecordFileService& rf = f_.rf();
-    std::string where = "line " + std::to_string(row.line) + ": ";
+    auto where = [&] { return "line " + std::to_string(row.line) + ": "; };
     int16_t st = 0;
     if (!f_.keyed()) {
       int32_t rn = layout_.first_record > 0 ? row.record_number : direct_next_++;
       rf.rf_write_direct(f_.handle(), rn, static_cast<int16_t>(layout_.record_length), row.record, st);
-      if (st != 0) *error = where + status_text(st, rf);
+      if (st != 0) *error = where() + status_text(st, rf);
       return st == 0;
     }
     int32_t rn = 0;
     for (size_t ix = 0; ix < row.keys.size(); ++ix) {
-      std::string key = row.keys[ix];
+      std::string& key = key_;
+      key.assign(row.keys[ix]);
       int16_t kl = static_cast<int16_t>(key.size());
       key.resize(recfile::kKeyWidth, ' ');
       if (ix == 0) {
-        std::string probe = key;
+        probe_.assign(key);
         int32_t at = 0;
-        rf.rf_find_equal(f_.handle(), 1, kl, probe, at, st);
+        rf.rf_find_equal(f_.handle(), 1, kl, probe_, at, st);
         if (st == 0 && !layout_.shared_primary_keys) {
-          *error = where + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
+          *error = where() + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
           return false;
         }
         rf.rf_add_record(f_.handle(), 1, kl, key, rn, row.record, st);
@@ -489,7 +523,7 @@ class RowWriter {
         rf.rf_add_key(f_.handle(), static_cast<int16_t>(ix + 1), kl, key, rn, st);
       }
       if (st != 0) {
-        *error = where + status_text(st, rf);
+        *error = where() + status_text(st, rf);
         return false;
       }
     }
@@ -500,6 +534,7 @@ class RowWriter {
   OpenFile& f_;
   const Layout& layout_;
   int32_t direct_next_ = 1;
+  std::string key_, probe_;  // reused from row to row
 };
 
 // The temporary name a new file is loaded under: "ARMST001.D01" ->
@@ -587,7 +622,7 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
         RowWriter writer(f, *layout);
         constexpr size_t kRowsPerGroup = 20000;
         int16_t st = 0;
-        auto take = [&](LoadRow&& row, std::string* why) {
+        auto take = [&](LoadRow& row, std::string* why) {
           if (loaded % kRowsPerGroup == 0) {
             if (loaded > 0) rf.group_commit(st);
             if (st == 0) rf.group_begin(st);
@@ -620,8 +655,8 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     // Into an existing file: every row is checked before anything is
     // written, then all go in one group, so a failure leaves none of them.
     std::vector<LoadRow> rows;
-    auto keep = [&](LoadRow&& row, std::string*) {
-      rows.push_back(std::move(row));
+    auto keep = [&](LoadRow& row, std::string*) {
+      rows.push_back(row);
       return true;
     };
     if (!read_rows(*layout, in, keep, &error)) return fail(error);

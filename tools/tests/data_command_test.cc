@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "lib/records/layout.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "services/recfile/disk_format.h"
 #include "tools/data/data_command.h"
+#include "tools/demo/demo_command.h"
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
 #include "tools/data/data_root.h"
@@ -262,6 +265,61 @@ TEST_F(DataCommandTest, OptionsStandAnywhereAfterTheSubcommand) {
   EXPECT_EQ(run({"dump", "..\\OUTSIDE.D01", "--layout", "company_header"}), 1);
   EXPECT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create", "64"}, one), 1)
       << "--create never replaces a file";
+}
+
+// Every record kind the demo company holds, dumped, loaded into a new file
+// of the same name and dumped again, gives the same CSV byte for byte (the
+// dump and the load read and write every field the same way).
+TEST_F(DataCommandTest, EveryDemoRecordKindRoundTripsThroughANewFile) {
+  const fs::path demo = dir_ / "demo";
+  {
+    std::ostringstream out, err;
+    ASSERT_EQ(run_demo_command({"--data", demo.string()}, out, err), 0) << err.str();
+  }
+  auto data = [](const fs::path& root, std::vector<std::string> args, const std::string& input,
+                 std::string* out, std::string* err) {
+    args.push_back("--data");
+    args.push_back(root.string());
+    std::istringstream in(input);
+    std::ostringstream o, e;
+    int rc = run_data_command(args, o, e, in);
+    *out = o.str();
+    *err = e.str();
+    return rc;
+  };
+  int kinds = 0;
+  std::set<std::string> encodings, shared_keys;
+  for (const auto& entry : fs::directory_iterator(demo)) {
+    const std::string file = entry.path().filename().string();
+    if (!entry.is_regular_file() || file.find("-wal") != std::string::npos) continue;
+    for (const records::Layout* layout : records::all_layouts()) {
+      if (layout->control_block) continue;  // a load never makes a file of its control block
+      const std::string name(layout->name);
+      std::string csv, again, err, out;
+      if (data(demo, {"dump", file, "--layout", name}, "", &csv, &err) != 0) continue;
+      if (csv.find("\r\n") + 2 == csv.size()) continue;  // no record of this kind
+      const fs::path fresh = dir_ / ("fresh-" + file + "-" + name);
+      int rc = data(fresh, {"load", file, "--layout", name, "--create", "200000"}, csv, &out, &err);
+      if (rc != 0 && err.find("is not a record of") != std::string::npos) continue;  // another file's kind
+      // Lines of one invoice share its first key: a load takes them only
+      // into a file that has them already.
+      if (rc != 0 && err.find("(or given twice)") != std::string::npos && !layout->shared_primary_keys) {
+        shared_keys.insert(name);
+        continue;
+      }
+      ASSERT_EQ(rc, 0) << file << " " << name << ": " << err;
+      ASSERT_EQ(data(fresh, {"dump", file, "--layout", name}, "", &again, &err), 0) << err;
+      EXPECT_EQ(again, csv) << file << " " << name;
+      ++kinds;
+      for (const records::FieldDef& f : layout->fields) encodings.insert(std::to_string(static_cast<int>(f.encoding)));
+    }
+  }
+  EXPECT_GE(kinds, 20) << "record kinds round-tripped";
+  for (const std::string& k : shared_keys) ADD_FAILURE() << k << ": first keys repeat";
+  // Every encoding among them but the single-precision numbers of the
+  // payables work file, which no demo keeps.
+  EXPECT_EQ(encodings.size(), 7u);
+  EXPECT_FALSE(encodings.count(std::to_string(static_cast<int>(records::Encoding::kSingle))));
 }
 
 TEST_F(DataCommandTest, CheckReportsACleanAndADamagedFile) {
