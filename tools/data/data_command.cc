@@ -13,6 +13,7 @@
 #include "lib/records/errors.h"
 #include "lib/records/layout.h"
 #include "lib/records/record_layer.h"
+#include "services/recfile/bulk_load.h"
 #include "services/recfile/wal.h"
 #include "tools/data/csv.h"
 #include "tools/data/data_root.h"
@@ -137,12 +138,13 @@ std::string title_for(const std::string& dos_name) {
   return base;
 }
 
-std::string status_text(int st, recfile::RecordFileService& rf) {
+std::string status_text(int st, const std::string& message) {
   if (st == recfile::kFull) return "FILE FULL";
   std::string m = "STATUS " + std::to_string(st);
-  if (!rf.last_message().empty()) m += ": " + rf.last_message();
+  if (!message.empty()) m += ": " + message;
   return m;
 }
+std::string status_text(int st, recfile::RecordFileService& rf) { return status_text(st, rf.last_message()); }
 
 // Layouts of several records at fixed numbers carry the record number as
 // the first CSV column.
@@ -547,6 +549,72 @@ std::string temporary_name(const std::string& dos_name) {
   return dos_name.substr(0, dot + 1) + "$" + (ext.size() > 2 ? ext.substr(ext.size() - 2) : ext);
 }
 
+// Loads the rows into a keyed file just made (under its temporary name),
+// filling its pages in one pass. A row is refused as the record-by-record
+// load refuses it: the first row whose first key an earlier row has, else
+// the first row that is malformed or does not fit.
+bool bulk_load(DataRoot& root, const Layout& layout, const std::string& host, std::istream& in,
+               size_t* loaded, std::string* error) {
+  recfile::BulkLoad bulk(root.env(), host, static_cast<int>(layout.keys.size()));
+  int16_t st = bulk.open(static_cast<uint16_t>(layout.record_length));
+  if (st != 0) {
+    *error = status_text(st, bulk.message());
+    return false;
+  }
+  // Line of each row: rows follow one line after another except where
+  // blank lines come between, so only those breaks are kept.
+  std::vector<std::pair<int64_t, int>> breaks;  // (row, line) where the run of lines starts anew
+  int last_line = 0;
+  std::vector<std::string> keys(layout.keys.size());
+  std::string refused_key;  // padded first key of the row that did not fit
+  int refused_line = 0;
+  auto take = [&](LoadRow& row, std::string* why) {
+    for (size_t ix = 0; ix < keys.size(); ++ix) {
+      keys[ix].assign(row.keys[ix]);
+      keys[ix].resize(recfile::kKeyWidth, ' ');
+    }
+    int16_t s = bulk.add(row.record, keys.data());
+    if (s != 0) {
+      *why = "line " + std::to_string(row.line) + ": " + status_text(s, bulk.message());
+      refused_key = keys[0];
+      refused_line = row.line;
+      return false;
+    }
+    if (row.line != last_line + 1) breaks.emplace_back(bulk.records() - 1, row.line);
+    last_line = row.line;
+    return true;
+  };
+  bool ok = read_rows(layout, in, take, error);
+  const bool unique = !layout.shared_primary_keys;
+  std::string key;
+  int64_t repeat = -1;
+  if (!ok && unique) {
+    // A refused row stops the load; an earlier row with a repeated key
+    // would have stopped it first.
+    repeat = bulk.first_repeat(refused_line ? &refused_key : nullptr, &key, &st);
+  } else if (ok) {
+    st = bulk.finish(unique ? &repeat : nullptr, &key);
+  }
+  if (st != 0) {
+    *error = status_text(st, bulk.message());
+    return false;
+  }
+  if (repeat >= 0) {
+    int line = refused_line;
+    if (repeat < bulk.records()) {
+      auto after = std::upper_bound(breaks.begin(), breaks.end(), std::make_pair(repeat, INT32_MAX));
+      --after;
+      line = after->second + static_cast<int>(repeat - after->first);
+    }
+    key.resize(static_cast<size_t>(layout.key_length(1)));
+    *error = "line " + std::to_string(line) + ": key \"" + key + "\" is in the file already (or given twice)";
+    return false;
+  }
+  if (!ok) return false;
+  *loaded = static_cast<size_t>(bulk.records());
+  return true;
+}
+
 int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& out,
              std::ostream& err) {
   if (o.files.size() != 1 || o.layout.empty()) {
@@ -613,7 +681,9 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
       }
     }
     bool ok = false;
-    {
+    if (!layout->keys.empty()) {
+      ok = bulk_load(root, *layout, tmp_host, in, &loaded, &error);
+    } else {
       OpenFile f(root);
       if (!f.open(tmp, *layout, &error)) {
         error = file + ": " + error;

@@ -1,0 +1,350 @@
+// One-pass filling of a new keyed file: record pages written a batch at a
+// time, keys sorted in runs and merged, each index's tree built bottom-up
+// with full nodes, page 0 last and one sync.
+//
+// The file ends as a first commit would leave it: every page numbered with
+// commit 1, the census over them in page 0, the header's counts, usage and
+// key sequence as the record-by-record calls give them.
+#include "services/recfile/bulk_load.h"
+
+#include <algorithm>
+#include <cstring>
+#include <queue>
+
+#include "services/recfile/disk_format.h"
+
+namespace desk::recfile {
+namespace {
+
+// As keyed_file.cc charges them against the capacity.
+constexpr uint64_t kKeyCharge = 30;
+constexpr uint64_t kRecordOverhead = 2;
+// The number of the first commit of a file made by rf_create.
+constexpr uint64_t kLoadLsn = 1;
+constexpr size_t kBatchPages = 64;
+constexpr size_t kMergeBlockEntries = 1724;  // about 64 KB of entries per run
+
+inline int cmp_comp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
+
+// Sorts a buffer of entries by (key, sequence): by their first eight bytes
+// as a number, then by the whole composite.
+void sort_entries(std::string& buf) {
+  const size_t n = buf.size() / kEntryBytes;
+  struct Item {
+    uint64_t prefix;
+    uint32_t at;
+  };
+  std::vector<Item> items(n);
+  for (size_t i = 0; i < n; ++i) items[i] = {get_be64(buf.data() + i * kEntryBytes), static_cast<uint32_t>(i)};
+  const char* base = buf.data();
+  std::sort(items.begin(), items.end(), [base](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return cmp_comp(base + size_t{a.at} * kEntryBytes, base + size_t{b.at} * kEntryBytes) < 0;
+  });
+  std::string sorted(buf.size(), '\0');
+  for (size_t i = 0; i < n; ++i)
+    std::memcpy(sorted.data() + i * kEntryBytes, base + size_t{items[i].at} * kEntryBytes, kEntryBytes);
+  buf.swap(sorted);
+}
+
+}  // namespace
+
+BulkLoad::BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memory)
+    : env_(env), path_(std::move(path)), keys_path_(path_ + "-keys"), indexes_(indexes) {
+  indexes_ = std::clamp(indexes_, 0, kMaxIndexes);
+  run_entries_ = std::max<size_t>(1024, key_memory / kEntryBytes / std::max(indexes_, 1));
+  buffers_.resize(static_cast<size_t>(indexes_));
+  runs_.resize(static_cast<size_t>(indexes_));
+}
+
+BulkLoad::~BulkLoad() {
+  keys_file_.reset();
+  if (keys_end_ > 0 || env_.exists(keys_path_)) env_.remove(keys_path_);
+}
+
+int16_t BulkLoad::fail(const dos::IoStatus& s) {
+  message_ = s.message.empty() ? path_ + ": I/O failure" : s.message;
+  return s.code == dos::IoStatus::kNoSpace ? int16_t{kFull} : int16_t{kIoError};
+}
+
+int16_t BulkLoad::open(uint16_t record_length) {
+  dos::IoStatus s = env_.open(path_, dos::OpenMode::kReadWrite, &file_);
+  if (!s.ok()) return fail(s);
+  page0_.assign(kPageSize, '\0');
+  size_t got = 0;
+  s = file_->read(0, kPageSize, page0_.data(), &got);
+  if (!s.ok()) return fail(s);
+  uint64_t bytes = 0;
+  file_->size(&bytes);
+  std::string fault = got == kPageSize && page_sealed(page0_.data(), 0)
+                          ? decode_header(page0_.data(), bytes, &h_)
+                          : std::string("header page fails its check");
+  if (fault.empty() && (h_.page_count != 1 || h_.records != 0 || h_.total_keys() != 0))
+    fault = "not a file just made";
+  if (!fault.empty()) {
+    message_ = path_ + ": " + fault;
+    return kDamaged;
+  }
+  h_.record_length = record_length;
+  return 0;
+}
+
+int16_t BulkLoad::write_pages(uint32_t first, const char* pages, size_t count) {
+  dos::IoStatus s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
+  return s.ok() ? int16_t{0} : fail(s);
+}
+
+// Numbers, seals and writes the batch's record pages.
+int16_t BulkLoad::flush_records() {
+  if (batch_pages_ == 0) return 0;
+  for (size_t i = 0; i < batch_pages_; ++i) {
+    char* p = batch_.data() + i * kPageSize;
+    uint32_t pno = batch_first_ + static_cast<uint32_t>(i);
+    set_page_lsn(p, kLoadLsn);
+    seal_page(p, pno);
+    census_ ^= page_mark(pno, kLoadLsn);
+  }
+  int16_t st = write_pages(batch_first_, batch_.data(), batch_pages_);
+  batch_first_ += static_cast<uint32_t>(batch_pages_);
+  batch_pages_ = 0;
+  return st;
+}
+
+int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
+  if (rec.size() > kMaxRecordLength) return kBadArgument;
+  const uint64_t used = h_.used_bytes + rec.size() + kRecordOverhead + kKeyCharge * static_cast<uint64_t>(indexes_);
+  if ((used + kBlock - 1) / kBlock > h_.capacity) {
+    message_ = path_ + ": file full";
+    return kFull;
+  }
+  if (batch_pages_ == 0 || slot_ == static_cast<int>(kSlotsPerPage)) {
+    if (h_.page_count >= (1u << 29)) return kFull;
+    if (batch_pages_ == kBatchPages) {
+      if (int16_t st = flush_records()) return st;
+    }
+    batch_.resize((batch_pages_ + 1) * kPageSize);
+    char* p = batch_.data() + batch_pages_ * kPageSize;
+    std::memset(p, 0, kPageSize);
+    p[0] = static_cast<char>(kPageRecords);
+    ++batch_pages_;
+    slot_ = 0;
+    h_.record_page = h_.page_count++;
+  }
+  char* p = batch_.data() + (batch_pages_ - 1) * kPageSize;
+  char* slot = p + kRecHead + slot_ * kSlotBytes;
+  slot[0] = static_cast<char>(rec.size());
+  std::memcpy(slot + 1, rec.data(), rec.size());
+  p[1] = static_cast<char>(++slot_);
+  const uint32_t rn = static_cast<uint32_t>(kFirstDataRecord + (h_.record_page - 1) * kSlotsPerPage + (slot_ - 1));
+  ++h_.records;
+  h_.used_bytes = used;
+  for (int ix = 0; ix < indexes_; ++ix) {
+    char ent[kEntryBytes];
+    std::memcpy(ent, keys[ix].data(), kKeyWidthBytes);
+    put_be64(ent + kKeyWidthBytes, h_.next_seq++);
+    put32(ent + kCompositeBytes, rn);
+    std::string& buf = buffers_[static_cast<size_t>(ix)];
+    buf.append(ent, kEntryBytes);
+    ++h_.key_counts[ix];
+    if (buf.size() >= run_entries_ * kEntryBytes) {
+      if (int16_t st = spill(ix)) return st;
+    }
+  }
+  ++records_;
+  return 0;
+}
+
+// The index's buffered entries, sorted, become a run in the key file.
+int16_t BulkLoad::spill(int ix) {
+  std::string& buf = buffers_[static_cast<size_t>(ix)];
+  if (buf.empty()) return 0;
+  if (!keys_file_) {
+    dos::IoStatus s = env_.open(keys_path_, dos::OpenMode::kCreate, &keys_file_);
+    if (!s.ok()) return fail(s);
+  }
+  sort_entries(buf);
+  dos::IoStatus s = keys_file_->write(keys_end_, buf.data(), buf.size());
+  if (!s.ok()) return fail(s);
+  runs_[static_cast<size_t>(ix)].push_back({keys_end_, buf.size() / kEntryBytes});
+  keys_end_ += buf.size();
+  buf.clear();
+  return 0;
+}
+
+int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take) {
+  std::string& buf = buffers_[static_cast<size_t>(ix)];
+  std::vector<Run>& runs = runs_[static_cast<size_t>(ix)];
+  if (runs.empty()) {
+    sort_entries(buf);
+    for (size_t at = 0; at < buf.size(); at += kEntryBytes)
+      if (int16_t st = take(buf.data() + at)) return st;
+    return 0;
+  }
+  if (int16_t st = spill(ix)) return st;
+  std::string().swap(buf);
+  struct Cursor {
+    Run run;
+    uint64_t next = 0;  // entries of the run read into block
+    std::string block;
+    size_t at = 0;
+  };
+  std::vector<Cursor> cursors(runs.size());
+  auto refill = [&](Cursor& c) -> int16_t {
+    uint64_t n = std::min<uint64_t>(kMergeBlockEntries, c.run.count - c.next);
+    c.block.resize(n * kEntryBytes);
+    c.at = 0;
+    if (n == 0) return 0;
+    size_t got = 0;
+    dos::IoStatus s = keys_file_->read(c.run.offset + c.next * kEntryBytes, c.block.size(), c.block.data(), &got);
+    if (!s.ok()) return fail(s);
+    if (got != c.block.size()) {
+      message_ = keys_path_ + ": short read";
+      return kIoError;
+    }
+    c.next += n;
+    return 0;
+  };
+  auto later = [&](size_t a, size_t b) {
+    return cmp_comp(cursors[a].block.data() + cursors[a].at, cursors[b].block.data() + cursors[b].at) > 0;
+  };
+  std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heap(later);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    cursors[i].run = runs[i];
+    if (int16_t st = refill(cursors[i])) return st;
+    if (!cursors[i].block.empty()) heap.push(i);
+  }
+  while (!heap.empty()) {
+    size_t i = heap.top();
+    heap.pop();
+    Cursor& c = cursors[i];
+    if (int16_t st = take(c.block.data() + c.at)) return st;
+    c.at += kEntryBytes;
+    if (c.at == c.block.size()) {
+      if (int16_t st = refill(c)) return st;
+    }
+    if (c.at < c.block.size()) heap.push(i);
+  }
+  return 0;
+}
+
+void BulkLoad::RepeatWatch::see(const char* e) {
+  auto consider = [&](int64_t row) {
+    if (first < 0 || row < first) {
+      first = row;
+      key.assign(e, kKeyWidthBytes);
+    }
+  };
+  // Sequences run 1, 2, ... over the records' keys, index by index.
+  if (have_prev && std::memcmp(prev, e, kKeyWidthBytes) == 0)
+    consider(static_cast<int64_t>((get_be64(e + kKeyWidthBytes) - 1) / static_cast<uint64_t>(indexes)));
+  if (probe && std::memcmp(probe->data(), e, kKeyWidthBytes) == 0) consider(records);
+  std::memcpy(prev, e, kEntryBytes);
+  have_prev = true;
+}
+
+int64_t BulkLoad::first_repeat(const std::string* probe, std::string* key, int16_t* st) {
+  *st = 0;
+  if (indexes_ < 1) return -1;
+  RepeatWatch w{probe, indexes_, records_};
+  *st = merge(0, [&](const char* e) -> int16_t {
+    w.see(e);
+    return 0;
+  });
+  if (w.first >= 0) *key = w.key;
+  return w.first;
+}
+
+// Streams the index's entries into full nodes, level by level: a node's
+// first entry and page go to its parent as the node starts, so nothing
+// waits for a level above; a leaf is written once the next one has its page.
+int16_t BulkLoad::build(int ix, const std::function<void(const char*)>& see) {
+  struct Level {
+    std::string page;
+    uint32_t pno = 0;
+    uint32_t nodes = 0;
+    char first[kEntryBytes];  // the first node's entry for the parent
+  };
+  std::vector<Level> levels;
+  auto seal_write = [&](Level& lv) -> int16_t {
+    set_page_lsn(lv.page.data(), kLoadLsn);
+    seal_page(lv.page.data(), lv.pno);
+    census_ ^= page_mark(lv.pno, kLoadLsn);
+    return write_pages(lv.pno, lv.page.data(), 1);
+  };
+  std::function<int16_t(size_t, const char*)> push = [&](size_t depth, const char* ent) -> int16_t {
+    if (levels.size() <= depth) levels.emplace_back();
+    Level& lv = levels[depth];
+    const bool leaf = depth == 0;
+    if (lv.nodes == 0 || get16(lv.page.data() + 2) == kNodeCapacity) {
+      if (h_.page_count >= (1u << 29)) return kFull;
+      uint32_t pno = h_.page_count++;
+      uint32_t prev = 0;
+      if (lv.nodes > 0) {
+        if (leaf) put32(lv.page.data() + 4, pno);
+        prev = lv.pno;
+        if (int16_t st = seal_write(lv)) return st;
+      }
+      lv.page.assign(kPageSize, '\0');
+      lv.page[0] = static_cast<char>(leaf ? kPageLeaf : kPageInternal);
+      lv.page[1] = static_cast<char>(ix);
+      if (leaf) put32(lv.page.data() + 8, prev);
+      lv.pno = pno;
+      char sep[kEntryBytes];
+      std::memcpy(sep, ent, kCompositeBytes);
+      put32(sep + kCompositeBytes, pno);
+      ++lv.nodes;
+      if (lv.nodes == 1) {
+        std::memcpy(lv.first, sep, kEntryBytes);
+      } else if (lv.nodes == 2) {
+        char first[kEntryBytes];
+        std::memcpy(first, lv.first, kEntryBytes);
+        if (int16_t st = push(depth + 1, first)) return st;
+        if (int16_t st = push(depth + 1, sep)) return st;
+      } else if (int16_t st = push(depth + 1, sep)) {
+        return st;
+      }
+    }
+    Level& cur = levels[depth];  // push above may have grown the vector
+    uint16_t n = get16(cur.page.data() + 2);
+    std::memcpy(cur.page.data() + kNodeHead + n * kEntryBytes, ent, kEntryBytes);
+    put16(cur.page.data() + 2, static_cast<uint16_t>(n + 1));
+    return 0;
+  };
+  if (int16_t st = merge(ix - 1, [&](const char* e) {
+        if (see) see(e);
+        return push(0, e);
+      }))
+    return st;
+  for (Level& lv : levels)
+    if (int16_t st = seal_write(lv)) return st;
+  h_.roots[ix - 1] = levels.empty() ? 0 : levels.back().pno;
+  return 0;
+}
+
+int16_t BulkLoad::finish(int64_t* repeat, std::string* key) {
+  if (repeat) *repeat = -1;
+  if (records_ == 0) return 0;  // as made: no commit touched it
+  if (int16_t st = flush_records()) return st;
+  RepeatWatch w{nullptr, indexes_, records_};
+  for (int ix = 1; ix <= indexes_; ++ix) {
+    std::function<void(const char*)> see;
+    if (ix == 1 && repeat) see = [&w](const char* e) { w.see(e); };
+    if (int16_t st = build(ix, see)) return st;
+    if (ix == 1 && repeat && w.first >= 0) {
+      *repeat = w.first;
+      if (key) *key = w.key;
+      return 0;
+    }
+  }
+  char* p0 = page0_.data();
+  encode_header(h_, p0);
+  put64(p0 + kFileLsnOffset, kLoadLsn);
+  put64(p0 + kCensusOffset, census_);
+  p0[kApplyingOffset] = 0;
+  set_page_lsn(p0, kLoadLsn);
+  seal_page(p0, 0);
+  if (int16_t st = write_pages(0, p0, 1)) return st;
+  dos::IoStatus s = file_->sync();
+  return s.ok() ? int16_t{0} : fail(s);
+}
+}  // namespace desk::recfile
