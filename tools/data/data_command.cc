@@ -18,6 +18,7 @@
 #include "tools/data/csv.h"
 #include "tools/data/data_root.h"
 #include "tools/data/field_text.h"
+#include "tools/data/record_rows.h"
 
 namespace desk::tools {
 namespace {
@@ -225,30 +226,6 @@ bool under_root(DataRoot& root, const std::string& file, const char* sub, std::o
   return false;
 }
 
-// One CSV row of a record of the layout's length: the record number first
-// (rn >= 0), then every field in layout order. Text fields go in as they
-// stand in the record; the others are formed in place.
-void append_record_row(std::string& out, const std::string& rec, int32_t rn, const Layout& layout,
-                       const records::MoneyForm& form) {
-  bool first = true;
-  if (rn >= 0) {
-    out += std::to_string(rn);
-    first = false;
-  }
-  const size_t size = rec.size();
-  for (const records::FieldDef& fd : layout.fields) {
-    if (!first) out += ',';
-    first = false;
-    bool text = fd.encoding == records::Encoding::kText || fd.encoding == records::Encoding::kDateText;
-    bool within = fd.position >= 1 && fd.length >= 1 && static_cast<size_t>(fd.position - 1 + fd.length) <= size;
-    if (text && within)
-      append_csv_field(out, trimmed_text(rec, fd));
-    else
-      append_field_text(out, rec, fd, form);  // digits, signs, points and slashes: never quoted
-  }
-  out += "\r\n";
-}
-
 int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& err) {
   if (o.files.size() != 1) {
     err << kUsage << '\n';
@@ -268,24 +245,26 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
   records::MoneyForm form = records::money_form(ctx);
 
   const bool numbered = has_record_number_column(*layout);
+  const RecordRows rows(*layout, form, numbered);
   // Rows are collected and written a megabyte at a time.
-  std::string pending;
-  auto put_pending = [&] {
-    if (pending.size() >= (1u << 20)) {
-      out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
-      pending.clear();
-    }
+  constexpr size_t kChunk = 1u << 20;
+  std::string pending(kChunk + std::max<size_t>(rows.max_row(), 1u << 16), '\0');
+  size_t used = 0;
+  auto write_out = [&] {
+    out.write(pending.data(), static_cast<std::streamsize>(used));
+    used = 0;
   };
   struct Flush {
-    std::ostream& out;
-    std::string& pending;
-    ~Flush() { out.write(pending.data(), static_cast<std::streamsize>(pending.size())); }
-  } flush_at_end{out, pending};
+    std::function<void()> write;
+    ~Flush() { write(); }
+  } flush_at_end{write_out};
   {
     std::vector<std::string> names;
     if (numbered) names.emplace_back(kRecordNumberColumn);
     for (const records::FieldDef& fd : layout->fields) names.emplace_back(fd.name);
-    append_csv_row(pending, names);
+    std::string head;
+    append_csv_row(head, names);
+    out.write(head.data(), static_cast<std::streamsize>(head.size()));
   }
 
   std::string padded;
@@ -299,8 +278,8 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
       padded.resize(static_cast<size_t>(layout->record_length), ' ');
       whole = &padded;
     }
-    append_record_row(pending, *whole, numbered ? rn : -1, *layout, form);
-    put_pending();
+    used = static_cast<size_t>(rows.write(pending.data() + used, *whole, rn) - pending.data());
+    if (used >= kChunk) write_out();
   };
 
   if (f.keyed() && layout->first_record == 0) {

@@ -1,0 +1,200 @@
+// Filling a new keyed file in one pass: the file reads back, checks clean
+// and takes ordinary changes afterwards, at the sizes where record pages,
+// leaves, tree levels and key runs begin; capacity and repeated keys are
+// refused as the record-by-record calls refuse them.
+#include "services/recfile/bulk_load.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "services/dos/mem_env.h"
+#include "services/recfile/recfile.h"
+#include "services/recfile/tests/fixture.h"
+
+namespace desk::recfile {
+namespace {
+
+using namespace testing;
+
+class BulkLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_.make_directory("/d");
+    rf_ = std::make_unique<RecordFileService>(env_);
+  }
+  void make(const std::string& name, int32_t blocks) {
+    int16_t st = -1;
+    rf_->rf_create(name, "BULK", 128, blocks, "BULK TITLE", st);
+    ASSERT_EQ(st, 0);
+  }
+  dos::MemEnv env_;
+  std::unique_ptr<RecordFileService> rf_;
+};
+
+std::string key_of(int v, int width = 6) {
+  std::string k = std::to_string(v);
+  k.insert(0, static_cast<size_t>(std::max(0, width - static_cast<int>(k.size()))), '0');
+  return pad(k);
+}
+
+// Records in a shuffled key order, every fifth key given twice, in two
+// indexes (the second key in the reverse order of the first): a scan of
+// each index gives the keys in order, equal keys in the order added, each
+// with its own record; the check finds every record and key.
+TEST_F(BulkLoadTest, FilledFileReadsBackInKeyOrderAndChecksClean) {
+  struct Case {
+    int records;
+    size_t key_memory;
+    const char* what;
+  };
+  const Case cases[] = {
+      {1, 1 << 20, "one record"},
+      {15, 1 << 20, "one full record page"},
+      {16, 1 << 20, "a second record page"},
+      {107, 1 << 20, "one full leaf"},
+      {108, 1 << 20, "two leaves under a root"},
+      {107 * 107 + 1, 1 << 20, "three levels"},
+      {5000, 1024 * kEntryBytes * 2, "keys sorted in runs"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "/d/B" + std::to_string(c.records) + ".D01";
+    make(name, 1 << 22);
+    std::vector<int> order(static_cast<size_t>(c.records));
+    for (int i = 0; i < c.records; ++i) order[static_cast<size_t>(i)] = i % 5 == 4 ? i - 1 : i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(c.records));
+    // (key, index) -> records in the order added
+    std::map<std::pair<std::string, int>, std::vector<std::string>> want;
+    {
+      BulkLoad bulk(env_, name, 2, c.key_memory);
+      ASSERT_EQ(bulk.open(60), 0) << bulk.message();
+      for (int i = 0; i < c.records; ++i) {
+        std::string keys[2] = {key_of(order[static_cast<size_t>(i)]), key_of(999999 - order[static_cast<size_t>(i)])};
+        std::string rec = "REC " + std::to_string(i) + " " + keys[0].substr(0, 6);
+        ASSERT_EQ(bulk.add(rec, keys), 0) << c.what;
+        want[{keys[0], 1}].push_back(rec);
+        want[{keys[1], 2}].push_back(rec);
+      }
+      ASSERT_EQ(bulk.finish(), 0) << bulk.message();
+    }
+    CheckReport r = rf_->check_file(name);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << (r.faults.empty() ? "" : r.faults[0]);
+    EXPECT_EQ(r.records, c.records) << c.what;
+    EXPECT_EQ(r.keys[0], c.records) << c.what;
+    EXPECT_EQ(r.keys[1], c.records) << c.what;
+
+    int16_t st = -1;
+    int16_t h = open_one(*rf_, name, 60, st);
+    ASSERT_EQ(st, 0);
+    keyed_open(*rf_, h);
+    for (int ix = 1; ix <= 2; ++ix) {
+      std::vector<std::pair<std::string, std::string>> got, expect;
+      for (const auto& [k, recs] : want)
+        if (k.second == ix)
+          for (const std::string& rec : recs) expect.emplace_back(k.first, rec);
+      for (;;) {
+        Found f = find(*rf_, h, 2, ix, "");
+        if (f.st == kEndForward) break;
+        ASSERT_EQ(f.st, 0);
+        std::string rec;
+        int16_t rl = 0;
+        rf_->rf_read(h, f.rn, rl, rec, st);
+        ASSERT_EQ(st, 0);
+        got.emplace_back(f.key, rec);
+      }
+      EXPECT_EQ(got, expect) << c.what << " index " << ix;
+    }
+    // Ordinary changes go on from the filled file: adds into full leaves
+    // split them, deletes empty them.
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(add(*rf_, h, 1, key_of(i * 7 + 3, 7).substr(0, 7), "LATER"), 0);
+    for (int i = 0; i < c.records / 2; ++i) {
+      std::string k = key_of(order[static_cast<size_t>(i)]);
+      int32_t rn = 0;
+      rf_->rf_delete_key(h, 1, 26, k, rn, st);
+      ASSERT_EQ(st, 0) << c.what;
+    }
+    close_one(*rf_, h);
+    r = rf_->check_file(name);
+    EXPECT_EQ(r.status, 0) << c.what << ": " << (r.faults.empty() ? "" : r.faults[0]);
+    EXPECT_EQ(r.keys[0], c.records - c.records / 2 + 300) << c.what;
+    EXPECT_FALSE(env_.exists(name + "-keys")) << c.what;
+  }
+}
+
+// 10 blocks = 1280 bytes: 256 + 7 x (100 + 2 + 30) = 1180 fit, an 8th
+// record does not; with two indexes (30 more each) 6 fit: 256 + 6 x 162 =
+// 1228, a 7th would need 1390.
+TEST_F(BulkLoadTest, CapacityRefusesTheRecordThatWouldNotFit) {
+  for (int indexes : {1, 2}) {
+    const std::string name = "/d/F" + std::to_string(indexes) + ".D01";
+    make(name, 10);
+    BulkLoad bulk(env_, name, indexes);
+    ASSERT_EQ(bulk.open(100), 0);
+    std::string keys[2] = {pad("A"), pad("B")};
+    int fitted = 0;
+    while (bulk.add(std::string(100, 'r'), keys) == 0) ++fitted;
+    EXPECT_EQ(fitted, indexes == 1 ? 7 : 6);
+    EXPECT_EQ(bulk.add(std::string(100, 'r'), keys), kFull);
+    EXPECT_EQ(bulk.records(), fitted);
+    ASSERT_EQ(bulk.finish(), 0);
+    CheckReport r = rf_->check_file(name);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.records, fitted);
+  }
+}
+
+// The first record whose first key an earlier record has, wherever the
+// repeat falls among the key runs, or the refused record given as a probe.
+TEST_F(BulkLoadTest, FirstRepeatedKeyIsTheEarliestLaterRecord) {
+  struct Case {
+    std::vector<int> keys;
+    int probe;  // -1: none
+    int64_t repeat;
+    int repeated_key;
+    const char* what;
+  };
+  std::vector<int> long_run(3000);
+  for (int i = 0; i < 3000; ++i) long_run[static_cast<size_t>(i)] = 3000 - i;
+  std::vector<int> late = long_run, two = long_run;
+  late.push_back(1500);                        // record 3000 repeats record 1500's key
+  two[2500] = 2999, two[2900] = 2000;          // record 2500 repeats record 1's key
+  const Case cases[] = {
+      {{5, 3, 5, 3}, -1, 2, 5, "the second of two repeats"},
+      {{5, 3, 3, 5}, -1, 2, 3, "adjacent"},
+      {{1, 2, 3}, -1, -1, 0, "none"},
+      {{1, 2, 3}, 2, 3, 2, "the probe"},
+      {{1, 2, 2}, 1, 2, 2, "a repeat before the probe"},
+      {long_run, -1, -1, 0, "none across runs"},
+      {late, -1, 3000, 1500, "across runs"},
+      {two, -1, 2500, 2999, "the earlier of two across runs"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "/d/R" + std::to_string(n++) + ".D01";
+    make(name, 1 << 20);
+    for (bool via_finish : {false, true}) {
+      if (via_finish && c.probe >= 0) continue;
+      BulkLoad bulk(env_, name, 1, 1024 * kEntryBytes);
+      ASSERT_EQ(bulk.open(10), 0);
+      for (int k : c.keys) {
+        std::string key = key_of(k);
+        ASSERT_EQ(bulk.add("R", &key), 0);
+      }
+      std::string probe = key_of(c.probe), key;
+      int16_t st = -1;
+      int64_t repeat = -2;
+      if (via_finish)
+        st = bulk.finish(&repeat, &key);
+      else
+        repeat = bulk.first_repeat(c.probe >= 0 ? &probe : nullptr, &key, &st);
+      ASSERT_EQ(st, 0) << c.what;
+      EXPECT_EQ(repeat, c.repeat) << c.what << (via_finish ? " (finish)" : "");
+      if (c.repeat >= 0) EXPECT_EQ(key, key_of(c.repeated_key)) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace desk::recfile
