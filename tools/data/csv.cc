@@ -50,6 +50,19 @@ bool CsvReader::fill() {
   return end_ > 0;
 }
 
+namespace {
+// Characters that end a run of plain field characters.
+struct Stops {
+  bool quoted[256] = {};
+  bool plain[256] = {};
+  Stops() {
+    quoted[static_cast<unsigned char>('"')] = quoted[static_cast<unsigned char>('\n')] = true;
+    for (char c : {',', '\n', '"', '\r'}) plain[static_cast<unsigned char>(c)] = true;
+  }
+};
+const Stops kStops;
+}  // namespace
+
 template <typename Stop>
 void CsvReader::take_run(std::string& field, Stop stop) {
   for (;;) {
@@ -100,7 +113,7 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
     if (c == '"') {
       // Quoted field: runs to the quote not followed by another quote.
       for (;;) {
-        take_run(field, [](char ch) { return ch == '"' || ch == '\n'; });
+        take_run(field, [](char ch) { return kStops.quoted[static_cast<unsigned char>(ch)]; });
         c = get();
         if (c == kEof) {
           *error = "QUOTED FIELD NOT CLOSED";
@@ -133,7 +146,7 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
           break;
         }
         field += static_cast<char>(c);
-        take_run(field, [](char ch) { return ch == ',' || ch == '\n' || ch == '"' || ch == '\r'; });
+        take_run(field, [](char ch) { return kStops.plain[static_cast<unsigned char>(ch)]; });
         c = get();
       }
     }

@@ -348,11 +348,17 @@ struct LoadRow {
 // printed page, an escape sequence reaches the printer) and bytes that are
 // no character at all.
 bool holds_control(const std::string& cell) {
-  return std::any_of(cell.begin(), cell.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == 0xff; });
+  for (char ch : cell) {
+    unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f || c == 0xff) return true;
+  }
+  return false;
 }
 
 bool holds_lower_case(const std::string& key) {
-  return std::any_of(key.begin(), key.end(), [](unsigned char c) { return std::islower(c); });
+  for (char c : key)
+    if (c >= 'a' && c <= 'z') return true;  // the tool runs in the "C" locale
+  return false;
 }
 
 // Reads and checks the input row by row, handing each good row to `take`
@@ -397,6 +403,8 @@ bool read_rows(const Layout& layout, std::istream& in,
   // Every row starts from the same new record; the row's buffers are
   // reused from row to row.
   const std::string fresh = records::new_record(layout, form);
+  std::vector<std::vector<records::KeyPart>> key_parts;
+  for (size_t ix = 1; ix <= layout.keys.size(); ++ix) key_parts.push_back(records::key_parts(layout, static_cast<int>(ix)));
   LoadRow row;
   while (reader.next(&cells, &why)) {
     int line = reader.record_line();
@@ -445,7 +453,7 @@ bool read_rows(const Layout& layout, std::istream& in,
       }
       for (size_t ix = 1; ix <= layout.keys.size(); ++ix) {
         std::string& key = row.keys[ix - 1];
-        key = records::build_key(layout, row.record, static_cast<int>(ix));
+        records::make_key(key_parts[ix - 1], row.record, key);
         if (ix == 1 && key.find_first_not_of(' ') == std::string::npos) return refuse("the key is blank");
         // The programs upper-case what is typed: a lower-case key is one
         // they could never find.
