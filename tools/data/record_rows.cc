@@ -56,6 +56,37 @@ char* write_scaled(char* w, int64_t v, int decimals) {
 
 inline bool needs_quotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 
+// Eight characters at a time: the length without trailing blanks, and
+// whether any character needs the field quoted.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
+inline uint64_t word_at(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+inline bool has_byte(uint64_t w, unsigned char c) {
+  uint64_t x = w ^ (kOnes * c);
+  return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+size_t trimmed_length(const char* p, size_t n) {
+  while (n >= 8 && word_at(p + n - 8) == kOnes * ' ') n -= 8;
+  while (n > 0 && p[n - 1] == ' ') --n;
+  return n;
+}
+
+bool plain_text(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w = word_at(p + i);
+    if (has_byte(w, ',') || has_byte(w, '"') || has_byte(w, '\r') || has_byte(w, '\n')) return false;
+  }
+  for (; i < n; ++i)
+    if (needs_quotes(p[i])) return false;
+  return true;
+}
+
 }  // namespace
 
 RecordRows::RecordRows(const records::Layout& layout, const records::MoneyForm& form, bool numbered)
@@ -102,15 +133,8 @@ char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
     const char* p = r + s.offset;
     switch (s.op) {
       case Op::kText: {
-        size_t n = s.length;
-        while (n > 0 && p[n - 1] == ' ') --n;
-        bool plain = true;
-        for (size_t i = 0; i < n; ++i)
-          if (needs_quotes(p[i])) {
-            plain = false;
-            break;
-          }
-        if (plain) {
+        const size_t n = trimmed_length(p, s.length);
+        if (plain_text(p, n)) {
           std::memcpy(w, p, n);
           w += n;
         } else {
@@ -148,7 +172,10 @@ char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
       case Op::kPacked: {
         // Two's complement, low byte first, sign-extended from the top byte.
         uint64_t v = 0;
-        for (int i = s.length - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+        if (s.length == 5)
+          std::memcpy(&v, p, 5);  // low byte first, as the host keeps it
+        else
+          std::memcpy(&v, p, 4);
         int shift = 64 - 8 * s.length;
         w = write_scaled(w, static_cast<int64_t>(v << shift) >> shift, s.decimals);
         break;

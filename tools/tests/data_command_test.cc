@@ -267,6 +267,39 @@ TEST_F(DataCommandTest, OptionsStandAnywhereAfterTheSubcommand) {
       << "--create never replaces a file";
 }
 
+// A load into a new file stops at the row the record-by-record load stops
+// at: the first row whose key an earlier row has, else the first row that
+// is malformed or does not fit; no file, temporary file or key file stays.
+// 64 blocks hold 256 + 36 x (184 + 2 + 30) = 8032 bytes of customers, not 37.
+TEST_F(DataCommandTest, RefusedNewFileLoadNamesTheFirstBadRowAndLeavesNothing) {
+  const std::string head = "customer_id,name\r\n";
+  std::string fill;  // 36 rows, lines 2-37
+  for (int i = 0; i < 36; ++i) fill += "C" + std::to_string(100 + i) + ",FITS\r\n";
+  struct Case {
+    std::string csv, expect;
+    const char* why;
+  } cases[] = {
+      {head + "A1,A\r\n\r\nB1,B\r\nA1,C\r\n", "line 5: key \"A1", "a repeat after a blank line"},
+      {head + "A1,A\r\nA1,B\r\nB1,\"UNCLOSED\r\n", "line 3: key \"A1", "a repeat before a bad row"},
+      {head + "A1,A\r\nb1,B\r\nA1,C\r\n", "line 3: key \"b1", "a bad row before a repeat"},
+      {head + fill + "D1,ONE TOO MANY\r\n", "line 38: FILE FULL", "the row that does not fit"},
+      {head + fill + "C100,AGAIN\r\n", "line 38: key \"C100", "the row that does not fit repeats a key"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run({"load", "ARMST001.D05", "--layout", "customer", "--create", "64"}, c.csv), 1) << c.why;
+    EXPECT_NE(err_.find(c.expect), std::string::npos) << c.why << ": " << err_;
+    EXPECT_NE(err_.find("nothing loaded"), std::string::npos) << c.why << ": " << err_;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << c.why << ": " << left.front();
+  }
+  // The 36 rows alone fit, and come back in key order.
+  ASSERT_EQ(run({"load", "ARMST001.D05", "--layout", "customer", "--create", "64"}, head + fill), 0) << err_;
+  EXPECT_EQ(out_, "36 records loaded into ARMST001.D05\n");
+  EXPECT_EQ(run({"check", "ARMST001.D05"}), 0) << out_ << err_;
+  EXPECT_NE(out_.find("OK, 36 records, index 1: 36 keys"), std::string::npos) << out_;
+}
+
 // Every record kind the demo company holds, dumped, loaded into a new file
 // of the same name and dumped again, gives the same CSV byte for byte (the
 // dump and the load read and write every field the same way).
