@@ -122,7 +122,7 @@ int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
     if (batch_pages_ == kBatchPages) {
       if (int16_t st = flush_records()) return st;
     }
-    batch_.resize((batch_pages_ + 1) * kPageSize);
+    if (batch_.empty()) batch_.resize(kBatchPages * kPageSize);
     char* p = batch_.data() + batch_pages_ * kPageSize;
     std::memset(p, 0, kPageSize);
     p[0] = static_cast<char>(kPageRecords);

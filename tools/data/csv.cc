@@ -58,6 +58,9 @@ struct Stops {
   Stops() {
     quoted[static_cast<unsigned char>('"')] = quoted[static_cast<unsigned char>('\n')] = true;
     for (char c : {',', '\n', '"', '\r'}) plain[static_cast<unsigned char>(c)] = true;
+    // Control characters leave the run too, to be marked.
+    for (int c = 0; c < 256; ++c)
+      if (CsvReader::is_control(static_cast<unsigned char>(c))) quoted[c] = plain[c] = true;
   }
 };
 const Stops kStops;
@@ -66,10 +69,15 @@ const Stops kStops;
 template <typename Stop>
 void CsvReader::take_run(std::string& field, Stop stop) {
   for (;;) {
-    size_t from = pos_;
-    while (pos_ < end_ && !stop(buf_[pos_])) ++pos_;
-    field.append(buf_, from, pos_ - from);
-    if (pos_ < end_ || !fill()) return;
+    // Locals: a store to a member through the scan could alias the
+    // characters read.
+    const char* from = buf_.data() + pos_;
+    const char* end = buf_.data() + end_;
+    const char* p = from;
+    while (p < end && !stop(*p)) ++p;
+    field.append(from, static_cast<size_t>(p - from));
+    pos_ += static_cast<size_t>(p - from);
+    if (p < end || !fill()) return;
   }
 }
 
@@ -79,9 +87,15 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
   size_t used = 0;
   auto next_field = [&]() -> std::string& {
     if (used == fields->size()) fields->emplace_back();
+    if (used == control_.size()) control_.push_back(0);
+    control_[used] = 0;
     std::string& f = (*fields)[used++];
     f.clear();
     return f;
+  };
+  auto append = [&](std::string& field, int ch) {
+    if (is_control(static_cast<unsigned char>(ch))) control_[used - 1] = 1;
+    field += static_cast<char>(ch);
   };
   auto done = [&] {
     fields->resize(used);
@@ -123,7 +137,7 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
           c = get();
           if (c != '"') break;
         }
-        field += static_cast<char>(c);
+        append(field, c);
       }
       if (c == '\r') {
         int d = peek();
@@ -145,7 +159,7 @@ bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
           c = get();
           break;
         }
-        field += static_cast<char>(c);
+        append(field, c);
         take_run(field, [](char ch) { return kStops.plain[static_cast<unsigned char>(ch)]; });
         c = get();
       }

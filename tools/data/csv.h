@@ -32,6 +32,12 @@ class CsvReader {
   bool next(std::vector<std::string>* fields, std::string* error);
   // Line (from 1) on which the record last returned started.
   int record_line() const { return record_line_; }
+  // Whether field i of the record last returned holds a control character.
+  bool holds_control(size_t i) const { return i < control_.size() && control_[i] != 0; }
+  // What no program can use: control characters (a line feed shifts a
+  // printed page, an escape sequence reaches the printer) and bytes that
+  // are no character at all.
+  static bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f || c == 0xff; }
 
  private:
   static constexpr int kEof = -1;
@@ -52,6 +58,7 @@ class CsvReader {
   void take_run(std::string& field, Stop stop);
 
   std::istream& in_;
+  std::vector<char> control_;  // per field of the last record
   std::string buf_;
   size_t pos_ = 0, end_ = 0;
   bool ended_ = false;

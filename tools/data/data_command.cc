@@ -344,17 +344,6 @@ struct LoadRow {
   int32_t record_number = 0;      // layouts at fixed record numbers
 };
 
-// What no program can use: control characters (a line feed shifts a
-// printed page, an escape sequence reaches the printer) and bytes that are
-// no character at all.
-bool holds_control(const std::string& cell) {
-  for (char ch : cell) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7f || c == 0xff) return true;
-  }
-  return false;
-}
-
 bool holds_lower_case(const std::string& key) {
   for (char c : key)
     if (c >= 'a' && c <= 'z') return true;  // the tool runs in the "C" locale
@@ -424,7 +413,7 @@ bool read_rows(const Layout& layout, std::istream& in,
       row.record = fresh;
       row.record_number = layout.first_record;
       for (size_t i = 0; i < columns.size(); ++i) {
-        if (holds_control(cells[i]))
+        if (reader.holds_control(i))
           return refuse("field " + std::string(columns[i] ? columns[i]->name : kRecordNumberColumn) +
                         " holds a control character");
         if (columns[i]) {
