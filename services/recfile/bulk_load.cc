@@ -26,25 +26,21 @@ constexpr size_t kMergeBlockEntries = 1724;  // about 64 KB of entries per run
 
 inline int cmp_comp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
 
-// Sorts a buffer of entries by (key, sequence): by their first eight bytes
-// as a number, then by the whole composite.
+// Sorts a buffer of entries by (key, sequence) in place: by their first
+// eight bytes as a number, then by the whole composite.
+struct Entry {
+  char b[kEntryBytes];
+};
+static_assert(sizeof(Entry) == kEntryBytes);
+
 void sort_entries(std::string& buf) {
-  const size_t n = buf.size() / kEntryBytes;
-  struct Item {
-    uint64_t prefix;
-    uint32_t at;
-  };
-  std::vector<Item> items(n);
-  for (size_t i = 0; i < n; ++i) items[i] = {get_be64(buf.data() + i * kEntryBytes), static_cast<uint32_t>(i)};
-  const char* base = buf.data();
-  std::sort(items.begin(), items.end(), [base](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return cmp_comp(base + size_t{a.at} * kEntryBytes, base + size_t{b.at} * kEntryBytes) < 0;
+  Entry* first = reinterpret_cast<Entry*>(buf.data());
+  Entry* last = first + buf.size() / kEntryBytes;
+  std::sort(first, last, [](const Entry& a, const Entry& b) {
+    uint64_t x = get_be64(a.b), y = get_be64(b.b);
+    if (x != y) return x < y;
+    return cmp_comp(a.b, b.b) < 0;
   });
-  std::string sorted(buf.size(), '\0');
-  for (size_t i = 0; i < n; ++i)
-    std::memcpy(sorted.data() + i * kEntryBytes, base + size_t{items[i].at} * kEntryBytes, kEntryBytes);
-  buf.swap(sorted);
 }
 
 }  // namespace
