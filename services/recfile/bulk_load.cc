@@ -54,8 +54,9 @@ BulkLoad::BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memo
 }
 
 BulkLoad::~BulkLoad() {
+  if (!keys_file_) return;
   keys_file_.reset();
-  if (keys_end_ > 0 || env_.exists(keys_path_)) env_.remove(keys_path_);
+  env_.remove(keys_path_);
 }
 
 int16_t BulkLoad::fail(const dos::IoStatus& s) {
@@ -155,7 +156,10 @@ int16_t BulkLoad::spill(int ix) {
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   if (buf.empty()) return 0;
   if (!keys_file_) {
-    dos::IoStatus s = env_.open(keys_path_, dos::OpenMode::kCreate, &keys_file_);
+    // Made new: one a crashed load left goes first, and a link planted at
+    // the name is removed, never written through.
+    if (env_.exists(keys_path_) || env_.is_link(keys_path_)) env_.remove(keys_path_);
+    dos::IoStatus s = env_.open(keys_path_, dos::OpenMode::kCreateNew, &keys_file_);
     if (!s.ok()) return fail(s);
   }
   sort_entries(buf);

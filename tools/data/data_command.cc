@@ -546,6 +546,10 @@ bool bulk_load(DataRoot& root, const Layout& layout, const std::string& host, st
   int refused_line = 0;
   auto take = [&](LoadRow& row, std::string* why) {
     for (size_t ix = 0; ix < keys.size(); ++ix) {
+      if (row.keys[ix].size() > static_cast<size_t>(recfile::kKeyWidth)) {
+        *why = "line " + std::to_string(row.line) + ": " + status_text(recfile::kKeyTooLong, "");
+        return false;
+      }
       keys[ix].assign(row.keys[ix]);
       keys[ix].resize(recfile::kKeyWidth, ' ');
     }

@@ -123,6 +123,37 @@ TEST_F(BulkLoadTest, FilledFileReadsBackInKeyOrderAndChecksClean) {
   }
 }
 
+// The key runs' side file is made new beside the file: a leftover from a
+// crashed load, or a link planted at its name, is removed rather than
+// written into or through, and nothing of it stays after the load.
+TEST_F(BulkLoadTest, KeyRunFileIsMadeNewAndRemoved) {
+  env_.write_all("/d/victim", "KEEP");
+  for (bool link : {false, true}) {
+    const std::string name = link ? "/d/L.D01" : "/d/O.D01";
+    make(name, 1 << 20);
+    if (link)
+      ASSERT_TRUE(env_.add_link(name + "-keys", "/d/victim").ok());
+    else
+      env_.write_all(name + "-keys", "LEFT BY A CRASH");
+    {
+      BulkLoad bulk(env_, name, 1, 1024 * kEntryBytes);
+      ASSERT_EQ(bulk.open(10), 0);
+      for (int i = 3000; i > 0; --i) {
+        std::string key = key_of(i);
+        ASSERT_EQ(bulk.add("R", &key), 0);
+      }
+      ASSERT_EQ(bulk.finish(), 0) << bulk.message();
+    }
+    EXPECT_FALSE(env_.exists(name + "-keys") || env_.is_link(name + "-keys"));
+    std::string victim;
+    ASSERT_TRUE(env_.read_all("/d/victim", &victim));
+    EXPECT_EQ(victim, "KEEP");
+    CheckReport r = rf_->check_file(name);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.keys[0], 3000);
+  }
+}
+
 // 10 blocks = 1280 bytes: 256 + 7 x (100 + 2 + 30) = 1180 fit, an 8th
 // record does not; with two indexes (30 more each) 6 fit: 256 + 6 x 162 =
 // 1228, a 7th would need 1390.
