@@ -25,8 +25,11 @@ const Pairs kPairs;
 
 // v / 10^decimals with that many decimals, as field_text writes numbers.
 char* write_scaled(char* w, int64_t v, int decimals) {
-  char buf[32];
-  char* end = buf + sizeof buf;
+  // Formed at the end of the first half of buf, then copied whole: w has
+  // room for any number's text (kOtherRoom), and a copy of fixed length
+  // costs less than one of the text's own.
+  char buf[2 * kOtherRoom];
+  char* end = buf + kOtherRoom;
   char* p = end;
   uint64_t mag = v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   int written = 0;
@@ -50,7 +53,7 @@ char* write_scaled(char* w, int64_t v, int decimals) {
   }
   if (v < 0) *--p = '-';
   size_t n = static_cast<size_t>(end - p);
-  std::memcpy(w, p, n);
+  std::memcpy(w, p, kOtherRoom);
   return w + n;
 }
 
@@ -91,7 +94,7 @@ bool plain_text(const char* p, size_t n) {
 
 RecordRows::RecordRows(const records::Layout& layout, const records::MoneyForm& form, bool numbered)
     : form_(form), standard_money_(records::is_standard_money_form(form)), numbered_(numbered) {
-  max_row_ = 2 + (numbered ? 12 : 0);
+  max_row_ = 2 + (numbered ? 1 + kOtherRoom : 0);
   bool dates = false;
   for (const records::FieldDef& f : layout.fields) {
     Step s{Op::kOther, 0, 0, static_cast<int8_t>(f.decimals), &f};
