@@ -26,21 +26,24 @@ constexpr size_t kMergeBlockEntries = 1724;  // about 64 KB of entries per run
 
 inline int cmp_comp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
 
-// Sorts a buffer of entries by (key, sequence) in place: by their first
+// The order of a buffer's entries by (key, sequence): by their first
 // eight bytes as a number, then by the whole composite.
-struct Entry {
-  char b[kEntryBytes];
-};
-static_assert(sizeof(Entry) == kEntryBytes);
-
-void sort_entries(std::string& buf) {
-  Entry* first = reinterpret_cast<Entry*>(buf.data());
-  Entry* last = first + buf.size() / kEntryBytes;
-  std::sort(first, last, [](const Entry& a, const Entry& b) {
-    uint64_t x = get_be64(a.b), y = get_be64(b.b);
-    if (x != y) return x < y;
-    return cmp_comp(a.b, b.b) < 0;
+std::vector<uint32_t> sorted_order(const std::string& buf) {
+  const size_t n = buf.size() / kEntryBytes;
+  struct Item {
+    uint64_t prefix;
+    uint32_t at;
+  };
+  std::vector<Item> items(n);
+  for (size_t i = 0; i < n; ++i) items[i] = {get_be64(buf.data() + i * kEntryBytes), static_cast<uint32_t>(i)};
+  const char* base = buf.data();
+  std::sort(items.begin(), items.end(), [base](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return cmp_comp(base + size_t{a.at} * kEntryBytes, base + size_t{b.at} * kEntryBytes) < 0;
   });
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = items[i].at;
+  return order;
 }
 
 }  // namespace
@@ -162,11 +165,22 @@ int16_t BulkLoad::spill(int ix) {
     dos::IoStatus s = env_.open(keys_path_, dos::OpenMode::kCreateNew, &keys_file_);
     if (!s.ok()) return fail(s);
   }
-  sort_entries(buf);
-  dos::IoStatus s = keys_file_->write(keys_end_, buf.data(), buf.size());
-  if (!s.ok()) return fail(s);
-  runs_[static_cast<size_t>(ix)].push_back({keys_end_, buf.size() / kEntryBytes});
-  keys_end_ += buf.size();
+  // Written in order through a small block, not a sorted copy of the run.
+  const std::vector<uint32_t> order = sorted_order(buf);
+  std::string block;
+  block.reserve(kMergeBlockEntries * kEntryBytes);
+  uint64_t at = keys_end_;
+  for (size_t i = 0; i < order.size(); ++i) {
+    block.append(buf, size_t{order[i]} * kEntryBytes, kEntryBytes);
+    if (block.size() == kMergeBlockEntries * kEntryBytes || i + 1 == order.size()) {
+      dos::IoStatus s = keys_file_->write(at, block.data(), block.size());
+      if (!s.ok()) return fail(s);
+      at += block.size();
+      block.clear();
+    }
+  }
+  runs_[static_cast<size_t>(ix)].push_back({keys_end_, order.size()});
+  keys_end_ = at;
   buf.clear();
   return 0;
 }
@@ -175,9 +189,8 @@ int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take)
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   std::vector<Run>& runs = runs_[static_cast<size_t>(ix)];
   if (runs.empty()) {
-    sort_entries(buf);
-    for (size_t at = 0; at < buf.size(); at += kEntryBytes)
-      if (int16_t st = take(buf.data() + at)) return st;
+    for (uint32_t i : sorted_order(buf))
+      if (int16_t st = take(buf.data() + size_t{i} * kEntryBytes)) return st;
     return 0;
   }
   if (int16_t st = spill(ix)) return st;

@@ -1,6 +1,8 @@
 // Writing and reading RFC 4180 CSV.
 #include "tools/data/csv.h"
 
+#include <cstring>
+
 namespace desk::tools {
 
 void append_csv_field(std::string& out, std::string_view f) {
@@ -81,8 +83,36 @@ void CsvReader::take_run(std::string& field, Stop stop) {
   }
 }
 
+// A record that is one whole line in the buffer without a quote: split at
+// the commas straight from the buffer. false (nothing read) otherwise.
+bool CsvReader::next_plain_line(std::vector<std::string>* fields) {
+  if (!bom_checked_ || pos_ >= end_) return false;
+  const char* b = buf_.data() + pos_;
+  const char* nl = static_cast<const char*>(std::memchr(b, '\n', end_ - pos_));
+  if (!nl || std::memchr(b, '"', static_cast<size_t>(nl - b))) return false;
+  const char* e = nl > b && nl[-1] == '\r' ? nl - 1 : nl;  // CRLF ends it, not a field's CR
+  size_t used = 0;
+  for (const char* f = b;; ++used) {
+    const char* comma = static_cast<const char*>(std::memchr(f, ',', static_cast<size_t>(e - f)));
+    const char* end = comma ? comma : e;
+    if (used == fields->size()) fields->emplace_back();
+    if (used == control_.size()) control_.push_back(0);
+    (*fields)[used].assign(f, static_cast<size_t>(end - f));
+    char control = 0;
+    for (const char* c = f; c < end; ++c) control |= kStops.plain[static_cast<unsigned char>(*c)];
+    control_[used] = control;  // no comma, quote or line feed is inside: a stop here is a control
+    if (!comma) break;
+    f = comma + 1;
+  }
+  fields->resize(used + 1);
+  record_line_ = line_++;
+  pos_ = static_cast<size_t>(nl + 1 - buf_.data());
+  return true;
+}
+
 bool CsvReader::next(std::vector<std::string>* fields, std::string* error) {
   error->clear();
+  if (next_plain_line(fields)) return true;
   record_line_ = line_;
   size_t used = 0;
   auto next_field = [&]() -> std::string& {

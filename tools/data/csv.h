@@ -42,6 +42,7 @@ class CsvReader {
  private:
   static constexpr int kEof = -1;
   bool fill();
+  bool next_plain_line(std::vector<std::string>* fields);
   int get() {
     if (pos_ == end_ && !fill()) return kEof;
     int c = static_cast<unsigned char>(buf_[pos_++]);
