@@ -21,7 +21,7 @@ constexpr uint64_t kKeyCharge = 30;
 constexpr uint64_t kRecordOverhead = 2;
 // The number of the first commit of a file made by rf_create.
 constexpr uint64_t kLoadLsn = 1;
-constexpr size_t kBatchPages = 64;
+constexpr size_t kBatchPages = 512;  // 2 MB
 constexpr size_t kMergeBlockEntries = 1724;  // about 64 KB of entries per run
 
 inline int cmp_comp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
@@ -57,13 +57,18 @@ BulkLoad::BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memo
 }
 
 BulkLoad::~BulkLoad() {
+  wait_writes();
   if (!keys_file_) return;
   keys_file_.reset();
   env_.remove(keys_path_);
 }
 
 int16_t BulkLoad::fail(const dos::IoStatus& s) {
-  message_ = s.message.empty() ? path_ + ": I/O failure" : s.message;
+  // Named by the file, whatever the host's text says.
+  if (s.message.empty())
+    message_ = path_ + ": I/O failure";
+  else
+    message_ = s.message.find(path_) == std::string::npos ? path_ + ": " + s.message : s.message;
   return s.code == dos::IoStatus::kNoSpace ? int16_t{kFull} : int16_t{kIoError};
 }
 
@@ -94,20 +99,38 @@ int16_t BulkLoad::write_pages(uint32_t first, const char* pages, size_t count) {
   return s.ok() ? int16_t{0} : fail(s);
 }
 
-// Numbers, seals and writes the batch's record pages.
+int16_t BulkLoad::wait_writes() {
+  if (!writing_.valid()) return 0;
+  int16_t st = writing_.get();
+  if (st != 0) fail(written_);
+  return st;
+}
+
+// Numbers, seals and writes the batch's record pages, beside the filling
+// of the next batch.
 int16_t BulkLoad::flush_records() {
   if (batch_pages_ == 0) return 0;
-  for (size_t i = 0; i < batch_pages_; ++i) {
-    char* p = batch_.data() + i * kPageSize;
-    uint32_t pno = batch_first_ + static_cast<uint32_t>(i);
-    set_page_lsn(p, kLoadLsn);
-    seal_page(p, pno);
-    census_ ^= page_mark(pno, kLoadLsn);
-  }
-  int16_t st = write_pages(batch_first_, batch_.data(), batch_pages_);
-  batch_first_ += static_cast<uint32_t>(batch_pages_);
+  if (int16_t st = wait_writes()) return st;
+  char* pages = buffers_of_pages_[filling_].data();
+  const uint32_t first = batch_first_;
+  const size_t count = batch_pages_;
+  writing_ = std::async(std::launch::async, [this, pages, first, count]() -> int16_t {
+    for (size_t i = 0; i < count; ++i) {
+      char* p = pages + i * kPageSize;
+      uint32_t pno = first + static_cast<uint32_t>(i);
+      set_page_lsn(p, kLoadLsn);
+      seal_page(p, pno);
+      census_ ^= page_mark(pno, kLoadLsn);
+    }
+    dos::IoStatus s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
+    if (s.ok()) return int16_t{0};
+    written_ = s;  // taken up by wait_writes, on this side
+    return s.code == dos::IoStatus::kNoSpace ? int16_t{kFull} : int16_t{kIoError};
+  });
+  filling_ ^= 1;
+  batch_first_ += static_cast<uint32_t>(count);
   batch_pages_ = 0;
-  return st;
+  return 0;
 }
 
 int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
@@ -122,15 +145,16 @@ int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
     if (batch_pages_ == kBatchPages) {
       if (int16_t st = flush_records()) return st;
     }
-    if (batch_.empty()) batch_.resize(kBatchPages * kPageSize);
-    char* p = batch_.data() + batch_pages_ * kPageSize;
+    std::string& batch = buffers_of_pages_[filling_];
+    if (batch.empty()) batch.resize(kBatchPages * kPageSize);
+    char* p = batch.data() + batch_pages_ * kPageSize;
     std::memset(p, 0, kPageSize);
     p[0] = static_cast<char>(kPageRecords);
     ++batch_pages_;
     slot_ = 0;
     h_.record_page = h_.page_count++;
   }
-  char* p = batch_.data() + (batch_pages_ - 1) * kPageSize;
+  char* p = buffers_of_pages_[filling_].data() + (batch_pages_ - 1) * kPageSize;
   char* slot = p + kRecHead + slot_ * kSlotBytes;
   slot[0] = static_cast<char>(rec.size());
   std::memcpy(slot + 1, rec.data(), rec.size());
@@ -158,6 +182,7 @@ int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
 int16_t BulkLoad::spill(int ix) {
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   if (buf.empty()) return 0;
+  if (int16_t st = wait_writes()) return st;
   if (!keys_file_) {
     // Made new: one a crashed load left goes first, and a link planted at
     // the name is removed, never written through.
@@ -256,7 +281,7 @@ void BulkLoad::RepeatWatch::see(const char* e) {
 }
 
 int64_t BulkLoad::first_repeat(const std::string* probe, std::string* key, int16_t* st) {
-  *st = 0;
+  if ((*st = wait_writes()) != 0) return -1;
   if (indexes_ < 1) return -1;
   RepeatWatch w{probe, indexes_, records_};
   *st = merge(0, [&](const char* e) -> int16_t {
@@ -338,6 +363,7 @@ int16_t BulkLoad::finish(int64_t* repeat, std::string* key) {
   if (repeat) *repeat = -1;
   if (records_ == 0) return 0;  // as made: no commit touched it
   if (int16_t st = flush_records()) return st;
+  if (int16_t st = wait_writes()) return st;
   RepeatWatch w{nullptr, indexes_, records_};
   for (int ix = 1; ix <= indexes_; ++ix) {
     std::function<void(const char*)> see;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,8 +86,14 @@ class BulkLoad {
   std::string page0_;
   FileHeader h_;
   uint64_t census_ = 0;
-  // Record pages not written yet, from page batch_first_.
-  std::string batch_;
+  // Record pages not written yet, from page batch_first_, in one of two
+  // buffers: while one fills, the other's pages are sealed and written
+  // (writing_); the Env is only ever used by one of the two at a time.
+  int16_t wait_writes();
+  std::string buffers_of_pages_[2];
+  int filling_ = 0;
+  std::future<int16_t> writing_;
+  dos::IoStatus written_;  // the failure of the writes in the background
   uint32_t batch_first_ = 1;
   size_t batch_pages_ = 0;
   int slot_ = 0;  // slots used in the last record page of the batch

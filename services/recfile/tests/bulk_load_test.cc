@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 
+#include "services/dos/fault_env.h"
 #include "services/dos/mem_env.h"
 #include "services/recfile/recfile.h"
 #include "services/recfile/tests/fixture.h"
@@ -152,6 +153,28 @@ TEST_F(BulkLoadTest, KeyRunFileIsMadeNewAndRemoved) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.keys[0], 3000);
   }
+}
+
+// The disk filling while record pages are written (beside the reading of
+// more records) is reported as 121 naming the file, by the add or the
+// finish that comes next.
+TEST_F(BulkLoadTest, DiskFullWhileWritingIsReported) {
+  dos::FaultEnv faults(&env_);
+  RecordFileService rf(faults);
+  int16_t st = -1;
+  rf.rf_create("/d/D.D01", "BULK", 128, 1 << 20, "BULK TITLE", st);
+  ASSERT_EQ(st, 0);
+  faults.set_space_budget(64 * kPageSize);
+  BulkLoad bulk(faults, "/d/D.D01", 1);
+  ASSERT_EQ(bulk.open(200), 0);
+  int16_t got = 0;
+  for (int i = 0; i < 20000 && got == 0; ++i) {
+    std::string key = key_of(i);
+    got = bulk.add(std::string(200, 'r'), &key);
+  }
+  if (got == 0) got = bulk.finish();
+  EXPECT_EQ(got, kFull);
+  EXPECT_NE(bulk.message().find("/d/D.D01"), std::string::npos) << bulk.message();
 }
 
 // 10 blocks = 1280 bytes: 256 + 7 x (100 + 2 + 30) = 1180 fit, an 8th
