@@ -1,6 +1,7 @@
 // One-pass filling of a new keyed file: record pages written a batch at a
 // time, keys sorted in runs and merged, each index's tree built bottom-up
-// with full nodes, page 0 last and one sync.
+// with full nodes, page 0 last and one sync. Pages are laid out in the
+// file's own format (record_page.h, node_format.h).
 //
 // The file ends as a first commit would leave it: every page numbered with
 // commit 1, the census over them in page 0, the header's counts, usage and
@@ -12,13 +13,12 @@
 #include <queue>
 
 #include "services/recfile/disk_format.h"
+#include "services/recfile/node_format.h"
+#include "services/recfile/record_page.h"
 
 namespace desk::recfile {
 namespace {
 
-// As keyed_file.cc charges them against the capacity.
-constexpr uint64_t kKeyCharge = 30;
-constexpr uint64_t kRecordOverhead = 2;
 // The number of the first commit of a file made by rf_create.
 constexpr uint64_t kLoadLsn = 1;
 constexpr size_t kBatchPages = 512;  // 2 MB
@@ -135,13 +135,19 @@ int16_t BulkLoad::flush_records() {
 
 int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
   if (rec.size() > kMaxRecordLength) return kBadArgument;
-  const uint64_t used = h_.used_bytes + rec.size() + kRecordOverhead + kKeyCharge * static_cast<uint64_t>(indexes_);
+  const uint64_t used =
+      h_.used_bytes + rec.size() + kRecordOverheadBytes + kKeyChargeBytes * static_cast<uint64_t>(indexes_);
   if ((used + kBlock - 1) / kBlock > h_.capacity) {
     message_ = path_ + ": file full";
     return kFull;
   }
-  if (batch_pages_ == 0 || slot_ == static_cast<int>(kSlotsPerPage)) {
-    if (h_.page_count >= (1u << 29)) return kFull;
+  // As an add does: into the last record page while it has a slot and
+  // room, else into a fresh page.
+  const bool packed = h_.packed();
+  auto put = [&](char* p) { return packed ? slotted_add_record(p, rec) : fixed_add_record(p, rec); };
+  int s = batch_pages_ == 0 ? -1 : put(buffers_of_pages_[filling_].data() + (batch_pages_ - 1) * kPageSize);
+  if (s < 0) {
+    if (h_.page_count >= (1u << 29) || (packed && h_.page_count > kLastSlottedPage)) return kFull;
     if (batch_pages_ == kBatchPages) {
       if (int16_t st = flush_records()) return st;
     }
@@ -149,17 +155,15 @@ int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
     if (batch.empty()) batch.resize(kBatchPages * kPageSize);
     char* p = batch.data() + batch_pages_ * kPageSize;
     std::memset(p, 0, kPageSize);
-    p[0] = static_cast<char>(kPageRecords);
+    if (packed)
+      slotted_init(p);
+    else
+      fixed_init(p);
     ++batch_pages_;
-    slot_ = 0;
     h_.record_page = h_.page_count++;
+    s = put(p);
   }
-  char* p = buffers_of_pages_[filling_].data() + (batch_pages_ - 1) * kPageSize;
-  char* slot = p + kRecHead + slot_ * kSlotBytes;
-  slot[0] = static_cast<char>(rec.size());
-  std::memcpy(slot + 1, rec.data(), rec.size());
-  p[1] = static_cast<char>(++slot_);
-  const uint32_t rn = static_cast<uint32_t>(kFirstDataRecord + (h_.record_page - 1) * kSlotsPerPage + (slot_ - 1));
+  const uint32_t rn = static_cast<uint32_t>(h_.record_number(h_.record_page, s));
   ++h_.records;
   h_.used_bytes = used;
   for (int ix = 0; ix < indexes_; ++ix) {
@@ -292,40 +296,44 @@ int64_t BulkLoad::first_repeat(const std::string* probe, std::string* key, int16
   return w.first;
 }
 
-// Streams the index's entries into full nodes, level by level: a node's
-// first entry and page go to its parent as the node starts, so nothing
-// waits for a level above; a leaf is written once the next one has its page.
+// Streams the index's entries into full nodes, level by level: a node is
+// laid out and written once the entry that no longer fits it arrives (its
+// successor's page is then known for the leaf chain), and each new node's
+// first entry and page go to the level above; a level's first node goes
+// up when its second starts, so the top level's one node is the root.
 int16_t BulkLoad::build(int ix, const std::function<void(const char*)>& see) {
   struct Level {
-    std::string page;
-    uint32_t pno = 0;
+    explicit Level(bool packed) : fill(packed) {}
+    NodeFill fill;
+    uint32_t pno = 0;   // the node being filled
+    uint32_t prev = 0;  // the node before it on this level
     uint32_t nodes = 0;
     char first[kEntryBytes];  // the first node's entry for the parent
   };
+  const bool packed = h_.packed();
   std::vector<Level> levels;
-  auto seal_write = [&](Level& lv) -> int16_t {
-    set_page_lsn(lv.page.data(), kLoadLsn);
-    seal_page(lv.page.data(), lv.pno);
-    census_ ^= page_mark(lv.pno, kLoadLsn);
-    return write_pages(lv.pno, lv.page.data(), 1);
-  };
-  std::function<int16_t(size_t, const char*)> push = [&](size_t depth, const char* ent) -> int16_t {
-    if (levels.size() <= depth) levels.emplace_back();
+  std::string page(kPageSize, '\0');
+  auto write_node = [&](size_t depth, uint32_t next) -> int16_t {
     Level& lv = levels[depth];
     const bool leaf = depth == 0;
-    if (lv.nodes == 0 || get16(lv.page.data() + 2) == kNodeCapacity) {
+    std::memset(page.data(), 0, kPageSize);
+    lv.fill.pack(page.data(), ix, leaf, leaf ? next : 0, leaf ? lv.prev : 0);
+    set_page_lsn(page.data(), kLoadLsn);
+    seal_page(page.data(), lv.pno);
+    census_ ^= page_mark(lv.pno, kLoadLsn);
+    return write_pages(lv.pno, page.data(), 1);
+  };
+  std::function<int16_t(size_t, const char*)> push = [&](size_t depth, const char* ent) -> int16_t {
+    if (levels.size() <= depth) levels.emplace_back(packed);
+    if (levels[depth].nodes == 0 || !levels[depth].fill.fits(ent)) {
       if (h_.page_count >= (1u << 29)) return kFull;
-      uint32_t pno = h_.page_count++;
-      uint32_t prev = 0;
+      const uint32_t pno = h_.page_count++;
+      Level& lv = levels[depth];
       if (lv.nodes > 0) {
-        if (leaf) put32(lv.page.data() + 4, pno);
-        prev = lv.pno;
-        if (int16_t st = seal_write(lv)) return st;
+        if (int16_t st = write_node(depth, pno)) return st;
+        lv.fill.clear();
+        lv.prev = lv.pno;
       }
-      lv.page.assign(kPageSize, '\0');
-      lv.page[0] = static_cast<char>(leaf ? kPageLeaf : kPageInternal);
-      lv.page[1] = static_cast<char>(ix);
-      if (leaf) put32(lv.page.data() + 8, prev);
       lv.pno = pno;
       char sep[kEntryBytes];
       std::memcpy(sep, ent, kCompositeBytes);
@@ -342,10 +350,7 @@ int16_t BulkLoad::build(int ix, const std::function<void(const char*)>& see) {
         return st;
       }
     }
-    Level& cur = levels[depth];  // push above may have grown the vector
-    uint16_t n = get16(cur.page.data() + 2);
-    std::memcpy(cur.page.data() + kNodeHead + n * kEntryBytes, ent, kEntryBytes);
-    put16(cur.page.data() + 2, static_cast<uint16_t>(n + 1));
+    levels[depth].fill.take(ent);  // push above may have grown the vector
     return 0;
   };
   if (int16_t st = merge(ix - 1, [&](const char* e) {
@@ -353,8 +358,8 @@ int16_t BulkLoad::build(int ix, const std::function<void(const char*)>& see) {
         return push(0, e);
       }))
     return st;
-  for (Level& lv : levels)
-    if (int16_t st = seal_write(lv)) return st;
+  for (size_t depth = 0; depth < levels.size(); ++depth)
+    if (int16_t st = write_node(depth, 0)) return st;
   h_.roots[ix - 1] = levels.empty() ? 0 : levels.back().pno;
   return 0;
 }

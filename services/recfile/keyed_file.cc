@@ -28,7 +28,7 @@ inline uint32_t prev_of(const char* p) { return get32(p + 8); }
 inline int cmp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
 
 constexpr int kMaxDepth = 24;
-constexpr uint64_t kKeyCharge = 30;
+constexpr uint64_t kKeyCharge = kKeyChargeBytes;
 constexpr uint64_t kRecordOverhead = kRecordOverheadBytes;
 
 // First i in [lo, n) with entry i > comp (after_equal) or >= comp.
