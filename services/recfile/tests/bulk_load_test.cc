@@ -12,6 +12,7 @@
 
 #include "services/dos/fault_env.h"
 #include "services/dos/mem_env.h"
+#include "services/recfile/node_format.h"
 #include "services/recfile/recfile.h"
 #include "services/recfile/tests/fixture.h"
 
@@ -41,42 +42,91 @@ std::string key_of(int v, int width = 6) {
   return pad(k);
 }
 
-// Records in a shuffled key order, every fifth key given twice, in two
-// indexes (the second key in the reverse order of the first): a scan of
-// each index gives the keys in order, equal keys in the order added, each
-// with its own record; the check finds every record and key.
+// Depth of index ix's tree in a closed file (0: empty).
+int tree_depth(dos::MemEnv& env, const std::string& name, int ix) {
+  std::string f;
+  if (!env.read_all(name, &f)) return -1;
+  FileHeader h;
+  if (!decode_header(f.data(), f.size(), &h).empty()) return -1;
+  int depth = 0;
+  for (uint32_t pno = h.roots[ix - 1]; pno != 0 && (uint64_t{pno} + 1) * kPageSize <= f.size();) {
+    const char* p = f.data() + uint64_t{pno} * kPageSize;
+    ++depth;
+    if (node_is_leaf(p)) break;
+    pno = node_ref(p, 0);
+  }
+  return depth;
+}
+
+FileHeader header_of(dos::MemEnv& env, const std::string& name) {
+  std::string f;
+  FileHeader h;
+  EXPECT_TRUE(env.read_all(name, &f));
+  EXPECT_EQ(decode_header(f.data(), f.size(), &h), "");
+  return h;
+}
+
+// Records of 20 characters in a shuffled key order, every fifth key given
+// twice, in two indexes (the second key in the reverse order of the
+// first), in both page formats: a scan of each index gives the keys in
+// order, equal keys in the order added, each with its own record; the
+// check finds every record and key; ordinary adds, deletes and rewrites
+// go on from the filled file.
+// Record pages: format 1 has 15 slots; format 2 gives a 20-character
+// record 21 bytes of body and 2 of directory, 176 x 23 = 4048 of 4066.
+// Leaves: format 1 holds 107 entries; format 2 with 6-digit keys (3 key
+// bytes after a 3-digit prefix, 2-byte sequence and record number) about
+// 580, and keys of 26 characters (23 bytes after the prefix) about 150,
+// so 30000 of them take three levels.
 TEST_F(BulkLoadTest, FilledFileReadsBackInKeyOrderAndChecksClean) {
   struct Case {
+    uint16_t format;
     int records;
     size_t key_memory;
+    bool wide;  // keys of 26 significant characters
+    int depth;
     const char* what;
   };
   const Case cases[] = {
-      {1, 1 << 20, "one record"},
-      {15, 1 << 20, "one full record page"},
-      {16, 1 << 20, "a second record page"},
-      {107, 1 << 20, "one full leaf"},
-      {108, 1 << 20, "two leaves under a root"},
-      {107 * 107 + 1, 1 << 20, "three levels"},
-      {5000, 1024 * kEntryBytes * 2, "keys sorted in runs"},
+      {kFormatFixed, 1, 1 << 20, false, 1, "one record"},
+      {kFormatFixed, 15, 1 << 20, false, 1, "one full record page"},
+      {kFormatFixed, 16, 1 << 20, false, 1, "a second record page"},
+      {kFormatFixed, 107, 1 << 20, false, 1, "one full leaf"},
+      {kFormatFixed, 108, 1 << 20, false, 2, "two leaves under a root"},
+      {kFormatFixed, 107 * 107 + 1, 1 << 20, false, 3, "three levels"},
+      {kFormatFixed, 5000, 1024 * kEntryBytes * 2, false, 2, "keys sorted in runs"},
+      {kFormatPacked, 1, 1 << 20, false, 1, "one record (format 2)"},
+      {kFormatPacked, 176, 1 << 20, false, 1, "one full record page (format 2)"},
+      {kFormatPacked, 177, 1 << 20, false, 1, "a second record page (format 2)"},
+      {kFormatPacked, 5000, 1024 * kEntryBytes * 2, false, 2, "leaves under a root, keys in runs (format 2)"},
+      {kFormatPacked, 30000, 1 << 20, true, 3, "three levels of wide keys (format 2)"},
   };
   for (const Case& c : cases) {
-    const std::string name = "/d/B" + std::to_string(c.records) + ".D01";
+    const std::string name = "/d/B" + std::to_string(c.format) + "-" + std::to_string(c.records) + ".D01";
     make(name, 1 << 22);
+    if (c.format != kFormatVersion)
+      env_.write_all(name, new_keyed_file_page("BULK", 1 << 22, "BULK TITLE", c.format));
     std::vector<int> order(static_cast<size_t>(c.records));
     for (int i = 0; i < c.records; ++i) order[static_cast<size_t>(i)] = i % 5 == 4 ? i - 1 : i;
     std::shuffle(order.begin(), order.end(), std::mt19937(c.records));
+    auto key = [&](int v) {
+      std::string k = key_of(v);
+      if (c.wide) k.replace(6, 20, 20, 'W');
+      return k;
+    };
     // (key, index) -> records in the order added
     std::map<std::pair<std::string, int>, std::vector<std::string>> want;
+    std::vector<std::string> recs;
     {
       BulkLoad bulk(env_, name, 2, c.key_memory);
       ASSERT_EQ(bulk.open(60), 0) << bulk.message();
       for (int i = 0; i < c.records; ++i) {
-        std::string keys[2] = {key_of(order[static_cast<size_t>(i)]), key_of(999999 - order[static_cast<size_t>(i)])};
-        std::string rec = "REC " + std::to_string(i) + " " + keys[0].substr(0, 6);
+        std::string keys[2] = {key(order[static_cast<size_t>(i)]), key(999999 - order[static_cast<size_t>(i)])};
+        std::string rec = pad("REC " + std::to_string(i), 20);
         ASSERT_EQ(bulk.add(rec, keys), 0) << c.what;
         want[{keys[0], 1}].push_back(rec);
         want[{keys[1], 2}].push_back(rec);
+        recs.push_back(rec);
       }
       ASSERT_EQ(bulk.finish(), 0) << bulk.message();
     }
@@ -85,16 +135,19 @@ TEST_F(BulkLoadTest, FilledFileReadsBackInKeyOrderAndChecksClean) {
     EXPECT_EQ(r.records, c.records) << c.what;
     EXPECT_EQ(r.keys[0], c.records) << c.what;
     EXPECT_EQ(r.keys[1], c.records) << c.what;
+    EXPECT_EQ(header_of(env_, name).version, c.format) << c.what;
+    EXPECT_EQ(tree_depth(env_, name, 1), c.depth) << c.what;
 
     int16_t st = -1;
     int16_t h = open_one(*rf_, name, 60, st);
     ASSERT_EQ(st, 0);
     keyed_open(*rf_, h);
+    std::map<std::string, int32_t> number_of;  // record -> its number
     for (int ix = 1; ix <= 2; ++ix) {
       std::vector<std::pair<std::string, std::string>> got, expect;
-      for (const auto& [k, recs] : want)
+      for (const auto& [k, rs] : want)
         if (k.second == ix)
-          for (const std::string& rec : recs) expect.emplace_back(k.first, rec);
+          for (const std::string& rec : rs) expect.emplace_back(k.first, rec);
       for (;;) {
         Found f = find(*rf_, h, 2, ix, "");
         if (f.st == kEndForward) break;
@@ -104,14 +157,33 @@ TEST_F(BulkLoadTest, FilledFileReadsBackInKeyOrderAndChecksClean) {
         rf_->rf_read(h, f.rn, rl, rec, st);
         ASSERT_EQ(st, 0);
         got.emplace_back(f.key, rec);
+        number_of[rec] = f.rn;
       }
       EXPECT_EQ(got, expect) << c.what << " index " << ix;
     }
     // Ordinary changes go on from the filled file: adds into full leaves
-    // split them, deletes empty them.
+    // split them; records rewritten longer outgrow their full pages and
+    // move (keeping their numbers), then shorter again; deletes empty
+    // leaves.
     for (int i = 0; i < 300; ++i) ASSERT_EQ(add(*rf_, h, 1, key_of(i * 7 + 3, 7).substr(0, 7), "LATER"), 0);
+    for (int round : {0, 1}) {
+      for (int i = 0; i < c.records; i += 3) {
+        std::string rec = recs[static_cast<size_t>(i)];
+        rec.resize(round == 0 ? 200 : 10, round == 0 ? '+' : ' ');
+        rf_->rf_write(h, number_of[recs[static_cast<size_t>(i)]], static_cast<int16_t>(rec.size()), rec, st);
+        ASSERT_EQ(st, 0) << c.what << " record " << i;
+      }
+      for (int i = 0; i < c.records; ++i) {
+        std::string rec = recs[static_cast<size_t>(i)], back;
+        if (i % 3 == 0) rec.resize(round == 0 ? 200 : 10, round == 0 ? '+' : ' ');
+        int16_t rl = 0;
+        rf_->rf_read(h, number_of[recs[static_cast<size_t>(i)]], rl, back, st);
+        ASSERT_EQ(st, 0);
+        ASSERT_EQ(back.substr(0, rec.size()), rec) << c.what << " record " << i << " round " << round;
+      }
+    }
     for (int i = 0; i < c.records / 2; ++i) {
-      std::string k = key_of(order[static_cast<size_t>(i)]);
+      std::string k = key(order[static_cast<size_t>(i)]);
       int32_t rn = 0;
       rf_->rf_delete_key(h, 1, 26, k, rn, st);
       ASSERT_EQ(st, 0) << c.what;
@@ -120,7 +192,102 @@ TEST_F(BulkLoadTest, FilledFileReadsBackInKeyOrderAndChecksClean) {
     r = rf_->check_file(name);
     EXPECT_EQ(r.status, 0) << c.what << ": " << (r.faults.empty() ? "" : r.faults[0]);
     EXPECT_EQ(r.keys[0], c.records - c.records / 2 + 300) << c.what;
+    EXPECT_EQ(r.records, c.records + 300) << c.what;
     EXPECT_FALSE(env_.exists(name + "-keys")) << c.what;
+  }
+}
+
+// The same rows added record by record (rf_add_record, rf_add_key) and
+// loaded in one pass, in both formats, with records of every length:
+// each record lands in the same slot of the same record page (counted
+// among the record pages: the ordinary adds put index pages between
+// them), and the header's counts, usage and key sequence agree.
+TEST_F(BulkLoadTest, SameSlotsCountsAndUsageAsRecordByRecordAdds) {
+  for (uint16_t format : {kFormatPacked, kFormatFixed}) {
+    const std::string tag = std::to_string(format);
+    const std::string bulk_name = "/d/S" + tag + ".D01", plain_name = "/d/P" + tag + ".D01";
+    for (const std::string& name : {bulk_name, plain_name}) {
+      make(name, 1 << 20);
+      if (format != kFormatVersion) env_.write_all(name, new_keyed_file_page("BULK", 1 << 20, "BULK TITLE", format));
+    }
+    const int n = 3000;
+    std::vector<std::string> recs, keys1, keys2;
+    for (int i = 0; i < n; ++i) {
+      std::string rec = "R" + std::to_string(i) + ".";
+      rec.resize(static_cast<size_t>(std::max<int>(rec.size(), (i * 37) % 256)), 'x');
+      recs.push_back(rec);
+      keys1.push_back(key_of((i * 7919) % 1000));  // three records per key
+      keys2.push_back(key_of(n - i));
+    }
+    {
+      BulkLoad bulk(env_, bulk_name, 2, 1024 * kEntryBytes);
+      ASSERT_EQ(bulk.open(255), 0);
+      for (int i = 0; i < n; ++i) {
+        std::string keys[2] = {keys1[static_cast<size_t>(i)], keys2[static_cast<size_t>(i)]};
+        ASSERT_EQ(bulk.add(recs[static_cast<size_t>(i)], keys), 0);
+      }
+      ASSERT_EQ(bulk.finish(), 0) << bulk.message();
+    }
+    int16_t st = -1;
+    {
+      int16_t h = open_one(*rf_, plain_name, 255, st);
+      ASSERT_EQ(st, 0);
+      keyed_open(*rf_, h);
+      for (int i = 0; i < n; ++i) {
+        int32_t rn = 0;
+        ASSERT_EQ(add(*rf_, h, 1, keys1[static_cast<size_t>(i)], recs[static_cast<size_t>(i)], &rn), 0);
+        std::string k = keys2[static_cast<size_t>(i)];
+        rf_->rf_add_key(h, 2, 26, k, rn, st);
+        ASSERT_EQ(st, 0);
+      }
+      close_one(*rf_, h);
+    }
+    // (record page among the record pages, slot) of each record, in the
+    // order added.
+    auto places = [&](const std::string& name) {
+      FileHeader hd = header_of(env_, name);
+      std::map<std::string, int32_t> number_of;
+      int16_t h = open_one(*rf_, name, 255, st);
+      keyed_open(*rf_, h);
+      for (;;) {
+        Found f = find(*rf_, h, 2, 2, "");
+        if (f.st != 0) break;
+        std::string rec;
+        int16_t rl = 0;
+        rf_->rf_read(h, f.rn, rl, rec, st);
+        number_of[rec.substr(0, rec.find('.'))] = f.rn;
+      }
+      close_one(*rf_, h);
+      std::map<uint32_t, int> rank;
+      std::vector<std::pair<int, int>> out;
+      for (const std::string& rec : recs) {
+        uint32_t rel = static_cast<uint32_t>(number_of[rec.substr(0, rec.find('.'))] - kFirstDataRecord);
+        uint32_t page = rel / hd.per_page() + 1;
+        rank.emplace(page, static_cast<int>(rank.size()));
+        out.emplace_back(rank[page], static_cast<int>(rel % hd.per_page()));
+      }
+      out.emplace_back(rank.count(hd.record_page) ? rank[hd.record_page] : -1, -1);  // the current page
+      return out;
+    };
+    std::vector<std::pair<int, int>> bulk_places = places(bulk_name), plain_places = places(plain_name);
+    EXPECT_EQ(bulk_places, plain_places) << "format " << format;
+    // Format 2 packs short records many to a page: at least the first
+    // records (lengths 0-36 and 37, 74, ...) share page 0.
+    if (format == kFormatPacked) EXPECT_GT(bulk_places[20].second, 15);
+    FileHeader b = header_of(env_, bulk_name), p = header_of(env_, plain_name);
+    EXPECT_EQ(b.records, p.records);
+    EXPECT_EQ(b.used_bytes, p.used_bytes);
+    EXPECT_EQ(b.next_seq, p.next_seq);
+    EXPECT_EQ(b.key_counts[0], p.key_counts[0]);
+    EXPECT_EQ(b.key_counts[1], p.key_counts[1]);
+    EXPECT_EQ(b.record_length, p.record_length);
+    // 256 header and control + per record its length + 2 + 2 x 30 for keys.
+    uint64_t used = 256;
+    for (const std::string& rec : recs) used += rec.size() + 2 + 60;
+    EXPECT_EQ(b.used_bytes, used);
+    EXPECT_EQ(b.next_seq, 2u * n + 1);
+    EXPECT_LT(b.page_count, p.page_count) << "full nodes take fewer pages";
+    EXPECT_EQ(rf_->check_file(bulk_name).status, 0);
   }
 }
 
