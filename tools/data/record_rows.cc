@@ -33,16 +33,22 @@ char* write_scaled(char* w, int64_t v, int decimals) {
   char* p = end;
   uint64_t mag = v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   int written = 0;
-  if (decimals == 2) {
-    // The common case: the two decimals at once.
-    std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
-    mag /= 100;
-    *--p = '.';
-    written = 3;
-    do {
-      *--p = static_cast<char>('0' + mag % 10);
-      mag /= 10;
-    } while (mag != 0);
+  if (decimals == 2 || decimals == 0) {
+    // The common cases: the two decimals at once, then the whole part two
+    // digits at a time.
+    if (decimals == 2) {
+      std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
+      mag /= 100;
+      *--p = '.';
+    }
+    while (mag >= 100) {
+      std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
+      mag /= 100;
+    }
+    if (mag >= 10)
+      std::memcpy(p -= 2, kPairs.d + 2 * mag, 2);
+    else
+      *--p = static_cast<char>('0' + mag);
   } else {
     do {
       if (decimals > 0 && written == decimals) *--p = '.';
@@ -174,11 +180,12 @@ char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
       }
       case Op::kPacked: {
         // Two's complement, low byte first, sign-extended from the top byte.
-        uint64_t v = 0;
-        if (s.length == 5)
-          std::memcpy(&v, p, 5);  // low byte first, as the host keeps it
-        else
-          std::memcpy(&v, p, 4);
+        // Read as a 4-byte word and a byte: a 5-byte copy through memory
+        // would stall the load of the whole.
+        uint32_t lo;
+        std::memcpy(&lo, p, 4);  // low byte first, as the host keeps it
+        uint64_t v = lo;
+        if (s.length == 5) v |= uint64_t{static_cast<uint8_t>(p[4])} << 32;
         int shift = 64 - 8 * s.length;
         w = write_scaled(w, static_cast<int64_t>(v << shift) >> shift, s.decimals);
         break;

@@ -4,6 +4,7 @@
 
 #include "services/dos/mem_env.h"
 #include "services/recfile/disk_format.h"
+#include "services/recfile/node_format.h"
 #include "services/recfile/packed.h"
 #include "services/recfile/recfile.h"
 #include "services/recfile/tests/fixture.h"
@@ -394,10 +395,11 @@ TEST_F(OpsTest, DamagedPagesGive114NeverGarbage) {
 TEST_F(OpsTest, CheckReportsABrokenLeafChain) {
   ASSERT_EQ(create("/d/L.D01", 100000), 0);
   int16_t h = open_keyed("/d/L.D01");
+  // Keys of 26 characters, so a packed leaf holds no more than about 150.
   for (int i = 0; i < 400; ++i) {
     char key[8];
     std::snprintf(key, sizeof key, "K%04d", i);
-    ASSERT_EQ(add(*rf_, h, 1, key, "R"), 0);
+    ASSERT_EQ(add(*rf_, h, 1, key + std::string(21, 'W'), "R"), 0);
   }
   close_one(*rf_, h);
   std::string content;
@@ -406,7 +408,7 @@ TEST_F(OpsTest, CheckReportsABrokenLeafChain) {
   std::vector<uint32_t> leaves;
   for (uint32_t p = 1; p < content.size() / kPageSize; ++p) {
     const char* page = content.data() + p * kPageSize;
-    if (page[0] == kPageLeaf && get32(page + 8) == 0) leaves.push_back(p);
+    if (node_is_leaf(page) && get32(page + 8) == 0) leaves.push_back(p);
   }
   ASSERT_EQ(leaves.size(), 1u);
   while (leaves.size() < 10) {
@@ -414,7 +416,7 @@ TEST_F(OpsTest, CheckReportsABrokenLeafChain) {
     if (next == 0) break;
     leaves.push_back(next);
   }
-  ASSERT_GE(leaves.size(), 3u);  // 400 keys of 107 a leaf at most
+  ASSERT_GE(leaves.size(), 3u);
   struct Case {
     const char* what;
     uint32_t leaf;
