@@ -1,5 +1,5 @@
 // Filling a keyed file that was just made, in one pass: records into record
-// pages in the order given, and each index built bottom-up from its keys
+// pages (format 1 or 2, as the file was made) in the order given, and each index built bottom-up from its keys
 // sorted in bounded memory. For a file no other process opens before it is
 // finished (the data tool loads a new file under a temporary name and
 // renames it into place): nothing goes through a write-ahead file, and the
@@ -35,7 +35,9 @@ class BulkLoad {
   int16_t open(uint16_t record_length);
   // Adds a record of up to 255 characters with its key in each index (26
   // characters each, blank-filled), as rf_add_record and rf_add_key would:
-  // the same record numbers, key sequence and usage. 121 when the file's
+  // the same slot in the same succession of record pages (in the file's
+  // page format), key sequence and usage; the record pages come first in
+  // the file, the index pages after them. 121 when the file's
   // capacity would be exceeded (nothing of the record is kept), 122 on an
   // I/O failure.
   int16_t add(std::string_view record, const std::string* keys);
