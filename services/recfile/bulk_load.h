@@ -1,6 +1,6 @@
 // Filling a keyed file that was just made, in one pass: records into record
-// pages (format 1 or 2, as the file was made) in the order given, and each index built bottom-up from its keys
-// sorted in bounded memory. For a file no other process opens before it is
+// pages (format 1 or 2, as the file was made) in the order given, and each
+// index built bottom-up from its keys sorted in bounded memory. For a file no other process opens before it is
 // finished (the data tool loads a new file under a temporary name and
 // renames it into place): nothing goes through a write-ahead file, and the
 // file is synced once, at the end.
