@@ -154,7 +154,7 @@ int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
     std::string& batch = buffers_of_pages_[filling_];
     if (batch.empty()) batch.resize(kBatchPages * kPageSize);
     char* p = batch.data() + batch_pages_ * kPageSize;
-    std::memset(p, 0, kPageSize);
+    // Cleared up to the LSN, which the sealing writes with the hash.
     if (packed)
       slotted_init(p);
     else
