@@ -228,18 +228,30 @@ bool is_kind(const Layout& layout, const std::string& record) {
   return true;
 }
 
-std::string build_key(const Layout& layout, const std::string& record, int index) {
+std::vector<KeyPart> key_parts(const Layout& layout, int index) {
   layout.key_length(index);  // checks the index
-  std::string key;
-  for (std::string_view part : layout.keys[static_cast<size_t>(index - 1)]) {
-    const FieldDef& f = layout.field(key_part_field(part));
+  std::vector<KeyPart> parts;
+  for (std::string_view part : layout.keys[static_cast<size_t>(index - 1)])
+    parts.push_back({&layout.field(key_part_field(part)), is_yymmdd_part(part)});
+  return parts;
+}
+
+void make_key(const std::vector<KeyPart>& parts, const std::string& record, std::string& key) {
+  key.clear();
+  for (const KeyPart& part : parts) {
+    const FieldDef& f = *part.field;
     if (f.position < 1 || record.size() < static_cast<size_t>(f.position - 1 + f.length))
       throw FieldError("RECORD TOO SHORT FOR KEY FIELD " + field_label(f));
-    if (is_yymmdd_part(part))
+    if (part.yymmdd)
       key += yymmdd_of_day(get_date(record, f));
     else
       key.append(record, static_cast<size_t>(f.position - 1), static_cast<size_t>(f.length));
   }
+}
+
+std::string build_key(const Layout& layout, const std::string& record, int index) {
+  std::string key;
+  make_key(key_parts(layout, index), record, key);
   return key;
 }
 

@@ -77,6 +77,13 @@ struct Layout {
   int key_length(int index = 1) const;
 };
 
+// The layout with shared_primary_keys set (for declarations written as one
+// braced list: invoice lines share their invoice's first key).
+inline Layout sharing_primary_keys(Layout layout) {
+  layout.shared_primary_keys = true;
+  return layout;
+}
+
 // Every layout the suite declares (company file and each module's files),
 // listed in lib/records/layouts/all_layouts.cc; each module's layouts live
 // in lib/records/layouts/<module>_layouts.{h,cc}.
@@ -164,5 +171,13 @@ bool is_kind(const Layout& layout, const std::string& record);
 // The key of index `index` (1-based) made from the record's field texts
 // (and YYMMDD forms of its dates).
 std::string build_key(const Layout& layout, const std::string& record, int index = 1);
+// The same in two steps, for the keys of many records: the parts looked up
+// once, then each record's key made from them into `key` (replaced).
+struct KeyPart {
+  const FieldDef* field;
+  bool yymmdd;  // the date as YYMMDD, else the field's characters
+};
+std::vector<KeyPart> key_parts(const Layout& layout, int index = 1);
+void make_key(const std::vector<KeyPart>& parts, const std::string& record, std::string& key);
 
 }  // namespace desk::records

@@ -2,6 +2,7 @@
 #include "lib/records/number_fields.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "lib/records/errors.h"
 #include "lib/records/mbf.h"
@@ -68,9 +69,35 @@ void set_standard_money_form(chain::ChainContext& ctx) {
   ctx.money_fill_high = f.fill_high;
 }
 
+bool is_standard_money_form(const MoneyForm& form) {
+  return form.base == kMoneyBase && form.fill_low == kMoneyFillLow && form.fill_high == kMoneyFillHigh;
+}
+
+int64_t money_cents_at(const char* four, const MoneyForm& form) {
+  if (!is_standard_money_form(form)) return unpack_money_cents(std::string_view(four, 4), form);
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(four[i]);
+  return int64_t{v} + kMoneyMinCents;
+}
+
+void put_money_cents_at(char* four, int64_t cents, const MoneyForm& form) {
+  if (!is_standard_money_form(form) || cents < kMoneyMinCents || cents > kMoneyMaxCents) {
+    std::string packed = pack_money_cents(cents, form);  // or throws
+    std::memcpy(four, packed.data(), 4);
+    return;
+  }
+  uint32_t v = static_cast<uint32_t>(cents - kMoneyMinCents);
+  for (int i = 0; i < 4; ++i) four[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
 std::string pack_money_cents(int64_t cents, const MoneyForm& form) {
   if (cents < kMoneyMinCents || cents > kMoneyMaxCents)
     throw FieldError("AMOUNT OUT OF RANGE -21,474,836.48 TO 21,474,836.47");
+  if (is_standard_money_form(form)) {
+    std::string four(4, '\0');
+    put_money_cents_at(four.data(), cents, form);
+    return four;
+  }
   // cents (|c| < 2^31) plus a base below 2^53 is exact in a double for the
   // standard base; for any other base the fill check below catches a loss.
   std::string form8 = mbf_text(double_to_mbf(static_cast<double>(cents) + form.base));
@@ -101,6 +128,7 @@ double unpack_money(std::string_view four_chars, const MoneyForm& form) {
 
 int64_t unpack_money_cents(std::string_view four_chars, const MoneyForm& form) {
   need_width(four_chars, 4, "MONEY");
+  if (is_standard_money_form(form)) return money_cents_at(four_chars.data(), form);
   std::string form8 = form.fill_low;
   form8.append(four_chars);
   form8 += form.fill_high;

@@ -59,6 +59,15 @@ double unpack_money(std::string_view four_chars, const MoneyForm& form = {});
 // The same value as whole cents (exact: V is whole).
 int64_t unpack_money_cents(std::string_view four_chars, const MoneyForm& form = {});
 
+// The same without allocating, over the field's four characters in a
+// record (for loops over many records). Under the suite's form (the
+// constants above) the four characters are cents + 2^31, low byte first;
+// another form goes through the 8-byte MBF form as above.
+bool is_standard_money_form(const MoneyForm& form);
+int64_t money_cents_at(const char* four_chars, const MoneyForm& form = {});
+// Throws FieldError as pack_money_cents does.
+void put_money_cents_at(char* four_chars, int64_t cents, const MoneyForm& form = {});
+
 // --- packed number field: 5 characters holding a whole number ---
 // A value that is not whole is rounded half away from zero first; the
 // field holds -2^39 .. 2^39 - 1 (a 40-bit two's-complement number).

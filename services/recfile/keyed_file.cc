@@ -28,7 +28,7 @@ inline uint32_t prev_of(const char* p) { return get32(p + 8); }
 inline int cmp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
 
 constexpr int kMaxDepth = 24;
-constexpr uint64_t kKeyCharge = 30;
+constexpr uint64_t kKeyCharge = kKeyChargeBytes;
 constexpr uint64_t kRecordOverhead = kRecordOverheadBytes;
 
 // First i in [lo, n) with entry i > comp (after_equal) or >= comp.
@@ -999,7 +999,13 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
     std::string hi;  // and < hi ("" = none)
   };
   std::vector<Item> stack{{root, 0, "", ""}};
-  std::vector<uint32_t> leaves;  // in key order
+  // Each leaf's chain pointers as the walk found them, in key order: the
+  // chain is checked from these, so the leaves need not stay in memory nor
+  // be read a second time.
+  struct LeafLinks {
+    uint32_t pno, prev, next;
+  };
+  std::vector<LeafLinks> leaves;
   int leaf_depth = -1;
   while (!stack.empty()) {
     // Each leaf reads up to a page of records per key: keep within budget
@@ -1056,7 +1062,7 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
     if (leaf) {
       if (leaf_depth < 0) leaf_depth = it.depth;
       if (leaf_depth != it.depth) fault("leaves at different depths");
-      leaves.push_back(it.pno);
+      leaves.push_back({it.pno, prev_of(p), next_of(p)});
       keys += n;
       for (int i = 0; i < n; ++i) {
         int32_t rn = static_cast<int32_t>(node_ref(p, i));
@@ -1073,13 +1079,10 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
     }
   }
   for (size_t i = 0; i < leaves.size(); ++i) {
-    int16_t st = 0;
-    const char* p = store_.page(leaves[i], &st);
-    if (!p) continue;
-    uint32_t want_prev = i > 0 ? leaves[i - 1] : 0;
-    uint32_t want_next = i + 1 < leaves.size() ? leaves[i + 1] : 0;
-    if (prev_of(p) != want_prev || next_of(p) != want_next)
-      fault("leaf chain broken at page " + std::to_string(leaves[i]));
+    uint32_t want_prev = i > 0 ? leaves[i - 1].pno : 0;
+    uint32_t want_next = i + 1 < leaves.size() ? leaves[i + 1].pno : 0;
+    if (leaves[i].prev != want_prev || leaves[i].next != want_next)
+      fault("leaf chain broken at page " + std::to_string(leaves[i].pno));
   }
   if (keys != h_.key_counts[ix - 1])
     fault(std::to_string(keys) + " keys found, " + std::to_string(h_.key_counts[ix - 1]) + " counted");

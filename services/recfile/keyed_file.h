@@ -16,6 +16,8 @@ namespace desk::recfile {
 
 // Used bytes per record: its length + this (see "Blocks" in recfile.h).
 inline constexpr uint64_t kRecordOverheadBytes = 2;
+// Used bytes per key in an index.
+inline constexpr uint64_t kKeyChargeBytes = 30;
 
 struct FileHeader {
   uint16_t version = kFormatVersion;  // page formats (kFormatFixed or kFormatPacked)
@@ -35,6 +37,10 @@ struct FileHeader {
   bool packed() const { return version >= kFormatPacked; }
   // Record numbers per record page.
   uint32_t per_page() const;
+  // The number of the record in slot `slot` of record page pno.
+  int32_t record_number(uint32_t pno, int slot) const {
+    return static_cast<int32_t>(kFirstDataRecord + uint64_t{pno - 1} * per_page() + slot);
+  }
   uint64_t total_keys() const;
 };
 

@@ -11,11 +11,6 @@ namespace {
 
 inline uint8_t kind_of(const char* p) { return static_cast<uint8_t>(p[0]); }
 
-// Record numbers stay positive 32-bit numbers: the last page that can hold
-// slotted records.
-constexpr uint64_t kLastSlottedPage =
-    (uint64_t{INT32_MAX} - kFirstDataRecord - (kSlottedPerPage - 1)) / kSlottedPerPage + 1;
-
 int32_t slotted_number(uint32_t pno, int slot) {
   return static_cast<int32_t>(kFirstDataRecord + uint64_t{pno - 1} * kSlottedPerPage + slot);
 }
@@ -191,10 +186,7 @@ int16_t KeyedFile::record_new(const std::string& rec, int32_t* rn) {
     char* p;
     int s;
     if ((st = record_page_for(size, &pno, &p, &s)) != 0) return st;
-    bool bad = false;
-    char* body = slotted_put(p, s, kSlotRecord, size, &bad);
-    if (!body) return damaged("record page " + std::to_string(pno) + " is wrong");
-    fill_record(body, rec);
+    if (slotted_add_record(p, rec) != s) return damaged("record page " + std::to_string(pno) + " is wrong");
     *rn = slotted_number(pno, s);
     return 0;
   }
@@ -212,14 +204,11 @@ int16_t KeyedFile::record_new(const std::string& rec, int32_t* rn) {
   }
   if (!p) {
     if ((st = alloc_page(&pno, &p)) != 0) return st;
-    p[0] = static_cast<char>(kPageRecords);
+    fixed_init(p);
     h_.record_page = pno;
   }
-  int s = static_cast<uint8_t>(p[1]);
-  char* slot = p + kRecHead + s * kSlotBytes;
-  slot[0] = static_cast<char>(rec.size());
-  std::memcpy(slot + 1, rec.data(), rec.size());
-  p[1] = static_cast<char>(s + 1);
+  int s = fixed_add_record(p, rec);
+  if (s < 0) return damaged("record page " + std::to_string(pno) + " is wrong");
   *rn = static_cast<int32_t>(kFirstDataRecord + (pno - 1) * kSlotsPerPage + s);
   return 0;
 }

@@ -228,6 +228,38 @@ void node_pack(char* p, bool packed, bool leaf, const char* ents, int n) {
   for (int i = 0; i < n; ++i) put_packed(p + s.base + i * s.width, s, ents + i * kEntryBytes);
 }
 
+bool NodeFill::fits(const char* ent) const {
+  if (n_ == 0) return true;
+  if (!packed_) return fixed_holds(n_ + 1);
+  Span sp{lcp_, sig_, seq_, ref_};
+  sp.add(ents_.data(), ent);
+  return shape_holds(sp.shape(), n_ + 1);
+}
+
+void NodeFill::take(const char* ent) {
+  ents_.insert(ents_.end(), ent, ent + kEntryBytes);
+  Span sp{lcp_, sig_, seq_, ref_};
+  sp.add(ents_.data(), ent);
+  lcp_ = sp.lcp, sig_ = sp.sig, seq_ = sp.seq, ref_ = sp.ref;
+  ++n_;
+}
+
+void NodeFill::pack(char* p, int ix, bool leaf, uint32_t next, uint32_t prev) const {
+  std::memset(p, 0, kRoom);
+  p[1] = static_cast<char>(ix);
+  if (leaf) {
+    put32(p + 4, next);
+    put32(p + 8, prev);
+  }
+  node_pack(p, packed_, leaf, ents_.data(), n_);
+}
+
+void NodeFill::clear() {
+  ents_.clear();  // keeps its room for the next node
+  n_ = 0;
+  lcp_ = kKeyWidthBytes, sig_ = 0, seq_ = 0, ref_ = 0;
+}
+
 int node_plan(bool packed, const char* ents, int n, int target, int fresh, int fresh_count, int* starts) {
   auto at = [&](int i) { return ents + i * kEntryBytes; };
   // left[m]: whether entries [0, m) fit one node; right[m]: [m, n).

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/recfile/disk_format.h"
 
@@ -83,6 +84,33 @@ void node_unpack(const char* p, char* out);
 bool node_fits(bool packed, const char* ents, int n);
 // Lays n full entries (that fit) into p as a leaf or internal node.
 void node_pack(char* p, bool packed, bool leaf, const char* ents, int n);
+
+// Filling nodes in key order, one entry at a time (an index built bottom
+// up): whether the next entry still fits the node being filled, and the
+// node laid out when it is done.
+class NodeFill {
+ public:
+  explicit NodeFill(bool packed) : packed_(packed) {}
+  // Whether ent, after the entries taken, still fits one node (always
+  // true for the first).
+  bool fits(const char* ent) const;
+  void take(const char* ent);  // after fits(ent)
+  int count() const { return n_; }
+  // Lays the entries taken into p (a whole page body) as a node of index
+  // ix; a leaf gets its chain (0 = none).
+  void pack(char* p, int ix, bool leaf, uint32_t next = 0, uint32_t prev = 0) const;
+  void clear();
+
+ private:
+  bool packed_;
+  int n_ = 0;
+  std::vector<char> ents_;  // n_ full entries
+  // What the entries need of a packed node (as node_fits measures them).
+  int lcp_ = kKeyWidthBytes;
+  int sig_ = 0;
+  uint64_t seq_ = 0;
+  uint32_t ref_ = 0;
+};
 
 // How n full entries that do not fit one node are shared out: fills
 // starts[0..pieces) with each piece's first entry number (starts[0] = 0) and

@@ -1,5 +1,5 @@
 // Slotted record pages: slot lookup, body placement, release and
-// compaction, and the page's structural check.
+// compaction, and the page's structural check; adding to format 1 pages.
 #include "services/recfile/record_page.h"
 
 #include <algorithm>
@@ -116,6 +116,18 @@ char* slotted_put(char* p, int s, int state, int size, bool* damaged) {
   return p + off;
 }
 
+int slotted_add_record(char* p, std::string_view rec) {
+  int s = slotted_pick(p);
+  int size = body_bytes(kSlotRecord, static_cast<int>(rec.size()));
+  if (s < 0 || rec.size() > 255 || slotted_room(p, s) < size) return -1;
+  bool damaged = false;
+  char* body = slotted_put(p, s, kSlotRecord, size, &damaged);
+  if (!body) return -1;
+  body[0] = static_cast<char>(rec.size());
+  std::memcpy(body + 1, rec.data(), rec.size());
+  return s;
+}
+
 void slotted_release(char* p, int s) {
   Slot sl;
   if (!slotted_slot(p, s, &sl) || sl.state == kSlotFree) return;
@@ -147,6 +159,21 @@ std::string slotted_verify(const char* p) {
   for (int i = 8; i < static_cast<int>(kSlotDir); ++i)
     if (p[i] != 0 || p[1] != 0) return "has a wrong head";
   return "";
+}
+
+void fixed_init(char* p) {
+  std::memset(p, 0, kPageLsnOffset);
+  p[0] = static_cast<char>(kPageRecords);
+}
+
+int fixed_add_record(char* p, std::string_view rec) {
+  int s = static_cast<uint8_t>(p[1]);
+  if (s >= static_cast<int>(kSlotsPerPage) || rec.size() > kSlotBytes - 1) return -1;
+  char* slot = p + kRecHead + s * kSlotBytes;
+  slot[0] = static_cast<char>(rec.size());
+  std::memcpy(slot + 1, rec.data(), rec.size());
+  p[1] = static_cast<char>(s + 1);
+  return s;
 }
 
 }  // namespace desk::recfile

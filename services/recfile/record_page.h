@@ -1,9 +1,12 @@
 // Slotted record pages (format 2): a slot directory at the front, record
-// bodies packed from the end of the page, compaction inside the page.
+// bodies packed from the end of the page, compaction inside the page; and
+// the adding of a record to a format 1 page.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "services/recfile/disk_format.h"
 
@@ -13,6 +16,10 @@ namespace desk::recfile {
 // (n - 3) % K. A page holds as many records as their bodies leave room
 // for, at most K.
 inline constexpr int kSlottedPerPage = 256;
+// Record numbers stay positive 32-bit numbers: the last page that can hold
+// slotted records.
+inline constexpr uint64_t kLastSlottedPage =
+    (uint64_t{INT32_MAX} - kFirstDataRecord - (kSlottedPerPage - 1)) / kSlottedPerPage + 1;
 
 // Head: 0 kind (8), 1 0, 2-3 slots in the directory, 4-5 start of the
 // body area (bodies lie in [start, kPageLsnOffset)), 6-7 bytes of released
@@ -70,9 +77,19 @@ int slotted_room(const char* p, int s);
 // first byte, or nullptr: no room (the page is unchanged) or, with
 // *damaged set, the page's bodies do not fit the page.
 char* slotted_put(char* p, int s, int state, int size, bool* damaged);
+// Adds rec (up to 255 characters) as a record of its own in the slot an
+// add takes (slotted_pick) when the page has that slot and room for its
+// body: the slot, else -1 (the page is unchanged).
+int slotted_add_record(char* p, std::string_view rec);
 // Releases slot s's body; the slot becomes free.
 void slotted_release(char* p, int s);
 // Full structural check of a slotted page: "" or the first fault found.
 std::string slotted_verify(const char* p);
+
+// Format 1 record pages (kind 4, 15 fixed slots, see disk_format.h): a
+// fresh empty page, and rec added in its next slot: the slot, or -1 when
+// every slot is used.
+void fixed_init(char* p);
+int fixed_add_record(char* p, std::string_view rec);
 
 }  // namespace desk::recfile

@@ -13,10 +13,12 @@
 #include "lib/records/errors.h"
 #include "lib/records/layout.h"
 #include "lib/records/record_layer.h"
+#include "services/recfile/bulk_load.h"
 #include "services/recfile/wal.h"
 #include "tools/data/csv.h"
 #include "tools/data/data_root.h"
 #include "tools/data/field_text.h"
+#include "tools/data/record_rows.h"
 
 namespace desk::tools {
 namespace {
@@ -137,12 +139,13 @@ std::string title_for(const std::string& dos_name) {
   return base;
 }
 
-std::string status_text(int st, recfile::RecordFileService& rf) {
+std::string status_text(int st, const std::string& message) {
   if (st == recfile::kFull) return "FILE FULL";
   std::string m = "STATUS " + std::to_string(st);
-  if (!rf.last_message().empty()) m += ": " + rf.last_message();
+  if (!message.empty()) m += ": " + message;
   return m;
 }
+std::string status_text(int st, recfile::RecordFileService& rf) { return status_text(st, rf.last_message()); }
 
 // Layouts of several records at fixed numbers carry the record number as
 // the first CSV column.
@@ -242,35 +245,41 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
   records::MoneyForm form = records::money_form(ctx);
 
   const bool numbered = has_record_number_column(*layout);
-  std::vector<std::string> row;
-  if (numbered) row.emplace_back(kRecordNumberColumn);
-  for (const records::FieldDef& fd : layout->fields) row.emplace_back(fd.name);
+  const RecordRows rows(*layout, form, numbered);
   // Rows are collected and written a megabyte at a time.
-  std::string pending;
-  auto put_row = [&] {
-    append_csv_row(pending, row);
-    if (pending.size() >= (1u << 20)) {
-      out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
-      pending.clear();
-    }
+  constexpr size_t kChunk = 1u << 20;
+  std::string pending(kChunk + std::max<size_t>(rows.max_row(), 1u << 16), '\0');
+  size_t used = 0;
+  auto write_out = [&] {
+    out.write(pending.data(), static_cast<std::streamsize>(used));
+    used = 0;
   };
   struct Flush {
-    std::ostream& out;
-    std::string& pending;
-    ~Flush() { out.write(pending.data(), static_cast<std::streamsize>(pending.size())); }
-  } flush_at_end{out, pending};
-  put_row();
+    std::function<void()> write;
+    ~Flush() { write(); }
+  } flush_at_end{write_out};
+  {
+    std::vector<std::string> names;
+    if (numbered) names.emplace_back(kRecordNumberColumn);
+    for (const records::FieldDef& fd : layout->fields) names.emplace_back(fd.name);
+    std::string head;
+    append_csv_row(head, names);
+    out.write(head.data(), static_cast<std::streamsize>(head.size()));
+  }
 
-  auto emit = [&](std::string rec, int32_t rn) {
+  std::string padded;
+  auto emit = [&](const std::string& rec, int32_t rn) {
     if (!records::is_kind(*layout, rec)) return;
-    if (rec.size() != static_cast<size_t>(layout->record_length))
+    const std::string* whole = &rec;
+    if (rec.size() != static_cast<size_t>(layout->record_length)) {
       err << "desk data dump: record " << rn << " has " << rec.size() << " characters, layout "
           << layout->name << " " << layout->record_length << '\n';
-    rec.resize(static_cast<size_t>(layout->record_length), ' ');
-    row.clear();
-    if (numbered) row.push_back(std::to_string(rn));
-    for (const records::FieldDef& fd : layout->fields) row.push_back(field_to_text(rec, fd, form));
-    put_row();
+      padded = rec;
+      padded.resize(static_cast<size_t>(layout->record_length), ' ');
+      whole = &padded;
+    }
+    used = static_cast<size_t>(rows.write(pending.data() + used, *whole, rn) - pending.data());
+    if (used >= kChunk) write_out();
   };
 
   if (f.keyed() && layout->first_record == 0) {
@@ -279,32 +288,32 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
     // Reads go in read transactions of a few thousand calls, which pay for
     // the locks once and still let other terminals write in between.
     std::vector<bool> seen;
-    layer.find_mode = 2;
     recfile::RecordFileService& rf = f.rf();
-    int16_t rst = 0;
+    const int16_t h = f.handle();
+    std::string key(recfile::kKeyWidth, ' '), rec;
+    int16_t rst = 0, st = 0, rl = 0;
     for (long calls = 0;; ++calls) {
       if (calls % 4096 == 0) {
         if (calls > 0) rf.read_end(rst);
         rf.read_begin(rst);
       }
-      layer.find();
-      if (layer.status == recfile::kEndForward) break;
-      if (layer.status != 0) {
-        err << "desk data dump: " << file << ": " << status_text(layer.status, f.rf()) << '\n';
+      int32_t rn = 0;
+      rf.rf_find_next(h, 1, recfile::kKeyWidth, key, rn, st);
+      if (st == recfile::kEndForward) break;
+      if (st != 0) {
+        err << "desk data dump: " << file << ": " << status_text(st, rf) << '\n';
         return 1;
       }
-      int32_t rn = layer.record_numbers[1];
       if (rn < 0) rn = 0;
       if (static_cast<size_t>(rn) >= seen.size()) seen.resize(std::max<size_t>(rn + 1, seen.size() * 2));
       if (seen[rn]) continue;
       seen[rn] = true;
-      layer.read_record();
-      if (layer.status != 0) {
-        err << "desk data dump: " << file << ": record " << rn << ": "
-            << status_text(layer.status, f.rf()) << '\n';
+      rf.rf_read(h, rn, rl, rec, st);
+      if (st != 0) {
+        err << "desk data dump: " << file << ": record " << rn << ": " << status_text(st, rf) << '\n';
         return 1;
       }
-      emit(ctx.record_texts[1], rn);
+      emit(rec, rn);
     }
     rf.read_end(rst);
   } else {
@@ -335,21 +344,16 @@ struct LoadRow {
   int32_t record_number = 0;      // layouts at fixed record numbers
 };
 
-// What no program can use: control characters (a line feed shifts a
-// printed page, an escape sequence reaches the printer) and bytes that are
-// no character at all.
-bool holds_control(const std::string& cell) {
-  return std::any_of(cell.begin(), cell.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f || c == 0xff; });
-}
-
 bool holds_lower_case(const std::string& key) {
-  return std::any_of(key.begin(), key.end(), [](unsigned char c) { return std::islower(c); });
+  for (char c : key)
+    if (c >= 'a' && c <= 'z') return true;  // the tool runs in the "C" locale
+  return false;
 }
 
 // Reads and checks the input row by row, handing each good row to `take`
 // (which may refuse it with *error set). Stops at the first bad row.
 bool read_rows(const Layout& layout, std::istream& in,
-               const std::function<bool(LoadRow&&, std::string*)>& take, std::string* error) {
+               const std::function<bool(LoadRow&, std::string*)>& take, std::string* error) {
   records::MoneyForm form;
   CsvReader reader(in);
   std::vector<std::string> cells;
@@ -385,6 +389,12 @@ bool read_rows(const Layout& layout, std::istream& in,
     return false;
   }
   std::set<int32_t> numbers;
+  // Every row starts from the same new record; the row's buffers are
+  // reused from row to row.
+  const std::string fresh = records::new_record(layout, form);
+  std::vector<std::vector<records::KeyPart>> key_parts;
+  for (size_t ix = 1; ix <= layout.keys.size(); ++ix) key_parts.push_back(records::key_parts(layout, static_cast<int>(ix)));
+  LoadRow row;
   while (reader.next(&cells, &why)) {
     int line = reader.record_line();
     auto refuse = [&](const std::string& reason) {
@@ -396,13 +406,14 @@ bool read_rows(const Layout& layout, std::istream& in,
     if (cells.size() != columns.size())
       return refuse(std::to_string(cells.size()) + " fields, the header names " +
                     std::to_string(columns.size()));
-    LoadRow row{line, "", {}};
+    row.line = line;
+    row.keys.resize(layout.keys.size());
     try {
       // Number fields not in the input hold zero, not blanks.
-      row.record = records::new_record(layout, form);
+      row.record = fresh;
       row.record_number = layout.first_record;
       for (size_t i = 0; i < columns.size(); ++i) {
-        if (holds_control(cells[i]))
+        if (reader.holds_control(i))
           return refuse("field " + std::string(columns[i] ? columns[i]->name : kRecordNumberColumn) +
                         " holds a control character");
         if (columns[i]) {
@@ -430,17 +441,17 @@ bool read_rows(const Layout& layout, std::istream& in,
                       std::to_string(layout.kind_position));
       }
       for (size_t ix = 1; ix <= layout.keys.size(); ++ix) {
-        std::string key = records::build_key(layout, row.record, static_cast<int>(ix));
+        std::string& key = row.keys[ix - 1];
+        records::make_key(key_parts[ix - 1], row.record, key);
         if (ix == 1 && key.find_first_not_of(' ') == std::string::npos) return refuse("the key is blank");
         // The programs upper-case what is typed: a lower-case key is one
         // they could never find.
         if (holds_lower_case(key)) return refuse("key \"" + key + "\" holds lower-case letters");
-        row.keys.push_back(key);
       }
     } catch (const records::FieldError& e) {
       return refuse(e.what());
     }
-    if (!take(std::move(row), error)) return false;
+    if (!take(row, error)) return false;
   }
   return true;
 }
@@ -463,25 +474,26 @@ class RowWriter {
 
   bool put(const LoadRow& row, std::string* error) {
     recfile::RecordFileService& rf = f_.rf();
-    std::string where = "line " + std::to_string(row.line) + ": ";
+    auto where = [&] { return "line " + std::to_string(row.line) + ": "; };
     int16_t st = 0;
     if (!f_.keyed()) {
       int32_t rn = layout_.first_record > 0 ? row.record_number : direct_next_++;
       rf.rf_write_direct(f_.handle(), rn, static_cast<int16_t>(layout_.record_length), row.record, st);
-      if (st != 0) *error = where + status_text(st, rf);
+      if (st != 0) *error = where() + status_text(st, rf);
       return st == 0;
     }
     int32_t rn = 0;
     for (size_t ix = 0; ix < row.keys.size(); ++ix) {
-      std::string key = row.keys[ix];
+      std::string& key = key_;
+      key.assign(row.keys[ix]);
       int16_t kl = static_cast<int16_t>(key.size());
       key.resize(recfile::kKeyWidth, ' ');
       if (ix == 0) {
-        std::string probe = key;
+        probe_.assign(key);
         int32_t at = 0;
-        rf.rf_find_equal(f_.handle(), 1, kl, probe, at, st);
+        rf.rf_find_equal(f_.handle(), 1, kl, probe_, at, st);
         if (st == 0 && !layout_.shared_primary_keys) {
-          *error = where + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
+          *error = where() + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
           return false;
         }
         rf.rf_add_record(f_.handle(), 1, kl, key, rn, row.record, st);
@@ -489,7 +501,7 @@ class RowWriter {
         rf.rf_add_key(f_.handle(), static_cast<int16_t>(ix + 1), kl, key, rn, st);
       }
       if (st != 0) {
-        *error = where + status_text(st, rf);
+        *error = where() + status_text(st, rf);
         return false;
       }
     }
@@ -500,6 +512,7 @@ class RowWriter {
   OpenFile& f_;
   const Layout& layout_;
   int32_t direct_next_ = 1;
+  std::string key_, probe_;  // reused from row to row
 };
 
 // The temporary name a new file is loaded under: "ARMST001.D01" ->
@@ -510,6 +523,76 @@ std::string temporary_name(const std::string& dos_name) {
   if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) return dos_name + ".$LD";
   std::string ext = dos_name.substr(dot + 1);
   return dos_name.substr(0, dot + 1) + "$" + (ext.size() > 2 ? ext.substr(ext.size() - 2) : ext);
+}
+
+// Loads the rows into a keyed file just made (under its temporary name),
+// filling its pages in one pass. A row is refused as the record-by-record
+// load refuses it: the first row whose first key an earlier row has, else
+// the first row that is malformed or does not fit.
+bool bulk_load(DataRoot& root, const Layout& layout, const std::string& host, std::istream& in,
+               size_t* loaded, std::string* error) {
+  recfile::BulkLoad bulk(root.env(), host, static_cast<int>(layout.keys.size()));
+  int16_t st = bulk.open(static_cast<uint16_t>(layout.record_length));
+  if (st != 0) {
+    *error = status_text(st, bulk.message());
+    return false;
+  }
+  // Line of each row: rows follow one line after another except where
+  // blank lines come between, so only those breaks are kept.
+  std::vector<std::pair<int64_t, int>> breaks;  // (row, line) where the run of lines starts anew
+  int last_line = 0;
+  std::vector<std::string> keys(layout.keys.size());
+  std::string refused_key;  // padded first key of the row that did not fit
+  int refused_line = 0;
+  auto take = [&](LoadRow& row, std::string* why) {
+    for (size_t ix = 0; ix < keys.size(); ++ix) {
+      if (row.keys[ix].size() > static_cast<size_t>(recfile::kKeyWidth)) {
+        *why = "line " + std::to_string(row.line) + ": " + status_text(recfile::kKeyTooLong, "");
+        return false;
+      }
+      keys[ix].assign(row.keys[ix]);
+      keys[ix].resize(recfile::kKeyWidth, ' ');
+    }
+    int16_t s = bulk.add(row.record, keys.data());
+    if (s != 0) {
+      *why = "line " + std::to_string(row.line) + ": " + status_text(s, bulk.message());
+      refused_key = keys[0];
+      refused_line = row.line;
+      return false;
+    }
+    if (row.line != last_line + 1) breaks.emplace_back(bulk.records() - 1, row.line);
+    last_line = row.line;
+    return true;
+  };
+  bool ok = read_rows(layout, in, take, error);
+  const bool unique = !layout.shared_primary_keys;
+  std::string key;
+  int64_t repeat = -1;
+  if (!ok && unique) {
+    // A refused row stops the load; an earlier row with a repeated key
+    // would have stopped it first.
+    repeat = bulk.first_repeat(refused_line ? &refused_key : nullptr, &key, &st);
+  } else if (ok) {
+    st = bulk.finish(unique ? &repeat : nullptr, &key);
+  }
+  if (st != 0) {
+    *error = status_text(st, bulk.message());
+    return false;
+  }
+  if (repeat >= 0) {
+    int line = refused_line;
+    if (repeat < bulk.records()) {
+      auto after = std::upper_bound(breaks.begin(), breaks.end(), std::make_pair(repeat, INT32_MAX));
+      --after;
+      line = after->second + static_cast<int>(repeat - after->first);
+    }
+    key.resize(static_cast<size_t>(layout.key_length(1)));
+    *error = "line " + std::to_string(line) + ": key \"" + key + "\" is in the file already (or given twice)";
+    return false;
+  }
+  if (!ok) return false;
+  *loaded = static_cast<size_t>(bulk.records());
+  return true;
 }
 
 int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& out,
@@ -578,7 +661,9 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
       }
     }
     bool ok = false;
-    {
+    if (!layout->keys.empty()) {
+      ok = bulk_load(root, *layout, tmp_host, in, &loaded, &error);
+    } else {
       OpenFile f(root);
       if (!f.open(tmp, *layout, &error)) {
         error = file + ": " + error;
@@ -587,7 +672,7 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
         RowWriter writer(f, *layout);
         constexpr size_t kRowsPerGroup = 20000;
         int16_t st = 0;
-        auto take = [&](LoadRow&& row, std::string* why) {
+        auto take = [&](LoadRow& row, std::string* why) {
           if (loaded % kRowsPerGroup == 0) {
             if (loaded > 0) rf.group_commit(st);
             if (st == 0) rf.group_begin(st);
@@ -620,8 +705,8 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     // Into an existing file: every row is checked before anything is
     // written, then all go in one group, so a failure leaves none of them.
     std::vector<LoadRow> rows;
-    auto keep = [&](LoadRow&& row, std::string*) {
-      rows.push_back(std::move(row));
+    auto keep = [&](LoadRow& row, std::string*) {
+      rows.push_back(row);
       return true;
     };
     if (!read_rows(*layout, in, keep, &error)) return fail(error);

@@ -2,7 +2,7 @@
 #include "tools/data/field_text.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 
 #include "lib/records/errors.h"
 
@@ -71,16 +71,48 @@ bool parse_scaled(std::string_view t, int decimals, int64_t* out) {
   return true;
 }
 
-std::string scaled_text(int64_t v, int decimals) {
-  bool negative = v < 0;
-  uint64_t mag = negative ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  std::string digits = std::to_string(mag);
-  if (decimals > 0) {
-    if (digits.size() <= static_cast<size_t>(decimals))
-      digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    digits.insert(digits.size() - static_cast<size_t>(decimals), ".");
-  }
-  return negative ? "-" + digits : digits;
+// Appends v scaled by 10^-decimals: "-1234.50" for -123450 with 2.
+void append_scaled(std::string& out, int64_t v, int decimals) {
+  char buf[48];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  uint64_t mag = v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  int written = 0;
+  do {
+    if (decimals > 0 && written == decimals) *--p = '.';
+    *--p = static_cast<char>('0' + mag % 10);
+    mag /= 10;
+    ++written;
+  } while (mag != 0 || written <= decimals);
+  if (v < 0) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
+}
+
+void append_whole(std::string& out, int64_t v) { append_scaled(out, v, 0); }
+
+void append_two(char* p, int v) {
+  p[0] = static_cast<char>('0' + v / 10);
+  p[1] = static_cast<char>('0' + v % 10);
+}
+
+void append_date(std::string& out, int day) {
+  int64_t y;
+  int m, d;
+  civil_from_days(kDay0 + day, &y, &m, &d);
+  char buf[8] = {0, 0, '/', 0, 0, '/', 0, 0};
+  append_two(buf, m);
+  append_two(buf + 3, d);
+  append_two(buf + 6, static_cast<int>(y % 100));
+  out.append(buf, 8);
+}
+
+uint16_t two_at(const char* p) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
+}
+
+void put_two(char* p, uint16_t v) {
+  p[0] = static_cast<char>(v & 0xFF);
+  p[1] = static_cast<char>(v >> 8);
 }
 
 int64_t parse_number(std::string_view text, int decimals, const FieldDef& f, const char* what) {
@@ -94,12 +126,9 @@ int64_t parse_number(std::string_view text, int decimals, const FieldDef& f, con
 }  // namespace
 
 std::string day_to_date_text(int day) {
-  int64_t y;
-  int m, d;
-  civil_from_days(kDay0 + day, &y, &m, &d);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", m, d, static_cast<int>(y % 100));
-  return buf;
+  std::string out;
+  append_date(out, day);
+  return out;
 }
 
 bool date_text_to_day(std::string_view t, int* day) {
@@ -121,8 +150,68 @@ bool date_text_to_day(std::string_view t, int* day) {
   return true;
 }
 
+std::string_view trimmed_text(std::string_view record, const FieldDef& f) {
+  std::string_view t = record.substr(static_cast<size_t>(f.position - 1), static_cast<size_t>(f.length));
+  size_t end = t.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
+}
+
+bool field_within(const FieldDef& f, size_t record_size) {
+  return f.position >= 1 && f.length >= 1 && static_cast<size_t>(f.position - 1 + f.length) <= record_size;
+}
+
+void append_field_text(std::string& out, std::string_view record, const FieldDef& f,
+                       const records::MoneyForm& form) {
+  if (!field_within(f, record.size())) {
+    // The checked accessors give the reason.
+    out += field_to_text(std::string(record), f, form);
+    return;
+  }
+  const char* p = record.data() + f.position - 1;
+  switch (f.encoding) {
+    case Encoding::kText:
+    case Encoding::kDateText:
+      out += trimmed_text(record, f);
+      return;
+    case Encoding::kByte:
+      if (f.length != 1) break;
+      append_whole(out, static_cast<uint8_t>(p[0]));
+      return;
+    case Encoding::kInteger:
+      if (f.length != 2) break;
+      append_whole(out, static_cast<int16_t>(two_at(p)));
+      return;
+    case Encoding::kDate: {
+      if (f.length != 2) break;
+      int day = two_at(p);
+      if (day <= kLastWindowDay)
+        append_date(out, day);
+      else
+        append_whole(out, day);
+      return;
+    }
+    case Encoding::kMoney:
+      if (f.length != 4) break;
+      append_scaled(out, records::money_cents_at(p, form), f.decimals);
+      return;
+    case Encoding::kPacked: {
+      if (f.length != 5 && f.length != 4) break;
+      // Two's complement, low byte first, sign-extended from the top byte.
+      uint64_t v = 0;
+      for (int i = f.length - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+      int shift = 64 - 8 * f.length;
+      append_scaled(out, static_cast<int64_t>(v << shift) >> shift, f.decimals);
+      return;
+    }
+    case Encoding::kSingle:
+      break;
+  }
+  out += field_to_text(std::string(record), f, form);
+}
+
 std::string field_to_text(const std::string& record, const FieldDef& f,
                           const records::MoneyForm& form) {
+  std::string out;
   switch (f.encoding) {
     case Encoding::kText:
     case Encoding::kDateText: {
@@ -131,58 +220,92 @@ std::string field_to_text(const std::string& record, const FieldDef& f,
       return end == std::string::npos ? std::string() : t.substr(0, end + 1);
     }
     case Encoding::kByte:
-      return std::to_string(records::get_byte(record, f));
+      append_whole(out, records::get_byte(record, f));
+      break;
     case Encoding::kInteger:
-      return std::to_string(records::get_int(record, f));
+      append_whole(out, records::get_int(record, f));
+      break;
     case Encoding::kDate: {
       int day = records::get_date(record, f);
-      return day <= kLastWindowDay ? day_to_date_text(day) : std::to_string(day);
+      if (day <= kLastWindowDay)
+        append_date(out, day);
+      else
+        append_whole(out, day);
+      break;
     }
     case Encoding::kMoney:
-      return scaled_text(records::get_money_cents(record, f, form), f.decimals);
+      append_scaled(out, records::get_money_cents(record, f, form), f.decimals);
+      break;
     case Encoding::kPacked:
-      return scaled_text(static_cast<int64_t>(records::get_packed(record, f)), f.decimals);
+      append_scaled(out, static_cast<int64_t>(records::get_packed(record, f)), f.decimals);
+      break;
     case Encoding::kSingle:
-      return scaled_text(static_cast<int64_t>(records::get_single(record, f)), 0);
+      append_scaled(out, static_cast<int64_t>(records::get_single(record, f)), 0);
+      break;
   }
-  return {};
+  return out;
 }
 
 void text_to_field(std::string& record, const FieldDef& f, std::string_view text,
                    const records::MoneyForm& form) {
+  // Values that fit are stored straight into the record's characters; the
+  // checked setters store the rest or give the reason they do not fit.
+  const bool within = field_within(f, record.size());
+  char* p = within ? record.data() + f.position - 1 : nullptr;
   try {
     switch (f.encoding) {
       case Encoding::kText:
       case Encoding::kDateText:
-        records::set_text(record, f, text);
-        return;
-      case Encoding::kByte:
-        records::set_byte(record, f, parse_number(text, 0, f, "A WHOLE NUMBER"));
-        return;
-      case Encoding::kInteger:
-        records::set_int(record, f, parse_number(text, 0, f, "A WHOLE NUMBER"));
-        return;
-      case Encoding::kDate: {
-        int day = 0;
-        if (text.empty() || date_text_to_day(text, &day)) {
-          records::set_date(record, f, day);
+        if (within && text.size() <= static_cast<size_t>(f.length)) {
+          std::memcpy(p, text.data(), text.size());
+          std::memset(p + text.size(), ' ', static_cast<size_t>(f.length) - text.size());
         } else {
-          records::set_date(record, f, parse_number(text, 0, f, "A DATE MM/DD/YY"));
+          records::set_text(record, f, text);
         }
         return;
-      }
-      case Encoding::kMoney:
-        records::set_money_cents(
-            record, f,
-            parse_number(text, f.decimals, f,
-                         f.decimals == 2 ? "AN AMOUNT WITH 2 DECIMALS" : "A NUMBER"),
-            form);
+      case Encoding::kByte: {
+        int64_t v = parse_number(text, 0, f, "A WHOLE NUMBER");
+        if (within && f.length == 1 && v >= 0 && v <= 255)
+          p[0] = static_cast<char>(v);
+        else
+          records::set_byte(record, f, v);
         return;
+      }
+      case Encoding::kInteger: {
+        int64_t v = parse_number(text, 0, f, "A WHOLE NUMBER");
+        if (within && f.length == 2 && v >= -32768 && v <= 32767)
+          put_two(p, static_cast<uint16_t>(v & 0xFFFF));
+        else
+          records::set_int(record, f, v);
+        return;
+      }
+      case Encoding::kDate: {
+        int day = 0;
+        int64_t v = text.empty() || date_text_to_day(text, &day) ? day : parse_number(text, 0, f, "A DATE MM/DD/YY");
+        if (within && f.length == 2 && v >= 0 && v <= 65535)
+          put_two(p, static_cast<uint16_t>(v));
+        else
+          records::set_date(record, f, v);
+        return;
+      }
+      case Encoding::kMoney: {
+        int64_t cents = parse_number(text, f.decimals, f, f.decimals == 2 ? "AN AMOUNT WITH 2 DECIMALS" : "A NUMBER");
+        if (within && f.length == 4)
+          records::put_money_cents_at(p, cents, form);
+        else
+          records::set_money_cents(record, f, cents, form);
+        return;
+      }
       case Encoding::kPacked: {
         int64_t v = parse_number(text, f.decimals, f, "A NUMBER");
         if (v > (int64_t{1} << 39) - 1 || v < -(int64_t{1} << 39))
           throw FieldError("NUMBER OUT OF RANGE FOR A PACKED FIELD");
-        records::set_packed(record, f, static_cast<double>(v));
+        if (within && f.length == 5) {
+          uint64_t u = static_cast<uint64_t>(v);
+          for (int i = 0; i < 5; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+        } else {
+          records::set_packed(record, f, static_cast<double>(v));
+        }
         return;
       }
       case Encoding::kSingle: {

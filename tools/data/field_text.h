@@ -22,6 +22,14 @@ namespace desk::tools {
 std::string field_to_text(const std::string& record, const records::FieldDef& field,
                           const records::MoneyForm& form);
 
+// The same appended to out, read straight from the record's characters
+// (the dump's rows are made with it).
+void append_field_text(std::string& out, std::string_view record, const records::FieldDef& field,
+                       const records::MoneyForm& form);
+// A text field's characters without the trailing blanks (the field must lie
+// within the record).
+std::string_view trimmed_text(std::string_view record, const records::FieldDef& field);
+
 // Stores text into the field (the reverse of field_to_text). An empty text
 // stores blanks for text fields and 0 for number fields. Dates take MM/DD/YY
 // (years 50-99 are 1950-1999, 00-49 are 2000-2049) or a plain day number.

@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "lib/records/layout.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "services/recfile/disk_format.h"
 #include "tools/data/data_command.h"
+#include "tools/demo/demo_command.h"
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
 #include "tools/data/data_root.h"
@@ -262,6 +265,94 @@ TEST_F(DataCommandTest, OptionsStandAnywhereAfterTheSubcommand) {
   EXPECT_EQ(run({"dump", "..\\OUTSIDE.D01", "--layout", "company_header"}), 1);
   EXPECT_EQ(run({"load", "COMPANY.D01", "--layout", "company_header", "--create", "64"}, one), 1)
       << "--create never replaces a file";
+}
+
+// A load into a new file stops at the row the record-by-record load stops
+// at: the first row whose key an earlier row has, else the first row that
+// is malformed or does not fit; no file, temporary file or key file stays.
+// 64 blocks hold 256 + 36 x (184 + 2 + 30) = 8032 bytes of customers, not 37.
+TEST_F(DataCommandTest, RefusedNewFileLoadNamesTheFirstBadRowAndLeavesNothing) {
+  const std::string head = "customer_id,name\r\n";
+  std::string fill;  // 36 rows, lines 2-37
+  for (int i = 0; i < 36; ++i) fill += "C" + std::to_string(100 + i) + ",FITS\r\n";
+  struct Case {
+    std::string csv, expect;
+    const char* why;
+  } cases[] = {
+      {head + "A1,A\r\n\r\nB1,B\r\nA1,C\r\n", "line 5: key \"A1", "a repeat after a blank line"},
+      {head + "A1,A\r\nA1,B\r\nB1,\"UNCLOSED\r\n", "line 3: key \"A1", "a repeat before a bad row"},
+      {head + "A1,A\r\nb1,B\r\nA1,C\r\n", "line 3: key \"b1", "a bad row before a repeat"},
+      {head + fill + "D1,ONE TOO MANY\r\n", "line 38: FILE FULL", "the row that does not fit"},
+      {head + fill + "C100,AGAIN\r\n", "line 38: key \"C100", "the row that does not fit repeats a key"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run({"load", "ARMST001.D05", "--layout", "customer", "--create", "64"}, c.csv), 1) << c.why;
+    EXPECT_NE(err_.find(c.expect), std::string::npos) << c.why << ": " << err_;
+    EXPECT_NE(err_.find("nothing loaded"), std::string::npos) << c.why << ": " << err_;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << c.why << ": " << left.front();
+  }
+  // The 36 rows alone fit, and come back in key order.
+  ASSERT_EQ(run({"load", "ARMST001.D05", "--layout", "customer", "--create", "64"}, head + fill), 0) << err_;
+  EXPECT_EQ(out_, "36 records loaded into ARMST001.D05\n");
+  EXPECT_EQ(run({"check", "ARMST001.D05"}), 0) << out_ << err_;
+  EXPECT_NE(out_.find("OK, 36 records, index 1: 36 keys"), std::string::npos) << out_;
+}
+
+// Every record kind the demo company holds, dumped, loaded into a new file
+// of the same name and dumped again, gives the same CSV byte for byte (the
+// dump and the load read and write every field the same way).
+TEST_F(DataCommandTest, EveryDemoRecordKindRoundTripsThroughANewFile) {
+  const fs::path demo = dir_ / "demo";
+  {
+    std::ostringstream out, err;
+    ASSERT_EQ(run_demo_command({"--data", demo.string()}, out, err), 0) << err.str();
+  }
+  auto data = [](const fs::path& root, std::vector<std::string> args, const std::string& input,
+                 std::string* out, std::string* err) {
+    args.push_back("--data");
+    args.push_back(root.string());
+    std::istringstream in(input);
+    std::ostringstream o, e;
+    int rc = run_data_command(args, o, e, in);
+    *out = o.str();
+    *err = e.str();
+    return rc;
+  };
+  int kinds = 0;
+  std::set<std::string> encodings, shared_keys;
+  for (const auto& entry : fs::directory_iterator(demo)) {
+    const std::string file = entry.path().filename().string();
+    if (!entry.is_regular_file() || file.find("-wal") != std::string::npos) continue;
+    for (const records::Layout* layout : records::all_layouts()) {
+      if (layout->control_block) continue;  // a load never makes a file of its control block
+      const std::string name(layout->name);
+      std::string csv, again, err, out;
+      if (data(demo, {"dump", file, "--layout", name}, "", &csv, &err) != 0) continue;
+      if (csv.find("\r\n") + 2 == csv.size()) continue;  // no record of this kind
+      const fs::path fresh = dir_ / ("fresh-" + file + "-" + name);
+      int rc = data(fresh, {"load", file, "--layout", name, "--create", "200000"}, csv, &out, &err);
+      if (rc != 0 && err.find("is not a record of") != std::string::npos) continue;  // another file's kind
+      // Lines of one invoice share its first key: a load takes them only
+      // into a file that has them already.
+      if (rc != 0 && err.find("(or given twice)") != std::string::npos && !layout->shared_primary_keys) {
+        shared_keys.insert(name);
+        continue;
+      }
+      ASSERT_EQ(rc, 0) << file << " " << name << ": " << err;
+      ASSERT_EQ(data(fresh, {"dump", file, "--layout", name}, "", &again, &err), 0) << err;
+      EXPECT_EQ(again, csv) << file << " " << name;
+      ++kinds;
+      for (const records::FieldDef& f : layout->fields) encodings.insert(std::to_string(static_cast<int>(f.encoding)));
+    }
+  }
+  EXPECT_GE(kinds, 20) << "record kinds round-tripped";
+  for (const std::string& k : shared_keys) ADD_FAILURE() << k << ": first keys repeat";
+  // Every encoding among them but the single-precision numbers of the
+  // payables work file, which no demo keeps.
+  EXPECT_EQ(encodings.size(), 7u);
+  EXPECT_FALSE(encodings.count(std::to_string(static_cast<int>(records::Encoding::kSingle))));
 }
 
 TEST_F(DataCommandTest, CheckReportsACleanAndADamagedFile) {

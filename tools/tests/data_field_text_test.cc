@@ -4,6 +4,7 @@
 
 #include "lib/records/errors.h"
 #include "tools/data/field_text.h"
+#include "tools/data/record_rows.h"
 
 namespace desk::tools {
 namespace {
@@ -68,6 +69,59 @@ TEST(FieldText, EachEncodingBothWays) {
       EXPECT_EQ(std::string(e.what()).rfind("FIELD " + std::string(c.f->name) + ":", 0), 0u)
           << e.what();
     }
+  }
+}
+
+}  // namespace
+}  // namespace desk::tools
+
+namespace desk::tools {
+namespace {
+
+// A dump row formed from the record's characters: each encoding's text,
+// trailing blanks dropped, a text with a comma or quote quoted with its
+// quotes doubled, the record number first when the layout has one.
+TEST(RecordRows, RowOfEveryEncoding) {
+  using records::Encoding;
+  const records::Layout layout{
+      "sample", "SMPL", 40, 0, "", {},
+      {
+          {"name", 1, 8, Encoding::kText},
+          {"count", 9, 2, Encoding::kInteger},
+          {"day", 11, 2, Encoding::kDate},
+          {"late_day", 13, 2, Encoding::kDate},
+          {"amount", 15, 4, Encoding::kMoney},
+          {"rate", 19, 4, Encoding::kMoney, 3},
+          {"qty", 23, 5, Encoding::kPacked, 2},
+          {"small", 28, 4, Encoding::kPacked, 0},
+          {"code", 32, 1, Encoding::kByte},
+          {"note", 33, 8, Encoding::kText},
+      }};
+  auto bytes = [](std::initializer_list<int> b) {
+    std::string s;
+    for (int c : b) s += static_cast<char>(c);
+    return s;
+  };
+  std::string rec = std::string("A, \"B\"  ") +      // name: a comma and quotes
+                    bytes({0xFE, 0xFF}) +           // count -2
+                    bytes({0x3B, 0x00}) +           // day 59: 03/01/50
+                    bytes({0x40, 0x9C}) +           // day 40000, past 12/31/49
+                    bytes({0x32, 0xFE, 0xFF, 0x7F}) +  // cents 2^31 - 462 - 2^31 = -462
+                    bytes({0x71, 0x18, 0x00, 0x80}) +  // 6257 thousandths
+                    bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) +  // -1 hundredth
+                    bytes({0x00, 0x00, 0x00, 0x80}) +  // -2^31
+                    bytes({0xFF}) +                 // 255
+                    "        ";                     // all blanks
+  ASSERT_EQ(rec.size(), 40u);
+  const char* want =
+      "\"A, \"\"B\"\"\",-2,03/01/50,40000,-4.62,6.257,-0.01,-2147483648,255,\r\n";
+  records::MoneyForm form;
+  for (bool numbered : {false, true}) {
+    RecordRows rows(layout, form, numbered);
+    std::string out(rows.max_row(), '\0');
+    char* end = rows.write(out.data(), rec, 17);
+    out.resize(static_cast<size_t>(end - out.data()));
+    EXPECT_EQ(out, (numbered ? std::string("17,") : std::string()) + want);
   }
 }
 

@@ -81,7 +81,7 @@ constexpr std::string_view kCommentLineCodes = "M";
 constexpr std::string_view kItemOrCommentLineCodes = "SNRQM";
 
 const Layout& invoice_item_line_layout() {
-  static const Layout layout{
+  static const Layout layout = sharing_primary_keys({
       "invoice_item_line", "SITSF", kInvoiceRecordLength, 8, "L",
       {{"invoice_number", "document_letter", "record_kind"}},
       {
@@ -99,12 +99,12 @@ const Layout& invoice_item_line_layout() {
       {"second_gl_account", 210, 4, Encoding::kText},
       {"te_flag", 214, 1, Encoding::kText},
       },
-      kLineCodePosition, kItemLineCodes};
+      kLineCodePosition, kItemLineCodes});
   return layout;
 }
 
 const Layout& invoice_charge_line_layout() {
-  static const Layout layout{
+  static const Layout layout = sharing_primary_keys({
       "invoice_charge_line", "SITSF", kInvoiceRecordLength, 8, "L",
       {{"invoice_number", "document_letter", "record_kind"}},
       {
@@ -117,12 +117,12 @@ const Layout& invoice_charge_line_layout() {
       {"comment", 24, 40, Encoding::kText},
       {"te_flag", 64, 1, Encoding::kText},
       },
-      kLineCodePosition, kItemOrCommentLineCodes, true};
+      kLineCodePosition, kItemOrCommentLineCodes, true});
   return layout;
 }
 
 const Layout& invoice_comment_line_layout() {
-  static const Layout layout{
+  static const Layout layout = sharing_primary_keys({
       "invoice_comment_line", "SITSF", kInvoiceRecordLength, 8, "L",
       {{"invoice_number", "document_letter", "record_kind"}},
       {
@@ -130,7 +130,7 @@ const Layout& invoice_comment_line_layout() {
       {"line_code", kLineCodePosition, 1, Encoding::kText},
       {"comment", 10, 78, Encoding::kText},
       },
-      kLineCodePosition, kCommentLineCodes};
+      kLineCodePosition, kCommentLineCodes});
   return layout;
 }
 

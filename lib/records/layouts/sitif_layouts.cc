@@ -49,7 +49,7 @@ constexpr std::string_view kCommentLineCodes = "M";
 constexpr std::string_view kItemOrCommentLineCodes = "SNRQM";
 
 const Layout& product_item_line_layout() {
-  static const Layout layout{
+  static const Layout layout = sharing_primary_keys({
       "product_item_line", "SITIF", kProductInvoiceRecordLength, 8, "L",
       {{"invoice_number", "document_letter", "record_kind"}},
       {
@@ -70,12 +70,12 @@ const Layout& product_item_line_layout() {
       {"second_gl_account", 85, 4, Encoding::kText},
       {"te_flag", 89, 1, Encoding::kText},
       },
-      kLineCodePosition, kItemLineCodes};
+      kLineCodePosition, kItemLineCodes});
   return layout;
 }
 
 const Layout& product_charge_line_layout() {
-  static const Layout layout{
+  static const Layout layout = sharing_primary_keys({
       "product_charge_line", "SITIF", kProductInvoiceRecordLength, 8, "L",
       {{"invoice_number", "document_letter", "record_kind"}},
       {
@@ -88,12 +88,12 @@ const Layout& product_charge_line_layout() {
       {"comment", 24, 10, Encoding::kText},
       {"te_flag", 34, 1, Encoding::kText},
       },
-      kLineCodePosition, kItemOrCommentLineCodes, true};
+      kLineCodePosition, kItemOrCommentLineCodes, true});
   return layout;
 }
 
 const Layout& product_comment_line_layout() {
-  static const Layout layout{
+  static const Layout layout = sharing_primary_keys({
       "product_comment_line", "SITIF", kProductInvoiceRecordLength, 8, "L",
       {{"invoice_number", "document_letter", "record_kind"}},
       {
@@ -101,7 +101,7 @@ const Layout& product_comment_line_layout() {
       {"line_code", kLineCodePosition, 1, Encoding::kText},
       {"comment", 10, 24, Encoding::kText},
       },
-      kLineCodePosition, kCommentLineCodes};
+      kLineCodePosition, kCommentLineCodes});
   return layout;
 }
 

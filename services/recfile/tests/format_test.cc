@@ -134,6 +134,51 @@ TEST(SlottedPageTest, VerifyNamesPlantedDamageAndAccessStaysInsideThePage) {
   }
 }
 
+// Records added to a fresh page one after another, as a load fills pages,
+// until the page refuses one. Slotted: a record of n characters takes a
+// body of max(n + 1, 4) bytes and 2 of directory out of 4082 - 16 = 4066,
+// at most 256 slots. Format 1: 15 slots whatever the length.
+TEST(SlottedPageTest, AddingRecordsFillsAFreshPageUntilSlotsOrRoomRunOut) {
+  struct Case {
+    bool slotted;
+    int len;
+    int fit;
+    const char* why;
+  } cases[] = {
+      {true, 10, 256, "13 bytes each: the slots run out first"},
+      {true, 0, 256, "empty records take 4-byte bodies"},
+      {true, 60, 64, "63 bytes each: 64 x 63 = 4032, a 65th needs 4095"},
+      {true, 255, 15, "258 bytes each: 15 x 258 = 3870, a 16th needs 4128"},
+      {false, 255, 15, "format 1: 15 slots"},
+      {false, 1, 15, "format 1: 15 slots for short records too"},
+  };
+  for (const Case& c : cases) {
+    char p[kPageSize];
+    std::memset(p, 0x5a, kPageSize);
+    c.slotted ? slotted_init(p) : fixed_init(p);
+    int fitted = 0;
+    for (;;) {
+      std::string rec(static_cast<size_t>(c.len), static_cast<char>('a' + fitted % 26));
+      int s = c.slotted ? slotted_add_record(p, rec) : fixed_add_record(p, rec);
+      if (s < 0) break;
+      EXPECT_EQ(s, fitted) << c.why;
+      ++fitted;
+    }
+    EXPECT_EQ(fitted, c.fit) << c.why;
+    for (int s = 0; s < fitted; ++s) {
+      std::string want(static_cast<size_t>(c.len), static_cast<char>('a' + s % 26));
+      if (c.slotted) {
+        EXPECT_EQ(record_at(p, s), want) << c.why << " slot " << s;
+      } else {
+        const char* slot = p + kRecHead + s * kSlotBytes;
+        EXPECT_EQ(std::string(slot + 1, static_cast<uint8_t>(slot[0])), want) << c.why << " slot " << s;
+      }
+    }
+    if (c.slotted) EXPECT_EQ(slotted_verify(p), "") << c.why;
+    EXPECT_EQ(static_cast<uint8_t>(p[0]), c.slotted ? kPageSlotted : kPageRecords) << c.why;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Records through the service, with the pages looked at on disk.
 
@@ -389,6 +434,77 @@ TEST(NodeFormatTest, SearchesAgreeInBothLayouts) {
       EXPECT_EQ(node_ref(p, 2), 13u);
       EXPECT_EQ(node_ref(p, 3), 12u);
     }
+  }
+}
+
+// A node filled entry by entry takes entries until the next one would not
+// fit the page (4082 bytes before the LSN), then lays them out as
+// node_pack does, with the index number and leaf chain. Format 1: 16 + 107
+// x 38 = 4082. Format 2, keys "AB000", "AB001", ... (prefix "AB", 3 key
+// bytes), sequences from 300 (2 bytes): references below 65536 make
+// 7-byte entries, 18 + 580 x 7 = 4078; larger ones 8-byte entries, 18 +
+// 508 x 8 = 4082; a first key "AA..." leaves the prefix "A" (4 key bytes,
+// 8-byte entries after a 17-byte start: 508).
+TEST(NodeFormatTest, NodeFillTakesEntriesUntilTheNodeIsFull) {
+  auto entry = [](const std::string& key, uint64_t seq, uint32_t ref) {
+    std::string e(kEntryBytes, '\0');
+    std::string k = key;
+    k.resize(kKeyWidthBytes, ' ');
+    std::memcpy(e.data(), k.data(), kKeyWidthBytes);
+    put_be64(e.data() + kKeyWidthBytes, seq);
+    put32(e.data() + kCompositeBytes, ref);
+    return e;
+  };
+  auto digits = [](int i) {
+    std::string d = std::to_string(i);
+    return std::string(3 - d.size(), '0') + d;
+  };
+  struct Case {
+    bool packed;
+    uint32_t ref0;
+    const char* first;  // a first key before the others, or ""
+    int fit;
+    const char* why;
+  } cases[] = {
+      {false, 1000, "", 107, "fixed entries"},
+      {true, 1000, "", 580, "two-byte references"},
+      {true, 70000, "", 508, "three-byte references"},
+      {true, 1000, "AA999", 508, "a shorter shared prefix"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> ents;
+    if (*c.first) ents.push_back(entry(c.first, 299, c.ref0));
+    for (int i = 0; i < 999; ++i) ents.push_back(entry("AB" + digits(i), 300 + i, c.ref0 + i));
+    NodeFill fill(c.packed);
+    size_t n = 0;
+    while (n < ents.size() && fill.fits(ents[n].data())) fill.take(ents[n++].data());
+    EXPECT_EQ(static_cast<int>(n), c.fit) << c.why;
+    EXPECT_EQ(fill.count(), c.fit) << c.why;
+    std::string all;
+    for (size_t i = 0; i < n; ++i) all += ents[i];
+    EXPECT_TRUE(node_fits(c.packed, all.data(), static_cast<int>(n))) << c.why;
+    all += ents[n];
+    EXPECT_FALSE(node_fits(c.packed, all.data(), static_cast<int>(n + 1))) << c.why;
+    for (bool leaf : {true, false}) {
+      char p[kPageSize];
+      std::memset(p, 0x5a, kPageSize);
+      fill.pack(p, 3, leaf, 77, 66);
+      ASSERT_TRUE(node_shape_ok(p)) << c.why;
+      EXPECT_EQ(node_is_leaf(p), leaf);
+      EXPECT_EQ(node_is_packed(p), c.packed);
+      EXPECT_EQ(p[1], 3);
+      EXPECT_EQ(node_count(p), c.fit);
+      EXPECT_EQ(get32(p + 4), leaf ? 77u : 0u) << "next leaf";
+      EXPECT_EQ(get32(p + 8), leaf ? 66u : 0u) << "previous leaf";
+      std::string back(n * kEntryBytes, '\0');
+      node_unpack(p, back.data());
+      EXPECT_EQ(back, all.substr(0, n * kEntryBytes)) << c.why;
+    }
+    // Cleared, the fill starts a node afresh with the widths of its own
+    // entries.
+    fill.clear();
+    EXPECT_EQ(fill.count(), 0);
+    EXPECT_TRUE(fill.fits(entry(std::string(26, 'Z'), UINT64_MAX, UINT32_MAX).data()));
   }
 }
 

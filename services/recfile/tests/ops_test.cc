@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "services/dos/mem_env.h"
+#include "services/recfile/disk_format.h"
+#include "services/recfile/node_format.h"
 #include "services/recfile/packed.h"
 #include "services/recfile/recfile.h"
 #include "services/recfile/tests/fixture.h"
@@ -385,6 +387,62 @@ TEST_F(OpsTest, DamagedPagesGive114NeverGarbage) {
     ASSERT_FALSE(r.faults.empty());
     EXPECT_NE(r.faults[0].find("page " + std::to_string(page)), std::string::npos) << r.faults[0];
   }
+}
+
+// The leaf chain is checked against the order the tree walk finds the
+// leaves in: a sealed leaf whose next or previous pointer is wrong is
+// reported by page, and only that leaf.
+TEST_F(OpsTest, CheckReportsABrokenLeafChain) {
+  ASSERT_EQ(create("/d/L.D01", 100000), 0);
+  int16_t h = open_keyed("/d/L.D01");
+  // Keys of 26 characters, so a packed leaf holds no more than about 150.
+  for (int i = 0; i < 400; ++i) {
+    char key[8];
+    std::snprintf(key, sizeof key, "K%04d", i);
+    ASSERT_EQ(add(*rf_, h, 1, key + std::string(21, 'W'), "R"), 0);
+  }
+  close_one(*rf_, h);
+  std::string content;
+  ASSERT_TRUE(env_.read_all("/d/L.D01", &content));
+  // The leaves in chain order, from the one without a previous leaf.
+  std::vector<uint32_t> leaves;
+  for (uint32_t p = 1; p < content.size() / kPageSize; ++p) {
+    const char* page = content.data() + p * kPageSize;
+    if (node_is_leaf(page) && get32(page + 8) == 0) leaves.push_back(p);
+  }
+  ASSERT_EQ(leaves.size(), 1u);
+  while (leaves.size() < 10) {
+    uint32_t next = get32(content.data() + leaves.back() * kPageSize + 4);
+    if (next == 0) break;
+    leaves.push_back(next);
+  }
+  ASSERT_GE(leaves.size(), 3u);
+  struct Case {
+    const char* what;
+    uint32_t leaf;
+    int offset;  // 4 next, 8 previous
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"middle leaf's next cut off", leaves[1], 4, 0},
+      {"first leaf's previous set", leaves[0], 8, leaves[2]},
+      {"last leaf's next set", leaves.back(), 4, leaves[0]},
+  };
+  for (const Case& c : cases) {
+    std::string bad = content;
+    char* page = bad.data() + c.leaf * kPageSize;
+    put32(page + c.offset, c.value);
+    seal_page(page, c.leaf);
+    env_.write_all("/d/L.D01", bad);
+    CheckReport r = rf_->check_file("/d/L.D01");
+    EXPECT_EQ(r.status, kDamaged) << c.what;
+    EXPECT_EQ(r.faults, std::vector<std::string>{"index 1: leaf chain broken at page " + std::to_string(c.leaf)})
+        << c.what;
+  }
+  env_.write_all("/d/L.D01", content);
+  CheckReport r = rf_->check_file("/d/L.D01");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.keys[0], 400);
 }
 
 TEST_F(OpsTest, GroupsCommitRollBackAndEndWithClose) {

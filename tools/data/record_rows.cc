@@ -1,0 +1,208 @@
+// Forming a layout's CSV rows from a prepared table of its fields.
+#include "tools/data/record_rows.h"
+
+#include <cstring>
+
+#include "tools/data/csv.h"
+#include "tools/data/field_text.h"
+
+namespace desk::tools {
+namespace {
+
+using records::Encoding;
+
+constexpr int kLastWindowDay = 36524;  // 12/31/49, the last MM/DD/YY day
+constexpr size_t kOtherRoom = 32;      // any number's text, sign and point included
+
+// "00" .. "99".
+struct Pairs {
+  char d[200];
+  Pairs() {
+    for (int i = 0; i < 100; ++i) d[2 * i] = static_cast<char>('0' + i / 10), d[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+};
+const Pairs kPairs;
+
+// v / 10^decimals with that many decimals, as field_text writes numbers.
+char* write_scaled(char* w, int64_t v, int decimals) {
+  // Formed at the end of the first half of buf, then copied whole: w has
+  // room for any number's text (kOtherRoom), and a copy of fixed length
+  // costs less than one of the text's own.
+  char buf[2 * kOtherRoom];
+  char* end = buf + kOtherRoom;
+  char* p = end;
+  uint64_t mag = v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  int written = 0;
+  if (decimals == 2 || decimals == 0) {
+    // The common cases: the two decimals at once, then the whole part two
+    // digits at a time.
+    if (decimals == 2) {
+      std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
+      mag /= 100;
+      *--p = '.';
+    }
+    while (mag >= 100) {
+      std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
+      mag /= 100;
+    }
+    if (mag >= 10)
+      std::memcpy(p -= 2, kPairs.d + 2 * mag, 2);
+    else
+      *--p = static_cast<char>('0' + mag);
+  } else {
+    do {
+      if (decimals > 0 && written == decimals) *--p = '.';
+      *--p = static_cast<char>('0' + mag % 10);
+      mag /= 10;
+      ++written;
+    } while (mag != 0 || written <= decimals);
+  }
+  if (v < 0) *--p = '-';
+  size_t n = static_cast<size_t>(end - p);
+  std::memcpy(w, p, kOtherRoom);
+  return w + n;
+}
+
+inline bool needs_quotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
+// Eight characters at a time: the length without trailing blanks, and
+// whether any character needs the field quoted.
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kHighs = 0x8080808080808080ULL;
+inline uint64_t word_at(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+inline bool has_byte(uint64_t w, unsigned char c) {
+  uint64_t x = w ^ (kOnes * c);
+  return ((x - kOnes) & ~x & kHighs) != 0;
+}
+
+size_t trimmed_length(const char* p, size_t n) {
+  while (n >= 8 && word_at(p + n - 8) == kOnes * ' ') n -= 8;
+  while (n > 0 && p[n - 1] == ' ') --n;
+  return n;
+}
+
+bool plain_text(const char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w = word_at(p + i);
+    if (has_byte(w, ',') || has_byte(w, '"') || has_byte(w, '\r') || has_byte(w, '\n')) return false;
+  }
+  for (; i < n; ++i)
+    if (needs_quotes(p[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+RecordRows::RecordRows(const records::Layout& layout, const records::MoneyForm& form, bool numbered)
+    : form_(form), standard_money_(records::is_standard_money_form(form)), numbered_(numbered) {
+  max_row_ = 2 + (numbered ? 1 + kOtherRoom : 0);
+  bool dates = false;
+  for (const records::FieldDef& f : layout.fields) {
+    Step s{Op::kOther, 0, 0, static_cast<int8_t>(f.decimals), &f};
+    const bool within = f.position >= 1 && f.length >= 1 && f.position - 1 + f.length <= layout.record_length;
+    if (within) {
+      s.offset = static_cast<uint16_t>(f.position - 1);
+      s.length = static_cast<uint16_t>(f.length);
+      switch (f.encoding) {
+        case Encoding::kText:
+        case Encoding::kDateText: s.op = Op::kText; break;
+        case Encoding::kByte: s.op = f.length == 1 ? Op::kByte : Op::kOther; break;
+        case Encoding::kInteger: s.op = f.length == 2 ? Op::kInteger : Op::kOther; break;
+        case Encoding::kDate: s.op = f.length == 2 ? Op::kDate : Op::kOther; break;
+        case Encoding::kMoney: s.op = f.length == 4 && standard_money_ ? Op::kMoney : Op::kOther; break;
+        case Encoding::kPacked: s.op = f.length == 5 || f.length == 4 ? Op::kPacked : Op::kOther; break;
+        case Encoding::kSingle: s.op = Op::kOther; break;
+      }
+    }
+    dates = dates || s.op == Op::kDate;
+    max_row_ += 1 + (s.op == Op::kText ? 2 * static_cast<size_t>(f.length) + 2 : kOtherRoom);
+    steps_.push_back(s);
+  }
+  if (dates) {
+    dates_.reserve(8 * (kLastWindowDay + 1));
+    for (int d = 0; d <= kLastWindowDay; ++d) dates_ += day_to_date_text(d);
+  }
+}
+
+char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
+  const char* r = rec.data();
+  bool first = true;
+  if (numbered_) {
+    w = write_scaled(w, rn, 0);
+    first = false;
+  }
+  for (const Step& s : steps_) {
+    if (!first) *w++ = ',';
+    first = false;
+    const char* p = r + s.offset;
+    switch (s.op) {
+      case Op::kText: {
+        const size_t n = trimmed_length(p, s.length);
+        if (plain_text(p, n)) {
+          std::memcpy(w, p, n);
+          w += n;
+        } else {
+          *w++ = '"';
+          for (size_t i = 0; i < n; ++i) {
+            if (p[i] == '"') *w++ = '"';
+            *w++ = p[i];
+          }
+          *w++ = '"';
+        }
+        break;
+      }
+      case Op::kByte:
+        w = write_scaled(w, static_cast<uint8_t>(p[0]), 0);
+        break;
+      case Op::kInteger:
+        w = write_scaled(w, static_cast<int16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8)), 0);
+        break;
+      case Op::kDate: {
+        int day = static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8);
+        if (day <= kLastWindowDay) {
+          std::memcpy(w, dates_.data() + 8 * day, 8);
+          w += 8;
+        } else {
+          w = write_scaled(w, day, 0);
+        }
+        break;
+      }
+      case Op::kMoney: {
+        uint32_t v;
+        std::memcpy(&v, p, 4);  // low byte first, as the host keeps it
+        w = write_scaled(w, int64_t{v} + records::kMoneyMinCents, s.decimals);
+        break;
+      }
+      case Op::kPacked: {
+        // Two's complement, low byte first, sign-extended from the top byte.
+        // Read as a 4-byte word and a byte: a 5-byte copy through memory
+        // would stall the load of the whole.
+        uint32_t lo;
+        std::memcpy(&lo, p, 4);  // low byte first, as the host keeps it
+        uint64_t v = lo;
+        if (s.length == 5) v |= uint64_t{static_cast<uint8_t>(p[4])} << 32;
+        int shift = 64 - 8 * s.length;
+        w = write_scaled(w, static_cast<int64_t>(v << shift) >> shift, s.decimals);
+        break;
+      }
+      case Op::kOther: {
+        std::string t;
+        append_field_text(t, rec, *s.field, form_);  // or throws the field's fault
+        t.resize(std::min(t.size(), kOtherRoom));
+        std::memcpy(w, t.data(), t.size());
+        w += t.size();
+        break;
+      }
+    }
+  }
+  *w++ = '\r';
+  *w++ = '\n';
+  return w;
+}
+
+}  // namespace desk::tools
