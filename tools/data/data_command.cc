@@ -285,35 +285,36 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
   if (f.keyed() && layout->first_record == 0) {
     // Every record once, in the order of index 1 (several keys of one record
     // in that index give one row): a bit per record number already written.
-    // Reads go in read transactions of a few thousand calls, which pay for
-    // the locks once and still let other terminals write in between.
+    // Rows come 128 at a time, in read transactions of 64 calls, which pay
+    // for the locks once and still let other terminals write in between.
     std::vector<bool> seen;
     recfile::RecordFileService& rf = f.rf();
     const int16_t h = f.handle();
-    std::string key(recfile::kKeyWidth, ' '), rec;
-    int16_t rst = 0, st = 0, rl = 0;
+    recfile::KeyRecords batch;
+    std::string rec;
+    int16_t rst = 0, st = 0;
     for (long calls = 0;; ++calls) {
-      if (calls % 4096 == 0) {
+      if (calls % 64 == 0) {
         if (calls > 0) rf.read_end(rst);
         rf.read_begin(rst);
       }
-      int32_t rn = 0;
-      rf.rf_find_next(h, 1, recfile::kKeyWidth, key, rn, st);
+      rf.rf_read_next(h, 1, 128, batch, st);
       if (st == recfile::kEndForward) break;
       if (st != 0) {
-        err << "desk data dump: " << file << ": " << status_text(st, rf) << '\n';
+        int32_t at = 0;
+        rf.rf_position(h, at);
+        err << "desk data dump: " << file << ": record " << at << ": " << status_text(st, rf) << '\n';
         return 1;
       }
-      if (rn < 0) rn = 0;
-      if (static_cast<size_t>(rn) >= seen.size()) seen.resize(std::max<size_t>(rn + 1, seen.size() * 2));
-      if (seen[rn]) continue;
-      seen[rn] = true;
-      rf.rf_read(h, rn, rl, rec, st);
-      if (st != 0) {
-        err << "desk data dump: " << file << ": record " << rn << ": " << status_text(st, rf) << '\n';
-        return 1;
+      for (int i = 0; i < batch.count; ++i) {
+        int32_t rn = std::max(batch.record_number(i), 0);
+        if (static_cast<size_t>(rn) >= seen.size()) seen.resize(std::max<size_t>(rn + 1, seen.size() * 2));
+        if (seen[rn]) continue;
+        seen[rn] = true;
+        const std::string_view r = batch.record(i);
+        rec.assign(r.data(), r.size());
+        emit(rec, rn);
       }
-      emit(rec, rn);
     }
     rf.read_end(rst);
   } else {
