@@ -221,16 +221,30 @@ int16_t Engine::commit_group() {
         rollback_group();
         return fail(kBadArgument, p->name + ": outside the data root, cannot join a group");
       }
+    // The coordinator is a keyed file when there is one: it can carry the
+    // other keyed files' parts.
+    for (size_t i = 1; i < parts.size() && !parts[0]->keyed; ++i)
+      if (parts[i]->keyed) std::swap(parts[0], parts[i]);
+    const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
+    std::vector<bool> carried(parts.size(), false);
+    for (size_t i = 1; i < parts.size(); ++i) {
+      if (!parts[0]->keyed || !parts[i]->keyed) continue;
+      if ((st = parts[i]->store->link_to(coordinator)) != 0) return undo(st, parts[i]);
+      carried[i] = parts[i]->store->can_carry();
+    }
     for (OpenFile* p : parts)
       if ((st = p->store->reserve()) != 0 || (st = p->store->hold_readers()) != 0) return undo(st, p);
     uint64_t id = fresh_group_id();
     std::vector<GroupMember> others;
-    const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
+    std::vector<Store*> in_coordinator;
     for (size_t i = 1; i < parts.size(); ++i) {
-      if ((st = parts[i]->store->write_prepare(id, coordinator)) != 0) return undo(st, parts[i]);
-      others.push_back({parts[i]->path, parts[i]->store->file_id(), parts[i]->store->pending_lsn()});
+      Store& q = *parts[i]->store;
+      st = carried[i] ? q.stamp_part(id) : q.write_prepare(id, coordinator);
+      if (st != 0) return undo(st, parts[i]);
+      others.push_back({parts[i]->path, q.file_id(), q.pending_lsn()});
+      if (carried[i]) in_coordinator.push_back(&q);
     }
-    if ((st = parts[0]->store->write_group_commit(id, others)) != 0) return undo(st, parts[0]);
+    if ((st = parts[0]->store->write_group_commit(id, others, in_coordinator)) != 0) return undo(st, parts[0]);
     // Committed. A failure from here on leaves the rest to recovery: the
     // group stays done and the failing file refuses further calls.
     for (size_t i = 1; i < parts.size(); ++i)
