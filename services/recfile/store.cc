@@ -77,6 +77,8 @@ namespace {
 
 constexpr uint64_t kCheckpointBytes = 512u << 10;  // side file budget between checkpoints
 constexpr size_t kSyncedNewPages = 256;            // 1 MB of new pages
+constexpr size_t kInPlaceGap = 512;                // unchanged bytes rewritten to save a write call
+constexpr size_t kSnapshotPages = 64;              // changed pages a transaction logs as deltas
 
 int16_t io_status(const dos::IoStatus& s) {
   return s.code == dos::IoStatus::kNoSpace ? int16_t{121} : int16_t{122};
@@ -278,6 +280,7 @@ int16_t Store::open(bool writable) {
     return fail(s);
   }
   writable_ = writable;
+  identity_ = file_->identity();
   int16_t st = take(kOpenLock, dos::LockMode::kShared, true);
   if (st == 0) {
     s = file_->size(&physical_);
@@ -692,7 +695,9 @@ char* Store::page_for_write(uint32_t page_no, int16_t* st) {
   if (!p->dirty) {
     p->dirty = true;
     dirty_.push_back(page_no);
-    if (keyed_) {
+    // Kept for pages the file holds, in transactions of a few pages (a
+    // bulk change is logged and written whole anyway).
+    if (keyed_ && uint64_t{page_no} * kPageSize < physical_ && dirty_.size() <= kSnapshotPages) {
       p->before = std::make_unique<char[]>(kPageSize);
       std::memcpy(p->before.get(), p->data, kPageSize);
     }
@@ -968,12 +973,21 @@ int16_t Store::apply(bool whole) {
     // is mended from the write-ahead file like a torn whole write.
     if (keyed_ && !whole && off >= new_end_) continue;
     if (keyed_ && !whole && p->before) {
+      // Runs less than kInPlaceGap apart go in one write: a call costs
+      // more than the bytes between.
       std::string runs = page_delta(p->before.get(), p->data, kPageSize);
+      size_t from = 0, to = 0;
       for (size_t q = 0; q < runs.size() && s.ok();) {
         size_t at = get16(runs.data() + q), n = get16(runs.data() + q + 2);
-        s = file_->write(off + at, p->data + at, n);
         q += 4 + n;
+        if (to > from && at > to + kInPlaceGap) {
+          s = file_->write(off + from, p->data + from, to - from);
+          from = to = 0;
+        }
+        if (to == from) from = at;
+        to = at + n;
       }
+      if (s.ok() && to > from) s = file_->write(off + from, p->data + from, to - from);
       continue;
     }
     uint64_t len = keyed_ ? kPageSize : std::min<uint64_t>(kPageSize, size_ - std::min(size_, off));
@@ -1073,6 +1087,7 @@ int16_t Store::close() {
   }
   wal_.close();
   file_.reset();  // drops every lock
+  identity_.clear();
   cache_.clear();
   dirty_.clear();
   last_ = nullptr;

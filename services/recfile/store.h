@@ -73,10 +73,7 @@ class Store {
   void end_write();
   bool writing() const { return write_locked_; }
   // Orders lock taking across processes (the file's device and inode).
-  std::string identity() const {
-    std::string id = file_ ? file_->identity() : "";
-    return id.empty() ? path_ : id;
-  }
+  std::string identity() const { return identity_.empty() ? path_ : identity_; }
   // Bumped whenever the cache is dropped because the file changed.
   uint64_t generation() const { return generation_; }
 
@@ -238,6 +235,7 @@ class Store {
   std::string root_;
   const LockWait* wait_ = nullptr;
   std::unique_ptr<dos::File> file_;
+  std::string identity_;  // the open file's device and inode, read once
   WalWriter wal_;
   uint64_t physical_ = 0;       // bytes in the data file
   uint64_t size_ = 0;           // logical size with the transaction's changes

@@ -137,16 +137,20 @@ TEST_F(RecoveryTest, FlippedByteInSideFileGivesTheCommittedStateOr114) {
     ASSERT_EQ(session(rf, "/d", true, 3), 0);
     before_group = dump(ref, files);
   }
-  // Where A's last transaction (its group part) starts: frames are a
-  // 40-byte head (type at 8, payload length at 16) and the payload.
-  size_t last_txn = 48;
-  for (size_t pos = 48; pos + 40 <= wal_a.size();) {
+  // Where A's last transaction (the group, carrying B's part) starts:
+  // frames follow the 64-byte head and are a 40-byte frame head (type at
+  // 8, payload length at 16) and the payload.
+  size_t last_txn = 64;
+  for (size_t pos = 64; pos + 40 <= wal_a.size();) {
     uint32_t type = 0, len = 0;
     std::memcpy(&type, wal_a.data() + pos + 8, 4);
     std::memcpy(&len, wal_a.data() + pos + 16, 4);
     if (type == 0) break;
     pos += 40 + len;
-    if (type != 1 && pos + 40 <= wal_a.size() && wal_a[pos] != '\0') last_txn = pos;
+    // Markers (commit 2, prepare 3, group commit 4, link 7) close a
+    // transaction; page images (1), deltas (5) and carried parts (6) do not.
+    bool marker = type == 2 || type == 3 || type == 4 || type == 7;
+    if (marker && pos + 40 <= wal_a.size() && wal_a[pos] != '\0') last_txn = pos;
   }
   struct Variant {
     const char* what;
