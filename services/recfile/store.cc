@@ -14,17 +14,32 @@
 //     out of the write-ahead file (step 3) and out of step 4.
 //  3. Every changed page and a commit marker go to the write-ahead file,
 //     which is synced. That sync is the commit point: from then on the
-//     transaction is replayed after any crash.
+//     transaction is replayed after any crash. (In a group, a keyed
+//     participant's pages go to the coordinator's write-ahead file instead,
+//     see engine.cc.) A page is logged whole the first time it changes in a
+//     generation of the write-ahead file, and after that as the byte ranges
+//     that changed from its last committed image (a delta naming that
+//     image's LSN); replay rebuilds each page from its whole image and the
+//     deltas after it, in commit order, and reports 114 (writing nothing)
+//     when a delta does not fit the image before it or a rebuilt keyed page
+//     fails its hash.
 //  4. Only then are the pages written in place in the data file, with the
 //     read lock held exclusively so no reader sees half of it: page 0 first
 //     with its "being written" byte set, the other pages, page 0 again
-//     without it. Not synced: a crash or power loss now leaves torn pages,
-//     which replay mends, because the write-ahead file holds whole images.
+//     without it. A keyed page the file held gets only its changed bytes
+//     (nearby runs in one write), as the cached image it changed from is
+//     the one in place; one past the committed end is in place whole from
+//     step 2. Not synced: a crash or power loss now leaves torn pages, which
+//     replay mends, because every page changed in the generation has its
+//     whole image (and the deltas since) in the write-ahead file.
 //  5. A checkpoint syncs the data file and only then starts a new
 //     generation of the write-ahead file (new salt, synced), so a frame is
 //     forgotten only when its page is durable in place. It runs when the
 //     side file passes its budget, and for a group's coordinator only once
-//     no participant still holds a prepared part of a group it commits.
+//     no participant still holds a prepared part of a group it commits and
+//     every participant whose part it carries has started a generation
+//     after that part (its data file synced first). The new generation
+//     logs every page whole again the first time it changes.
 //  6. The write-ahead file is created and its directory synced before its
 //     first commit; the last process to close the file checkpoints,
 //     removes it and syncs the directory. One that is not last leaves it
@@ -53,7 +68,9 @@
 // every change first compares page 0's commit number with the one its
 // cached pages came from, and drops them when another process committed.
 // A set "being written" byte with no live writer, or a side file that
-// moved on past what this process wrote, means a writer died: recovery runs
+// moved on past what this process wrote (frames appended, a new generation,
+// or another participant stamp: a coordinator may carry a part of this file
+// that a writer which then died never wrote in place), means recovery runs
 // then, as the holder of the writer lock. Nobody removes a side file while
 // another process has the file open.
 //
