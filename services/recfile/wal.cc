@@ -268,10 +268,11 @@ std::string page_delta(const char* before, const char* after, size_t len) {
   std::string out;
   size_t i = 0;
   while (i < len) {
-    if (before[i] == after[i]) {
-      ++i;
-      continue;
-    }
+    // Equal stretches are passed over a word at a time.
+    uint64_t x, y;
+    while (i + 8 <= len && (std::memcpy(&x, before + i, 8), std::memcpy(&y, after + i, 8), x == y)) i += 8;
+    while (i < len && before[i] == after[i]) ++i;
+    if (i >= len) break;
     // A run ends after 8 equal bytes: a shorter gap costs less than a new run head.
     size_t start = i, end = i + 1, same = 0;
     for (size_t j = i + 1; j < len && same < 8; ++j) {
