@@ -968,16 +968,47 @@ int16_t Store::apply(bool whole) {
   int16_t st = hold_readers();
   if (st != 0) return st;
   dos::IoStatus s;
+  // The bytes of page pno that differ between two images, runs less than
+  // kInPlaceGap apart in one write (a call costs more than the bytes
+  // between).
+  auto write_changed = [&](uint32_t pno, const char* was, const char* now) {
+    uint64_t off = uint64_t{pno} * kPageSize;
+    std::string runs = page_delta(was, now, kPageSize);
+    size_t from = 0, to = 0;
+    for (size_t q = 0; q < runs.size() && s.ok();) {
+      size_t at = get16(runs.data() + q), n = get16(runs.data() + q + 2);
+      q += 4 + n;
+      if (to > from && at > to + kInPlaceGap) {
+        s = file_->write(off + from, now + from, to - from);
+        from = to = 0;
+      }
+      if (to == from) from = at;
+      to = at + n;
+    }
+    if (s.ok() && to > from) s = file_->write(off + from, now + from, to - from);
+  };
   Page* p0 = keyed_ ? cache_.get(0) : nullptr;
   bool p0_dirty = p0 && p0->dirty;
+  // Page 0 by its changed bytes too, when its image in place is known.
+  bool p0_bytes = p0_dirty && !whole && p0->before;
   if (p0_dirty) {
     // Page 0 first, marked as being written, so a reader that comes after
-    // a writer died half-way knows (see "Sharing").
+    // a writer died half-way knows (see "Sharing"). Written by its changed
+    // bytes, the mark goes first: page 0 may be torn in between only while
+    // it is marked, and recovery rebuilds it from the write-ahead file.
     char marked[kPageSize];
     std::memcpy(marked, p0->data, kPageSize);
     marked[kApplyingOffset] = 1;
     seal_page(marked, 0);
-    s = file_->write(0, marked, kPageSize);
+    if (p0_bytes) {
+      s = file_->write(kApplyingOffset, marked + kApplyingOffset, 1);
+      char was[kPageSize];
+      std::memcpy(was, p0->before.get(), kPageSize);
+      was[kApplyingOffset] = 1;
+      if (s.ok()) write_changed(0, was, marked);
+    } else {
+      s = file_->write(0, marked, kPageSize);
+    }
   }
   for (uint32_t pno : dirty_) {
     if (!s.ok()) break;
@@ -990,27 +1021,20 @@ int16_t Store::apply(bool whole) {
     // is mended from the write-ahead file like a torn whole write.
     if (keyed_ && !whole && off >= new_end_) continue;
     if (keyed_ && !whole && p->before) {
-      // Runs less than kInPlaceGap apart go in one write: a call costs
-      // more than the bytes between.
-      std::string runs = page_delta(p->before.get(), p->data, kPageSize);
-      size_t from = 0, to = 0;
-      for (size_t q = 0; q < runs.size() && s.ok();) {
-        size_t at = get16(runs.data() + q), n = get16(runs.data() + q + 2);
-        q += 4 + n;
-        if (to > from && at > to + kInPlaceGap) {
-          s = file_->write(off + from, p->data + from, to - from);
-          from = to = 0;
-        }
-        if (to == from) from = at;
-        to = at + n;
-      }
-      if (s.ok() && to > from) s = file_->write(off + from, p->data + from, to - from);
+      write_changed(pno, p->before.get(), p->data);
       continue;
     }
     uint64_t len = keyed_ ? kPageSize : std::min<uint64_t>(kPageSize, size_ - std::min(size_, off));
     if (len > 0) s = file_->write(off, p->data, len);
   }
-  if (s.ok() && p0_dirty) s = file_->write(0, p0->data, kPageSize);
+  if (s.ok() && p0_bytes) {
+    // The marked image differs from the final one in the mark and the
+    // hash: the hash first, the mark cleared last.
+    s = file_->write(kPageBody, p0->data + kPageBody, kPageSize - kPageBody);
+    if (s.ok()) s = file_->write(kApplyingOffset, p0->data + kApplyingOffset, 1);
+  } else if (s.ok() && p0_dirty) {
+    s = file_->write(0, p0->data, kPageSize);
+  }
   if (s.ok() && !keyed_ && size_ < physical_) s = file_->truncate(size_);
   release_readers();
   if (!s.ok()) return fail(s);
