@@ -243,7 +243,7 @@ int16_t Engine::commit_group() {
     const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
     std::vector<bool> carried(parts.size(), false);
     for (size_t i = 1; i < parts.size(); ++i) {
-      if (!parts[0]->keyed || !parts[i]->keyed) continue;
+      if (!parts[0]->keyed || coordinator.file_id == 0 || !parts[i]->keyed) continue;
       if ((st = parts[i]->store->link_to(coordinator)) != 0) return undo(st, parts[i]);
       carried[i] = parts[i]->store->can_carry();
     }

@@ -569,7 +569,7 @@ int16_t Store::replay(const WalContents& c, const std::vector<WalContents>& carr
   for (const WalContents& w : carried)
     for (const WalTxn& t : w.txns)
       for (const CarriedPart& q : t.parts)
-        if (t.type == FrameType::kGroupCommit && q.file_id == c.file_id && q.lsn > c.base_lsn)
+        if (t.type == FrameType::kGroupCommit && c.file_id != 0 && q.file_id == c.file_id && q.lsn > c.base_lsn)
           txns.push_back({q.lsn, q.size, &q.pages});
   // (A keyed file whose page 0 is torn is opened as a direct one until
   // replay mends it: the parts carried for it still go in number order.)

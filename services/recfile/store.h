@@ -110,11 +110,14 @@ class Store {
   // A participant whose part the coordinator carries: link_to() records
   // durably (once per side-file generation, before reserve()) that the
   // coordinator's side file may hold its parts; can_carry() says whether
-  // it may be carried (a keyed file whose side file has the stamp);
+  // it may be carried (a keyed file with an id whose side file has the
+  // stamp);
   // stamp_part() marks the side file, before the commit point, for other
   // processes (wal.h).
   int16_t link_to(const GroupMember& coordinator);
-  bool can_carry() const { return keyed_ && wal_.stamped(); }
+  // (A file made before file ids existed has id 0, which names no file
+  // alone: its parts are prepared in its own side file.)
+  bool can_carry() const { return keyed_ && file_id_ != 0 && wal_.stamped(); }
   int16_t stamp_part(uint64_t group);
   // The coordinator: its pages, the carried participants' parts and the
   // group commit marker, synced (the commit point).
