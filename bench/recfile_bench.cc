@@ -4,7 +4,9 @@
 // finds, full and range scans, cold finds, durable updates and bytes on
 // disk per record; the posting shape (one group over four files against
 // one SQLite transaction of four statements); one writer beside a reader
-// and two writers; and `desk data` load, dump and check at 100k and 1M
+// and two writers; `desk data` load, dump and check at 100k and 1M
+// records; and the invoicing programs (KTDC printing, RCFC's listing, a pick
+// list paged to its end, one KTEN posting) on companies of 100k and 1M
 // records. Prints the ratio table with each goal beside its figure and, as
 // its last line, "bench: N of M goals met".
 #include <fcntl.h>
@@ -873,10 +875,101 @@ std::string base36(long v, int width) {
   return s;
 }
 
+// A program run headless from a key script on a company's data root: its
+// print jobs go to `printer`, its snapshots to `snap`.
+Run run_program(const std::string& desk, const std::string& root, const std::string& code,
+                const std::string& keys_text, const std::string& printer, const std::string& snap) {
+  std::string keys = root + "/" + code + ".keys";
+  {
+    std::ofstream k(keys, std::ios::binary);
+    k << keys_text;
+  }
+  fs::remove_all(printer);
+  fs::create_directories(printer);
+  return run_desk(desk, {"--data", root, "--date", "03/15/87", "--start", code, "--keys", keys, "--printer", printer,
+                         "--snap", snap},
+                  "", "");
+}
+
+std::string read_text(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream b;
+  b << f.rdbuf();
+  return b.str();
+}
+
+// The median of three runs (by time).
+Run median_run(std::vector<Run> runs) {
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.secs < b.secs; });
+  return runs[runs.size() / 2];
+}
+
+// Writing `bytes` at disk speed: the median of three measures.
+double disk_write_median(const std::string& dir, uint64_t bytes) {
+  return median({disk_write_seconds(dir, bytes), disk_write_seconds(dir, bytes), disk_write_seconds(dir, bytes)});
+}
+
+// The invoicing programs on the demo company made with N records in each of
+// its customer, service invoice and automatic transaction files: KTDC
+// printing every service invoice, RCFC's listing of every automatic
+// transaction, KTEN's customer pick list paged to its end, and one invoice
+// keyed and posted in KTEN; each the median of three runs.
+struct ProgramFigures {
+  Run print, listing, pick, post;
+  double print_ratio = 0, listing_ratio = 0;  // against writing the job at disk speed
+};
+
+ProgramFigures invoicing_programs(const std::string& dir, const std::string& desk, long n) {
+  ProgramFigures p;
+  const std::string root = dir + "/company", snap = dir + "/snap.txt";
+  run_desk(desk, {"demo", "--data", root, "--date", "03/15/87", "--records", std::to_string(n)}, "", "");
+  constexpr int kRuns = 3;
+  std::vector<Run> print, listing, pick, post;
+  uint64_t print_bytes = 0, listing_bytes = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    // Company name and titles, service invoices (after the first run: the
+    // printed-before warning), all, no guide; then out.
+    std::string keys = std::string("{ENTER}{ENTER}S") + (i > 0 ? "{ENTER}" : "") +
+                       "AN{ENTER}{ESC}{ESC}{ESC}{ESC}{ESC}{ESC}{ESC}";
+    print.push_back(run_program(desk, root, "KTDC", keys, dir + "/ktdc", snap));
+    print_bytes = disk_bytes(dir + "/ktdc");
+    if (print_bytes < static_cast<uint64_t>(n) * 100) die("KTDC printed too little");
+    fs::remove_all(dir + "/ktdc");
+    listing.push_back(run_program(desk, root, "RCFC", "Y{ENTER}{ENTER}{ESC}{ESC}", dir + "/rcfc", snap));
+    listing_bytes = disk_bytes(dir + "/rcfc");
+    if (listing_bytes < static_cast<uint64_t>(n) * 100) die("RCFC listed too little");
+    fs::remove_all(dir + "/rcfc");
+    // 11 customers a page: PGDN until the last page and twice more.
+    std::string keys_pick = "{SEL}";
+    for (long k = 0; k < n / 11 + 2; ++k) keys_pick += "{PGDN}";
+    pick.push_back(run_program(desk, root, "KTEN", keys_pick + "{SNAP}{ESC}{ESC}{ESC}", dir + "/kten", snap));
+    if (read_text(snap).find(base36(n - 1, 6) + " - CUSTOMER " + base36(n - 1, 6)) == std::string::npos)
+      die("the pick list did not reach the last customer");
+    // Customer 000001, its defaults; two hours of LABOR-HR; INVOICE COMPLETE.
+    post.push_back(run_program(desk, root, "KTEN",
+                               "000001{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}SA{ENTER}LABOR-HR{ENTER}{ENTER}{ENTER}"
+                               "{ENTER}2{ENTER}{ENTER}{ENTER}{ENTER}{ESC}{ENTER}{ESC}{ESC}",
+                               dir + "/kten", snap));
+  }
+  p.print = median_run(print);
+  p.listing = median_run(listing);
+  p.pick = median_run(pick);
+  p.post = median_run(post);
+  p.print_ratio = p.print.secs / disk_write_median(dir, print_bytes);
+  p.listing_ratio = p.listing.secs / disk_write_median(dir, listing_bytes);
+  fs::remove_all(root);
+  return p;
+}
+
 void program_phases(const std::string& base, const std::string& desk) {
   std::vector<Run> loads, dumps, checks;
   std::vector<double> load_ratio, dump_ratio;
-  for (long n : {100000L, 1000000L}) {
+  std::vector<ProgramFigures> programs;
+  const std::vector<long> sizes{100000L, 1000000L};
+  auto per_record = [&](const Run& r, long n) -> Row {
+    return {"  per record (us), peak MB", {r.secs / static_cast<double>(n) * 1e6, r.peak_kb / 1024.0}, "-"};
+  };
+  for (long n : sizes) {
     std::string dir = base + "/prog" + std::to_string(n);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -896,21 +989,46 @@ void program_phases(const std::string& base, const std::string& desk) {
     uint64_t file = disk_bytes(dir + "/ARMST001.D01"), out = disk_bytes(dump_out);
     double lw = disk_write_seconds(dir, file), dw = disk_write_seconds(dir, out);
     rows.push_back({"desk data load " + tag, {load.secs}});
-    rows.push_back({"  per record (us), peak MB", {load.secs / n * 1e6, load.peak_kb / 1024.0}, "-"});
+    rows.push_back(per_record(load, n));
     rows.push_back({"desk data dump " + tag, {dump.secs}});
-    rows.push_back({"  per record (us), peak MB", {dump.secs / n * 1e6, dump.peak_kb / 1024.0}, "-"});
+    rows.push_back(per_record(dump, n));
     rows.push_back({"desk data check " + tag, {check.secs}});
-    rows.push_back({"  per record (us), peak MB", {check.secs / n * 1e6, check.peak_kb / 1024.0}, "-"});
+    rows.push_back(per_record(check, n));
     loads.push_back(load), dumps.push_back(dump), checks.push_back(check);
     load_ratio.push_back(load.secs / lw);
     dump_ratio.push_back(dump.secs / dw);
+    fs::remove(csv);
+    fs::remove(dump_out);
+    fs::remove(dir + "/ARMST001.D01");
+
+    ProgramFigures p = invoicing_programs(dir, desk, n);
+    rows.push_back({"KTDC print all invoices " + tag, {p.print.secs}});
+    rows.push_back(per_record(p.print, n));
+    rows.push_back({"RCFC listing " + tag, {p.listing.secs}});
+    rows.push_back(per_record(p.listing, n));
+    rows.push_back({"KTEN pick list to the end " + tag, {p.pick.secs}});
+    rows.push_back(per_record(p.pick, n));
+    rows.push_back({"KTEN one posting " + tag, {p.post.secs}});
+    rows.push_back(per_record(p.post, n));
+    programs.push_back(p);
     fs::remove_all(dir);
   }
+  auto growth = [&](const Run& small, const Run& large) {
+    return (large.secs / static_cast<double>(sizes[1])) / (small.secs / static_cast<double>(sizes[0]));
+  };
   goals.push_back({"data load 1M vs disk write", load_ratio[1], 3});
   goals.push_back({"data load peak memory 1M/100k", static_cast<double>(loads[1].peak_kb) / loads[0].peak_kb, 1.5});
   goals.push_back({"data dump 1M vs disk write", dump_ratio[1], 3});
-  goals.push_back({"data dump per record 1M/100k", (dumps[1].secs / 1e6) / (dumps[0].secs / 1e5), 1.3});
+  goals.push_back({"data dump per record 1M/100k", growth(dumps[0], dumps[1]), 1.3});
   goals.push_back({"data check peak memory 1M/100k", static_cast<double>(checks[1].peak_kb) / checks[0].peak_kb, 1.5});
+  goals.push_back({"print KTDC 1M vs disk write", programs[1].print_ratio, 3});
+  goals.push_back({"print RCFC 1M vs disk write", programs[1].listing_ratio, 3});
+  goals.push_back({"KTDC print per record 1M/100k", growth(programs[0].print, programs[1].print), 1.3});
+  goals.push_back({"RCFC listing per record 1M/100k", growth(programs[0].listing, programs[1].listing), 1.3});
+  goals.push_back({"pick list per record 1M/100k", growth(programs[0].pick, programs[1].pick), 1.3});
+  // A posting touches a few records whatever the company's size, so its
+  // time per record falls; its seconds (in the table) show it stays level.
+  goals.push_back({"KTEN posting per record 1M/100k", growth(programs[0].post, programs[1].post), 1.3});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "lib/chain/suite.h"
 #include "programs/desk/desk.h"
+#include "programs/desk/menu_table.h"
 #include "tools/data/data_command.h"
 #include "tools/demo/demo_command.h"
 
@@ -59,6 +60,39 @@ DataRoot::~DataRoot() {
 std::string DataRoot::file(const std::string& name) const { return path_ + "/" + name; }
 
 std::string DataRoot::print_dir() const { return path_ + "/PRINT"; }
+
+namespace {
+// Menu line number (1..36) of `title`; throws when no line has it.
+int menu_line(const std::string& title) {
+  chain::Registry registry;
+  programs::register_all(registry);
+  chain::ChainContext context;
+  programs::fill_menu_table(context, registry);
+  for (int n = 1; n < chain::kMenuEntries; ++n)
+    if (context.menu_titles[n].size() > 4 && context.menu_titles[n].substr(4) == title) return n;
+  throw std::runtime_error("no menu line " + title);
+}
+}  // namespace
+
+std::string menu_letter(const std::string& title) {
+  return std::string(1, programs::menu_letter(menu_line(title)));
+}
+
+std::string menu_function_key(const std::string& title) {
+  const int n = menu_line(title);
+  if (n > 9) throw std::runtime_error("menu line " + title + " has no function key");
+  return "{F" + std::to_string(n + 1) + "}";
+}
+
+std::vector<std::string> DataRoot::scratch_files(const std::string& dir) const {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.empty() ? path_ : file(dir))) {
+    const std::string n = e.path().filename().string();
+    if (n.find(".$$$") != std::string::npos) names.push_back(n);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // ---- runs ------------------------------------------------------------------------
 

@@ -42,6 +42,9 @@ class DataRoot {
   // <root>/COMPANY.D01).
   std::string file(const std::string& name) const;
   std::string print_dir() const;  // default --printer folder (<root>/PRINT)
+  // Names of the scratch files ("*.$$$", side files included) in `dir`
+  // under the root ("" = the root itself), sorted.
+  std::vector<std::string> scratch_files(const std::string& dir = "") const;
 
  private:
   explicit DataRoot(std::string path) : path_(std::move(path)) {}
@@ -78,6 +81,12 @@ std::vector<std::string> print_jobs(const std::string& printer_dir);
 // Throws std::runtime_error with the tool's message when the dump fails.
 std::string dump_csv(const DataRoot& root, const std::string& file, const std::string& layout);
 // A whole host file's bytes ("" when it does not exist).
+// The menu's key for the line titled `title` ("EMPLOYEE MASTER MAINTENANCE"):
+// its letter ("G"), and its function key ("{F8}"; lines 1-9 only, else
+// the test fails). Tests pick programs by title, not by a fixed letter.
+std::string menu_letter(const std::string& title);
+std::string menu_function_key(const std::string& title);
+
 std::string read_file(const std::string& host_path);
 void write_file(const std::string& host_path, const std::string& bytes);
 // Splits a snapshot file into its screens.

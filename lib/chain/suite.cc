@@ -15,6 +15,7 @@
 #include "lib/chain/program.h"
 #include "lib/chain/shipped_files.h"
 #include "lib/records/record_layer.h"
+#include "lib/records/terminal_files.h"
 #include "services/dos/drives.h"
 #include "services/dos/printer.h"
 #include "services/recfile/recfile.h"
@@ -44,6 +45,8 @@ int run(const RunOptions& options, const Registry& registry, const SuiteHooks& h
   }
   dos::Drives drives(env, options.data_root);
   install_shipped_files(drives, registry);
+  // Scratch files of terminals that were killed are of no use to anyone.
+  records::remove_leftover_terminal_files(env, options.data_root);
   const std::string printer_dir =
       options.printer_dir.empty() ? options.data_root + "/PRINT" : options.printer_dir;
   // One printer for the run; the dispatcher ends its job after each program.

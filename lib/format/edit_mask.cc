@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <stdexcept>
 
 namespace desk::format {
@@ -145,7 +146,22 @@ bool at(std::string_view mask, size_t i, std::string_view text) { return mask.su
 
 // True when a numeric body starts at i: "#", ".#", "$$", "**".
 bool numeric_body_at(std::string_view mask, size_t i) {
-  return at(mask, i, "#") || at(mask, i, ".#") || at(mask, i, "$$") || at(mask, i, "**");
+  if (i >= mask.size()) return false;
+  const char c = mask[i];
+  if (c == '#') return true;
+  const char next = i + 1 < mask.size() ? mask[i + 1] : '\0';
+  return (c == '.' && next == '#') || (c == '$' && next == '$') || (c == '*' && next == '*');
+}
+
+// Characters that may start a field ("_" escapes the next character): any
+// other character of a mask is printed as it stands.
+bool may_start_field(char c) {
+  switch (c) {
+    case '!': case '&': case '\\': case '#': case '.': case '$': case '*': case '+': case '_':
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Parses a numeric field starting at i; returns the index after it.
@@ -229,10 +245,11 @@ FieldKind field_at(std::string_view mask, size_t i, size_t* end, size_t* width, 
   throw std::invalid_argument(std::string("edit mask \"") + std::string(mask) + "\": " + what);
 }
 
-}  // namespace
-
-std::string format_using(std::string_view mask, const std::vector<MaskValue>& values) {
+// The values laid out by the mask; `values` are read in place (a list of
+// values is not copied).
+std::string lay_out(std::string_view mask, std::span<const MaskValue> values) {
   std::string out;
+  out.reserve(mask.size() + 16);
   size_t next_value = 0;
   bool any_field = false;
   size_t i = 0;
@@ -241,6 +258,14 @@ std::string format_using(std::string_view mask, const std::vector<MaskValue>& va
       if (next_value >= values.size()) break;
       if (!any_field) mismatch(mask, "values given to a mask without fields");
       i = 0;  // more values than fields: the mask starts again
+      continue;
+    }
+    if (!may_start_field(mask[i])) {
+      // A run of plain characters goes out in one piece.
+      size_t j = i + 1;
+      while (j < mask.size() && !may_start_field(mask[j])) ++j;
+      out.append(mask.substr(i, j - i));
+      i = j;
       continue;
     }
     if (mask[i] == '_' && i + 1 < mask.size()) {
@@ -288,8 +313,14 @@ std::string format_using(std::string_view mask, const std::vector<MaskValue>& va
   return out;
 }
 
+}  // namespace
+
+std::string format_using(std::string_view mask, const std::vector<MaskValue>& values) {
+  return lay_out(mask, values);
+}
+
 std::string format_using(std::string_view mask, std::initializer_list<MaskValue> values) {
-  return format_using(mask, std::vector<MaskValue>(values));
+  return lay_out(mask, std::span<const MaskValue>(values.begin(), values.size()));
 }
 
 std::string format_number(std::string_view mask, double x) { return format_using(mask, {MaskValue(x)}); }

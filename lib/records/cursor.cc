@@ -5,10 +5,12 @@
 // not trusted between steps: the program may have deleted the key the
 // cursor stands on (the position then lies between keys), or added a key
 // (the position moves to the new key, possibly far ahead or behind).
-// Re-finding by key is one index descent per step, and the set of returned
-// record numbers keeps a record that was re-keyed to a later key, or that
+// Re-finding by key is one index descent per step, and the bitmap of
+// returned record numbers keeps a record that was re-keyed to a later key, or that
 // shares its key with others, from coming twice.
 #include "lib/records/cursor.h"
+
+#include <algorithm>
 
 namespace desk::records {
 
@@ -34,7 +36,11 @@ bool Cursor::accept_current() {
     done_ = true;
     return false;
   }
-  returned_.insert(record_number_);
+  if (record_number_ >= 0) {
+    const size_t rn = static_cast<size_t>(record_number_);
+    if (rn >= returned_.size()) returned_.resize(std::max(rn + 1, returned_.size() * 2));
+    returned_[rn] = true;
+  }
   return true;
 }
 
@@ -48,7 +54,7 @@ bool Cursor::next() {
     found = file_.seek(key_);
   }
   while (found == Found::kFound || found == Found::kNearKey) {
-    if (returned_.count(file_.record_number()) == 0) return accept_current();
+    if (!returned(file_.record_number())) return accept_current();
     // Already returned: a record before this one under the same key, or
     // one moved forward to a key not yet reached.
     found = file_.next();

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "lib/records/file_handle.h"
 
@@ -65,7 +65,13 @@ class Cursor {
   bool done_ = false;
   std::string key_;
   int32_t record_number_ = 0;
-  std::unordered_set<int32_t> returned_;  // record numbers already returned
+  bool returned(int32_t rn) const {
+    return rn >= 0 && static_cast<size_t>(rn) < returned_.size() && returned_[static_cast<size_t>(rn)];
+  }
+  // A bit per record number: set once the record was returned. Record
+  // numbers are dense, so this stays small and every step costs the same
+  // however many records came before.
+  std::vector<bool> returned_;
 };
 
 }  // namespace desk::records

@@ -128,6 +128,9 @@ class FileHandle {
   // Removes the key the handle stands on (key() of record_number()).
   bool delete_current() { return delete_key(key_, record_number_); }
 
+  // The record layer the handle is bound to (throws when unbound).
+  RecordLayer& layer() const;
+
   // --- the file's blocks ---
   FileHeader header();
   // The 128-character control block (record 2 of a keyed file).
@@ -141,8 +144,6 @@ class FileHandle {
 
  private:
   void prepare(int key_length) const;
-
-  RecordLayer& layer() const;
 
   RecordLayer* layer_ = nullptr;
   int slot_ = 0;

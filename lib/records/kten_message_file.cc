@@ -3,9 +3,10 @@
 
 #include <unistd.h>
 
-#include <array>
-
 #include "lib/records/layouts/ar_layouts.h"
+#include "lib/records/terminal_files.h"
+#include "services/dos/drives.h"
+#include "services/dos/whole_file.h"
 #include "services/recfile/recfile.h"
 
 namespace desk::records {
@@ -45,9 +46,7 @@ constexpr int kKtenMessageCount = 21;
 
 }  // namespace
 
-std::string kten_message_file_name() {
-  return "KTEN8-" + std::to_string(static_cast<long>(::getpid())) + ".$$$";
-}
+std::string kten_message_file_name() { return terminal_file_name(kKtenMessageFileName); }
 
 std::vector<std::string> kten_messages() {
   std::vector<std::string> out(kKtenMessageCount, std::string(kKtenMessageRecordLength, ' '));
@@ -59,25 +58,15 @@ std::vector<std::string> kten_messages() {
   return out;
 }
 
-int write_kten_message_file(recfile::RecordFileService& rf, const std::string& name) {
-  int16_t st = 0;
-  rf.rf_create_direct(name, st);
-  if (st != 0) return st;
-  std::array<std::string, 2> names = {name, ""};
-  std::array<int16_t, 2> lengths = {kKtenMessageRecordLength, 0};
-  std::array<int16_t, 2> handles = {0, 0};
-  int16_t failed = 0;
-  rf.rf_open_all(names, lengths, handles, failed, st);
-  if (st != 0) return st;
-  const std::vector<std::string> messages = kten_messages();
-  int16_t write_status = 0;
-  for (size_t i = 0; i < messages.size() && write_status == 0; ++i) {
-    rf.rf_write_direct(handles[0], static_cast<int32_t>(i + 1), kKtenMessageRecordLength,
-                       messages[i], write_status);
-  }
-  std::array<int16_t, 1> to_close = {handles[0]};
-  rf.rf_close_all(to_close, failed, st);
-  return write_status != 0 ? write_status : st;
+int write_kten_message_file(dos::Drives& drives, const std::string& name) {
+  dos::DosPath path;
+  dos::IoStatus io = drives.resolve(name, &path);
+  // A direct file is its records one after another.
+  std::string content;
+  for (const std::string& m : kten_messages()) content += m;
+  if (io.ok()) io = dos::write_scratch_file(drives.env(), path.host, content);
+  if (io.ok()) return 0;
+  return io.code == dos::IoStatus::kNoSpace ? recfile::kFull : recfile::kIoError;
 }
 
 }  // namespace desk::records

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace desk::recfile { class RecordFileService; }
+namespace desk::dos { class Drives; }
 
 namespace desk::records {
 
@@ -21,8 +21,10 @@ std::string kten_message_file_name();
 // blank-filled to 140 characters; records without a role are blank.
 std::vector<std::string> kten_messages();
 
-// Writes the message file `name` afresh (an existing one is replaced).
-// Returns 0 or the record-file status of the failing step.
-int write_kten_message_file(recfile::RecordFileService& files, const std::string& name);
+// Writes the message file `name` (a DOS name) afresh in one piece under a
+// temporary name renamed over it, without a sync: it is this process's
+// scratch file, so a start of invoice entry makes no durable write. Returns
+// 0, or the record-file status of the failure (121 disk full, 122 other).
+int write_kten_message_file(dos::Drives& drives, const std::string& name);
 
 }  // namespace desk::records

@@ -1,23 +1,27 @@
 // The password prompt: up to a number of tries at a hidden field, the entry
-// upper-cased (a-z only) and compared with the stored password blank-filled
-// to its width. A blank stored password asks nothing.
+// upper-cased (a-z only), blank-filled to its width and handed to the
+// caller's check (the password store's, which keeps only hashes). Whether a
+// password is set at all is the caller's question: ask only when it is.
 //
-//   switch (ui::ask_password(ui(), stored_controller_password)) {
+//   auto accepts = [&](const std::string& typed) {
+//     return security::check_password(store, key, field, typed) != security::PasswordCheck::kRefused;
+//   };
+//   switch (ui::ask_password(ui(), accepts)) {
 //     case PasswordOutcome::kAccepted: break;
 //     case PasswordOutcome::kEscaped:  end_program();
 //     case PasswordOutcome::kDenied:   end_program();   // "ACCESS DENIED!" was shown
 //   }
 #pragma once
 
+#include <functional>
 #include <string>
-#include <string_view>
 
 namespace desk::ui {
 
 class Ui;
 
 enum class PasswordOutcome {
-  kAccepted,  // the right password (or none stored)
+  kAccepted,  // the check accepted an entry
   kEscaped,   // ESC at the prompt
   kDenied,    // every try was wrong; denied_message has been shown
 };
@@ -31,7 +35,10 @@ struct PasswordPrompt {
   std::string denied_message = "ACCESS DENIED!";                   // after the last wrong try
 };
 
-PasswordOutcome ask_password(Ui& ui, std::string_view stored_password,
+// ESC at the prompt escapes; another special key asks again without
+// counting a try. The typed text is cleared from the screen's entry text
+// and from the string handed to the check once it returns.
+PasswordOutcome ask_password(Ui& ui, const std::function<bool(const std::string& typed)>& accepts,
                              const PasswordPrompt& prompt = {});
 
 }  // namespace desk::ui

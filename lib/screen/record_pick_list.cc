@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "lib/records/file_handle.h"
+#include "lib/records/read_batches.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/ui.h"
 
@@ -97,6 +98,8 @@ std::optional<std::string> PageRing::pop() {
 
 PickPage fill_pick_page(PickSource& source, const RecordPickSpec& spec, const std::string& from,
                         const std::string& skip_slice) {
+  std::optional<records::ReadBatches> reads;
+  if (recfile::RecordFileService* service = source.service()) reads.emplace(*service);
   PickPage page;
   std::string key = from;
   int32_t rn = 0;
@@ -232,6 +235,8 @@ void SlotPickSource::set_key(const std::string& key) {
   layer_.context().key_texts[slot_] = key;
 }
 
+recfile::RecordFileService* SlotPickSource::service() { return &layer_.service(); }
+
 }  // namespace desk::ui
 
 // --- a file handle as source ---
@@ -255,5 +260,9 @@ std::string FilePickSource::read(int32_t rn) { return file_.read_at(rn); }
 void FilePickSource::set_key(const std::string& key) { (void)file_.find_exact(key); }
 
 int FilePickSource::key_length() const { return file_.key_length(); }
+
+recfile::RecordFileService* FilePickSource::service() {
+  return file_.is_open() ? &file_.layer().service() : nullptr;
+}
 
 }  // namespace desk::ui

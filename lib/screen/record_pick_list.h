@@ -26,6 +26,7 @@
 #include <vector>
 
 namespace desk::records { class RecordLayer; class FileHandle; }
+namespace desk::recfile { class RecordFileService; }
 
 namespace desk::ui {
 
@@ -46,6 +47,9 @@ class PickSource {
   // The chosen record's key is placed in the file's key buffer.
   virtual void set_key(const std::string& key) = 0;
   virtual int key_length() const = 0;
+  // The record-file service the finds and reads go to, so that a page is
+  // read in one read transaction (nullptr: each call on its own).
+  virtual recfile::RecordFileService* service() { return nullptr; }
 };
 
 // A file slot of the record layer as pick-list source (index number and key
@@ -57,6 +61,7 @@ class SlotPickSource : public PickSource {
   std::string read(int32_t rn) override;
   void set_key(const std::string& key) override;
   int key_length() const override { return key_length_; }
+  recfile::RecordFileService* service() override;
 
  private:
   records::RecordLayer& layer_;
@@ -72,6 +77,7 @@ class FilePickSource : public PickSource {
   std::string read(int32_t rn) override;
   void set_key(const std::string& key) override;
   int key_length() const override;
+  recfile::RecordFileService* service() override;
 
  private:
   records::FileHandle& file_;
@@ -140,7 +146,8 @@ struct PickPage {
 };
 
 // Fills a page from the first key at or after `from`, skipping rows whose
-// key slice equals `skip_slice` (the last row of the page before).
+// key slice equals `skip_slice` (the last row of the page before), in one
+// read transaction.
 PickPage fill_pick_page(PickSource& source, const RecordPickSpec& spec, const std::string& from,
                         const std::string& skip_slice);
 

@@ -28,6 +28,8 @@ inline constexpr std::string_view kPasswordMarker = "********";
 inline constexpr size_t kPasswordFieldWidth = 8;
 // The credentials file's name in the data root.
 inline constexpr std::string_view kCredentialsFileName = "PASSWORD.DAT";
+// Empty file beside it whose lock serialises changes between terminals.
+inline constexpr std::string_view kCredentialsLockName = "PASSWORD.LCK";
 
 enum class PasswordRole { kController, kOperator };
 

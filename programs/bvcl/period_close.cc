@@ -13,6 +13,7 @@
 #include "lib/records/layouts/ap_layouts.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/posting_group.h"
+#include "lib/records/terminal_files.h"
 #include "programs/bvcl/new_location.h"
 #include "programs/bvcl/register_report.h"
 #include "programs/bvcl/transfer_records.h"
@@ -68,7 +69,7 @@ class PeriodClose {
     new_master_ = rl::ap_file_name(plan.new_path, "APMST", next_, cc);
     new_transactions_ = rl::ap_file_name(plan.new_path, "APTRN", next_, cc);
     new_auto_ = rl::ap_file_name(plan.new_path, "APAUTO", cc);
-    work_ = plan.new_path + std::string(rl::kApWorkFileName);
+    work_ = plan.new_path + rl::terminal_file_name(rl::kApWorkFileName);
   }
 
   CloseResult run();
@@ -337,6 +338,8 @@ CloseResult PeriodClose::run() {
     return fail("UNABLE TO CREATE " + new_master_);
   if (!create(new_transactions_, transaction_title, blocks_for(transactions, kTransactionBytesPerRecord)))
     return fail("UNABLE TO CREATE " + new_transactions_);
+  if (const std::string host = host_of(drives_, work_); !host.empty())
+    rl::remove_leftover_terminal_files(drives_.env(), host.find('/') == std::string::npos ? "." : host.substr(0, host.find_last_of('/')));
   remove_with_side_files(drives_, work_);
   if (!create(work_, "WORK FILE", blocks_for(distributions, kWorkBytesPerRecord)))
     return fail("UNABLE TO CREATE WORK FILE ");

@@ -29,7 +29,7 @@ std::vector<std::string> kten_messages() { return records::kten_messages(); }
 
 void write_kten_message_file(chain::Session& session) {
   const std::string name = records::kten_message_file_name();
-  check(static_cast<int16_t>(records::write_kten_message_file(session.files, name)), "WRITE");
+  check(static_cast<int16_t>(records::write_kten_message_file(session.drives, name)), "WRITE");
 }
 
 void prepare_kten(chain::Session& session, int entry) {

@@ -11,7 +11,9 @@ struct KnownProgram {
   std::vector<chain::MenuEntry> lines;
 };
 
-// The suite's programs, with the titles the menu gives them.
+// The suite's programs, with the titles the menu gives them, in the menu's
+// order: module by module (receivables, payables, payroll, fixed assets,
+// general ledger), the backup last.
 const std::vector<KnownProgram>& known_programs() {
   static const std::vector<KnownProgram> table = {
       {"KTEN8.OVL",
@@ -58,8 +60,19 @@ void fill_menu_table(chain::ChainContext& c, const chain::Registry& registry) {
     c.menu_keys[i] = 0;
     c.menu_variants[i].clear();
   }
-  int n = 0;
+  // Known programs in the table's order, then any other registered program
+  // in the order it was registered.
+  std::vector<const chain::ProgramInfo*> ordered;
+  for (const KnownProgram& k : known_programs())
+    for (const chain::ProgramInfo* p : registry.programs())
+      if (p->file_name == k.file) ordered.push_back(p);
   for (const chain::ProgramInfo* p : registry.programs()) {
+    bool known = false;
+    for (const KnownProgram& k : known_programs()) known = known || k.file == p->file_name;
+    if (!known) ordered.push_back(p);
+  }
+  int n = 0;
+  for (const chain::ProgramInfo* p : ordered) {
     if (p->file_name == chain::kMenuProgram) continue;
     for (const chain::MenuEntry& line : menu_lines(*p)) {
       if (n + 1 >= chain::kMenuEntries) return;  // 36 lines at most

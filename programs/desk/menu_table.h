@@ -21,7 +21,8 @@ char menu_letter(int n);
 
 // Fills menu_files, menu_titles ("letter - title"), menu_keys and
 // menu_variants of entries 1..36 with every registered program but the menu
-// itself, in registration order; entry 0 (the pending queue) is emptied.
+// itself, the suite's programs in the menu's order (by module) and any other
+// in registration order after them; entry 0 (the pending queue) is emptied.
 // Lines 1-9 get the function keys F2-F10 (F1 is help); later lines none (0).
 void fill_menu_table(chain::ChainContext& context, const chain::Registry& registry);
 

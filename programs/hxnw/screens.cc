@@ -4,6 +4,7 @@
 #include "lib/format/text.h"
 #include "lib/records/errors.h"
 #include "lib/records/layouts/fa_layouts.h"
+#include "lib/screen/password_prompt.h"
 #include "lib/screen/ui.h"
 #include "lib/security/password_field.h"
 #include "programs/hxnw/hxnw.h"
@@ -135,17 +136,12 @@ Hxnw::Step Hxnw::step_password() {
   const security::PasswordKey key{company_, "FA", security::PasswordRole::kController};
   if (!security::password_field_set(stored_.controller_field) || context().access_level == "C")
     return Step::kMainQuestion;
-  for (int attempt = 1; attempt <= 3; ++attempt) {
-    std::string typed(8, ' ');
-    screen().screen_entry(kPasswordPrompt, ui().key, typed);
-    if (ui().key_result().special()) return Step::kLeave;
-    security::PasswordCheck check =
-        security::check_password(*passwords_, key, stored_.controller_field, normalise_password(typed));
-    typed.assign(typed.size(), ' ');
-    if (check != security::PasswordCheck::kRefused) return Step::kMainQuestion;
-    ui().show_message_and_wait(attempt < 3 ? "PLEASE ENTER CONTROLLER PASSWORD" : "ACCESS DENIED!");
-  }
-  return Step::kLeave;
+  auto accepts = [&](const std::string& typed) {
+    return security::check_password(*passwords_, key, stored_.controller_field, normalise_password(typed)) !=
+           security::PasswordCheck::kRefused;
+  };
+  const ui::PasswordOutcome outcome = ui::ask_password(ui(), accepts, {.screen_string = kPasswordPrompt});
+  return outcome == ui::PasswordOutcome::kAccepted ? Step::kMainQuestion : Step::kLeave;
 }
 
 // Main question: Y starts a pass with fresh copies of every value.

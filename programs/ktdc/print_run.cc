@@ -10,6 +10,7 @@
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/layouts/sitif_layouts.h"
+#include "lib/records/read_batches.h"
 #include "programs/ktdc/print_format.h"
 
 namespace desk::ktdc {
@@ -45,6 +46,8 @@ bool is_credit(InvoiceKind kind, const std::vector<std::string>& lines) {
 int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& terms,
                    const InvoiceRange& range, report::PrintJob& out) {
   InvoicePrinter printer(form, out);
+  // The run reads in batches of read transactions; nothing waits for input.
+  records::ReadBatches reads(files.invoices.layer());
   records::Cursor walk(files.invoices, range.all ? records::KeyRange::all()
                                                  : records::KeyRange::from_key(range.begin));
   const bool product = form.kind == InvoiceKind::kProduct;
@@ -54,6 +57,7 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
   bool have = walk.next();
   std::string record = have ? walk.record() : std::string();
   auto step = [&] {
+    reads.step();
     have = walk.next();
     record = have ? walk.record() : std::string();
   };

@@ -70,7 +70,7 @@ void Kten::ensure_message_file() {
   int16_t rc = 0;
   screen().file_exists(name, rc);
   if (rc == 0) return;
-  const int st = rl::write_kten_message_file(session().files, name);
+  const int st = rl::write_kten_message_file(session().drives, name);
   if (st != 0) throw ui::RuntimeError(st, "WRITE " + name);
 }
 

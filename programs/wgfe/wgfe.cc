@@ -6,6 +6,7 @@
 
 #include "lib/payroll/text_file.h"
 #include "lib/records/layout.h"
+#include "lib/records/terminal_files.h"
 #include "lib/records/layouts/pr_layouts.h"
 #include "services/dos/drives.h"
 
@@ -56,11 +57,11 @@ void Wgfe::open_files() {
 
 void Wgfe::dialogue() {
   dos::Drives& drives = session().drives;
-  if (!payroll::write_text_file(drives, std::string(payroll::kScreenTextFile),
+  if (!payroll::write_text_file(drives, rl::terminal_file_name(payroll::kScreenTextFile),
                                 payroll::screen_text_file(screen_texts())) ||
-      !payroll::write_text_file(drives, std::string(payroll::kHandoffFile),
+      !payroll::write_text_file(drives, rl::terminal_file_name(payroll::kHandoffFile),
                                 payroll::handoff_text(handoff_))) {
-    payroll::delete_text_file(drives, std::string(payroll::kScreenTextFile));
+    payroll::delete_text_file(drives, rl::terminal_file_name(payroll::kScreenTextFile));
     ui().show_message_and_wait("CANNOT WRITE THE EMPLOYEE MAINTENANCE FILES SCR.$$$ AND SCR1.$$$");
     return;
   }

@@ -9,6 +9,7 @@
 #include "lib/payroll/text_file.h"
 #include "lib/records/company_file.h"
 #include "lib/records/layout.h"
+#include "lib/records/terminal_files.h"
 #include "lib/screen/record_pick_list.h"
 #include "services/dos/drives.h"
 #include "services/screen/screen_service.h"
@@ -58,14 +59,14 @@ Wgmr::Wgmr() : Program("WGMR", "V4.22") {}
 bool Wgmr::read_handoff() {
   dos::Drives& drives = session().drives;
   std::string text;
-  if (!payroll::read_text_file(drives, std::string(payroll::kHandoffFile), &text)) return false;
-  payroll::delete_text_file(drives, std::string(payroll::kHandoffFile));
+  if (!payroll::read_text_file(drives, rl::terminal_file_name(payroll::kHandoffFile), &text)) return false;
+  payroll::delete_text_file(drives, rl::terminal_file_name(payroll::kHandoffFile));
   std::string error;
   if (!payroll::parse_handoff(text, &handoff_, &error)) {
     ui().show_message_and_wait(error);
     return false;
   }
-  payroll::read_text_file(drives, std::string(payroll::kScreenTextFile), &screen_texts_);
+  payroll::read_text_file(drives, rl::terminal_file_name(payroll::kScreenTextFile), &screen_texts_);
   table_ = PositionTable(handoff_.boundaries);
   std::string pr = handoff_.pr_record;
   pr.resize(rl::kCompanyRecordLength, ' ');
@@ -243,7 +244,7 @@ Wgmr::Step Wgmr::step_next() {
 void Wgmr::closing_steps() {
   // The employee count is kept in each add's own group; nothing is left
   // to write here.
-  payroll::delete_text_file(session().drives, std::string(payroll::kScreenTextFile));
+  payroll::delete_text_file(session().drives, rl::terminal_file_name(payroll::kScreenTextFile));
 }
 
 // --- small screen pieces ---

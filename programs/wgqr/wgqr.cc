@@ -15,6 +15,7 @@
 #include "lib/records/layout.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/record_layer.h"
+#include "lib/records/terminal_files.h"
 #include "programs/wgqr/deposits.h"
 #include "programs/wgqr/state_report.h"
 #include "programs/wgqr/tax_records.h"
@@ -104,8 +105,8 @@ void Wgqr::remove_work_file() {
     work_ = nullptr;
   }
   int16_t rc = 0;
-  screen().file_exists(std::string(kWorkFileName), rc);
-  if (rc == 0) screen().file_delete(std::string(kWorkFileName), rc);
+  screen().file_exists(rl::terminal_file_name(kWorkFileName), rc);
+  if (rc == 0) screen().file_delete(rl::terminal_file_name(kWorkFileName), rc);
 }
 
 void Wgqr::build_work_file() {
@@ -113,11 +114,11 @@ void Wgqr::build_work_file() {
   // A work file left by an earlier run goes first.
   remove_work_file();
   int16_t st = 0;
-  records().service().rf_create(std::string(kWorkFileName), std::string(kWorkFileTitle), 128,
+  records().service().rf_create(rl::terminal_file_name(kWorkFileName), std::string(kWorkFileTitle), 128,
                                 work_file_blocks(employee_count_), std::string(kWorkFileTitle), st);
   if (st == recfile::kFull) work_file_full();
   ui().check_status(st);
-  work_ = &files_.open_more({.stem = std::string(kWorkFileName), .naming = chain::Naming::kByName,
+  work_ = &files_.open_more({.stem = rl::terminal_file_name(kWorkFileName), .naming = chain::Naming::kByName,
                              .title = std::string(kWorkFileTitle), .record_length = kWorkDataLength,
                              .key_length = kWorkKeyLength});
   // Every employee in alternate-key order, one record per tax code.

@@ -30,9 +30,13 @@ enum PageKind : uint8_t {
   kPageInternal = 3,  // index internal node
   kPageRecords = 4,   // record slots
   kPageFree = 5,      // on the free list
+  kPageLeafPacked = 6,      // index leaf, format 2 (node_format.h)
+  kPageInternalPacked = 7,  // index internal node, format 2
+  kPageSlotted = 8,         // record page, format 2 (record_page.h)
 };
 
-// Index node: 16-byte head then entries.
+// Index node (format 1; format 2 packs the entries, see node_format.h):
+// 16-byte head then entries.
 //   0 kind, 1 index number (1-5), 2-3 entry count, 4-7 next leaf (leaf) ,
 //   8-11 previous leaf (leaf), 12-15 0.
 // Entry: 26-byte key, 8-byte duplicate sequence (big-endian so entries
@@ -45,13 +49,15 @@ inline constexpr uint32_t kCompositeBytes = 34;  // key + sequence
 inline constexpr uint32_t kEntryBytes = 38;
 inline constexpr uint32_t kNodeCapacity = (kPageBody - kNodeHead) / kEntryBytes;  // 107
 
-// Record page: 16-byte head (0 kind, 1 slots used, rest 0) then 15 slots of
-// 256 bytes: 1 length byte and 255 characters.
+// Record page (format 1; format 2 pages are slotted, see record_page.h):
+// 16-byte head (0 kind, 1 slots used, rest 0) then 15 slots of 256 bytes:
+// 1 length byte and 255 characters.
 inline constexpr uint32_t kRecHead = 16;
 inline constexpr uint32_t kSlotBytes = 256;
 inline constexpr uint32_t kSlotsPerPage = 15;
 // Record numbers: 1 header block, 2 control block, then
-// 3 + (page - 1) * 15 + slot for data records.
+// 3 + (page - 1) * K + slot for data records, K = 15 in format 1 and
+// kSlottedPerPage (256) in format 2.
 inline constexpr int32_t kFirstDataRecord = 3;
 
 // Free page: 0 kind, 4-7 next free page (0 = end).
@@ -77,7 +83,14 @@ inline constexpr int kText = 102;        // 103-124 description, 22 characters
 inline constexpr int kTextWidth = 22;
 inline constexpr int kChecksum = 124;    // 125-128 of bytes 1-124
 }  // namespace hdr
-inline constexpr uint16_t kFormatVersion = 1;
+// Format version (bytes 23-24). 1: fixed record slots and index entries;
+// 2: slotted record pages and packed index nodes. A file keeps the format
+// it was made with; new files get the newest. Word 1 (bytes 7-8), which
+// the programs see, stays 1 in both.
+inline constexpr uint16_t kFormatFixed = 1;
+inline constexpr uint16_t kFormatPacked = 2;
+inline constexpr uint16_t kFormatVersion = kFormatPacked;  // for new files
+inline constexpr uint16_t kHeaderWord1 = 1;
 
 // File id: a random nonzero 64-bit number written into page 0 when the file
 // is made and never changed; the write-ahead file carries it in its head so

@@ -1,9 +1,12 @@
-// Keyed-file operations: header block, records, B+tree indexes, positions.
+// Keyed-file operations: header block, B+tree indexes, positions (records
+// are in keyed_records.cc).
 //
 // Index entries are (26-byte key, 8-byte big-endian sequence, 4-byte
-// record number). The sequence is taken from the header's counter at each
-// add, so equal keys sort in the order they were added and every entry is
-// unique. Leaves are chained both ways for scans. Deleting never rebalances:
+// record number), as node_format.h stores them in either format. The
+// sequence is taken from the header's counter at each add, so equal keys
+// sort in the order they were added and every entry is unique. A node that
+// overflows is split in two (three when a much wider entry arrives; see
+// node_plan). Leaves are chained both ways for scans. Deleting never rebalances:
 // an emptied node is unlinked and freed, a root with one child is replaced by
 // the child; this keeps every path the same length and every node non-empty.
 #include "services/recfile/keyed_file.h"
@@ -12,34 +15,25 @@
 #include <chrono>
 #include <random>
 
+#include "services/recfile/node_format.h"
+#include "services/recfile/record_page.h"
+
 namespace desk::recfile {
 namespace {
 
 inline uint8_t kind_of(const char* p) { return static_cast<uint8_t>(p[0]); }
 inline uint16_t count_of(const char* p) { return get16(p + 2); }
-inline void set_count(char* p, uint16_t n) { put16(p + 2, n); }
 inline uint32_t next_of(const char* p) { return get32(p + 4); }
 inline uint32_t prev_of(const char* p) { return get32(p + 8); }
-inline char* entry(char* p, int i) { return p + kNodeHead + i * kEntryBytes; }
-inline const char* entry(const char* p, int i) { return p + kNodeHead + i * kEntryBytes; }
 inline int cmp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
 
 constexpr int kMaxDepth = 24;
 constexpr uint64_t kKeyCharge = 30;
-constexpr uint64_t kRecordOverhead = 2;
+constexpr uint64_t kRecordOverhead = kRecordOverheadBytes;
 
 // First i in [lo, n) with entry i > comp (after_equal) or >= comp.
 int bound(const char* node, int lo, int n, const char* comp, bool after_equal) {
-  int hi = n;
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    int c = cmp(entry(node, mid), comp);
-    if (c < 0 || (after_equal && c == 0))
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo;
+  return node_bound(node, lo, n, comp, after_equal);
 }
 
 // Child slot of an internal node for comp: the last i with sep_i <= comp
@@ -50,12 +44,17 @@ int child_slot(const char* node, const char* comp) {
   return i - 1;
 }
 
+// A leaf holding valid entries (kind, widths and count within the page).
+bool leaf_ok(const char* p) { return node_is_leaf(p) && node_shape_ok(p); }
+
 // Random and nonzero (0 means "no id").
 uint64_t fresh_file_id() { return fresh_random(); }
 
 uint16_t clip16(uint64_t v, uint64_t limit) { return static_cast<uint16_t>(std::min(v, limit)); }
 
 }  // namespace
+
+uint32_t FileHeader::per_page() const { return packed() ? kSlottedPerPage : kSlotsPerPage; }
 
 uint64_t FileHeader::total_keys() const {
   uint64_t t = 0;
@@ -66,7 +65,7 @@ uint64_t FileHeader::total_keys() const {
 void encode_header(const FileHeader& h, char* b) {
   std::memcpy(b + hdr::kSignature, kSignatureText, 6);
   std::memset(b + hdr::kWords, 0, 14);
-  put16(b + hdr::kWords, kFormatVersion);
+  put16(b + hdr::kWords, kHeaderWord1);
   uint64_t in_use = h.blocks_in_use();
   uint16_t w_use, w_cap;
   if (h.capacity <= 32767) {
@@ -81,7 +80,7 @@ void encode_header(const FileHeader& h, char* b) {
   put16(b + hdr::kWords + 4, clip16(h.records, 32767));
   put16(b + hdr::kWords + 6, clip16(h.total_keys(), 32767));
   put16(b + hdr::kWordCapacity, w_cap);
-  put16(b + hdr::kVersion, kFormatVersion);
+  put16(b + hdr::kVersion, h.version);
   put16(b + hdr::kRecordLength, h.record_length);
   put32(b + hdr::kCapacity, h.capacity);
   put64(b + hdr::kUsedBytes, h.used_bytes);
@@ -104,7 +103,8 @@ std::string decode_header(const char* b, uint64_t file_bytes, FileHeader* h) {
   if (std::memcmp(b, kSignatureText, 6) != 0) return "block 1 lacks the signature";
   if (get32(b + hdr::kChecksum) != static_cast<uint32_t>(hash64(b, hdr::kChecksum, 0x68647200ULL)))
     return "header checksum is wrong";
-  if (get16(b + hdr::kVersion) != kFormatVersion) return "unknown format version";
+  h->version = get16(b + hdr::kVersion);
+  if (h->version != kFormatFixed && h->version != kFormatPacked) return "unknown format version";
   h->record_length = get16(b + hdr::kRecordLength);
   h->capacity = get32(b + hdr::kCapacity);
   h->used_bytes = get64(b + hdr::kUsedBytes);
@@ -123,15 +123,17 @@ std::string decode_header(const char* b, uint64_t file_bytes, FileHeader* h) {
   if (h->free_head >= h->page_count || h->record_page >= h->page_count) return "impossible page pointer";
   for (uint32_t r : h->roots)
     if (r >= h->page_count) return "impossible index root";
-  if (uint64_t{h->records} > uint64_t{h->page_count} * kSlotsPerPage) return "impossible record count";
+  if (uint64_t{h->records} > uint64_t{h->page_count} * h->per_page()) return "impossible record count";
   if (h->next_seq == 0 || h->next_seq < h->total_keys()) return "impossible key sequence";
   if (h->used_bytes < 2 * kBlock) return "impossible usage";
   return "";
 }
 
-std::string new_keyed_file_page(const std::string& text, uint32_t capacity_blocks, const std::string& title) {
+std::string new_keyed_file_page(const std::string& text, uint32_t capacity_blocks, const std::string& title,
+                                uint16_t version) {
   std::string page(kPageSize, '\0');
   FileHeader h;
+  h.version = version;
   h.capacity = capacity_blocks;
   h.used_bytes = 2 * kBlock;
   h.text = text;
@@ -223,10 +225,8 @@ const char* KeyedFile::node(uint32_t pno, int ix, int16_t* st) {
     message_ = store_.error();
     return nullptr;
   }
-  uint8_t k = kind_of(p);
-  int n = count_of(p);
-  if ((k != kPageLeaf && k != kPageInternal) || static_cast<uint8_t>(p[1]) != ix || n < 1 ||
-      n > static_cast<int>(kNodeCapacity)) {
+  if (!node_shape_ok(p) || node_is_packed(p) != h_.packed() || static_cast<uint8_t>(p[1]) != ix ||
+      count_of(p) < 1) {
     *st = damaged("page " + std::to_string(pno) + " is not a node of index " + std::to_string(ix));
     return nullptr;
   }
@@ -261,12 +261,12 @@ int16_t KeyedFile::seek(int ix, const char* comp, bool after_equal, Pos* pos) {
     if (depth > kMaxDepth) return damaged("index " + std::to_string(ix) + " is too deep");
     const char* p = node(pno, ix, &st);
     if (!p) return st;
-    if (kind_of(p) == kPageLeaf) {
+    if (node_is_leaf(p)) {
       pos->leaf = pno;
       pos->slot = bound(p, 0, count_of(p), comp, after_equal);
       return normalize(pos);
     }
-    pno = get32(entry(p, child_slot(p, comp)) + kCompositeBytes);
+    pno = node_ref(p, child_slot(p, comp));
   }
 }
 
@@ -287,7 +287,7 @@ int16_t KeyedFile::step_back(Pos* pos) {
   if (prev >= h_.page_count) return damaged("leaf chain points outside the file");
   const char* q = store_.page(prev, &st);
   if (!q) return st;
-  if (kind_of(q) != kPageLeaf || count_of(q) < 1 || count_of(q) > kNodeCapacity)
+  if (!leaf_ok(q) || count_of(q) < 1)
     return damaged("leaf chain is broken");
   pos->leaf = prev;
   pos->slot = count_of(q) - 1;
@@ -305,12 +305,13 @@ int16_t KeyedFile::entry_at(const Pos& pos, std::string* key, uint64_t* seq, int
   int16_t st = 0;
   const char* p = store_.page(pos.leaf, &st);
   if (!p) return st;
-  if (kind_of(p) != kPageLeaf || count_of(p) > kNodeCapacity) return damaged("leaf chain is broken");
+  if (!leaf_ok(p)) return damaged("leaf chain is broken");
   if (pos.slot >= count_of(p)) return kEndForward;
-  const char* e = entry(p, pos.slot);
+  char e[kCompositeBytes];
+  node_comp(p, pos.slot, e);
   if (key) key->assign(e, kKeyWidthBytes);
   if (seq) *seq = get_be64(e + kKeyWidthBytes);
-  if (rn) *rn = static_cast<int32_t>(get32(e + kCompositeBytes));
+  if (rn) *rn = static_cast<int32_t>(node_ref(p, pos.slot));
   if (comp) std::memcpy(comp, e, kCompositeBytes);
   return 0;
 }
@@ -410,16 +411,25 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
 // next step.
 void KeyedFile::prefetch_next(const Pos& pos) {
   const char* leaf = store_.peek(pos.leaf);
-  if (!leaf || pos.slot + 1 >= count_of(leaf) || count_of(leaf) > kNodeCapacity) return;
-  int32_t rn = static_cast<int32_t>(get32(entry(leaf, pos.slot + 1) + kCompositeBytes));
+  if (!leaf || pos.slot + 1 >= count_of(leaf) || !leaf_ok(leaf)) return;
+  int32_t rn = static_cast<int32_t>(node_ref(leaf, pos.slot + 1));
   if (rn < kFirstDataRecord) return;
   uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
-  uint64_t pno = rel / kSlotsPerPage + 1;
+  uint64_t pno = rel / h_.per_page() + 1;
   if (pno >= h_.page_count) return;
   const char* p = store_.peek(static_cast<uint32_t>(pno));
   if (!p) return;
-  const char* slot = p + kRecHead + (rel % kSlotsPerPage) * kSlotBytes;
-  for (uint32_t off = 0; off < kSlotBytes; off += 64) __builtin_prefetch(slot + off);
+  const char* slot;
+  uint32_t bytes = kSlotBytes;
+  if (kind_of(p) == kPageSlotted) {
+    Slot sl;
+    if (!slotted_slot(p, static_cast<int>(rel % kSlottedPerPage), &sl) || sl.state != kSlotRecord) return;
+    slot = p + sl.off;
+    bytes = static_cast<uint32_t>(sl.size);
+  } else {
+    slot = p + kRecHead + (rel % kSlotsPerPage) * kSlotBytes;
+  }
+  for (uint32_t off = 0; off < bytes; off += 64) __builtin_prefetch(slot + off);
 }
 
 int16_t KeyedFile::alloc_page(uint32_t* pno, char** data) {
@@ -459,15 +469,14 @@ int16_t KeyedFile::free_page(uint32_t pno) {
 int16_t KeyedFile::insert(int ix, const char* ent) {
   int16_t st = 0;
   ++version_;
+  bool packed = h_.packed();
   uint32_t root = h_.roots[ix - 1];
   if (root == 0) {
     uint32_t pno;
     char* p;
     if ((st = alloc_page(&pno, &p)) != 0) return st;
-    p[0] = static_cast<char>(kPageLeaf);
     p[1] = static_cast<char>(ix);
-    set_count(p, 1);
-    std::memcpy(entry(p, 0), ent, kEntryBytes);
+    node_pack(p, packed, true, ent, 1);
     h_.roots[ix - 1] = pno;
     return 0;
   }
@@ -477,71 +486,82 @@ int16_t KeyedFile::insert(int ix, const char* ent) {
     if (depth > kMaxDepth) return damaged("index " + std::to_string(ix) + " is too deep");
     const char* p = node(pno, ix, &st);
     if (!p) return st;
-    if (kind_of(p) == kPageLeaf) break;
+    if (node_is_leaf(p)) break;
     int i = child_slot(p, ent);
     path.emplace_back(pno, i);
-    pno = get32(entry(p, i) + kCompositeBytes);
+    pno = node_ref(p, i);
   }
-  char cur[kEntryBytes];
-  std::memcpy(cur, ent, kEntryBytes);
+  // Entries waiting to go into node pno at pos: the new entry, or the
+  // separators of the one or two nodes a split below added.
+  char fresh[2 * kEntryBytes];
+  int nfresh = 1;
+  std::memcpy(fresh, ent, kEntryBytes);
   int pos = -1;
-  static thread_local char tmp[(kNodeCapacity + 1) * kEntryBytes];
+  static thread_local std::vector<char> all;
   for (;;) {
     char* p = node_w(pno, &st);
     if (!p) return st;
     int n = count_of(p);
-    bool leaf = kind_of(p) == kPageLeaf;
-    if (pos < 0) pos = bound(p, 0, n, cur, false);
-    if (n < static_cast<int>(kNodeCapacity)) {
-      std::memmove(entry(p, pos + 1), entry(p, pos), (n - pos) * kEntryBytes);
-      std::memcpy(entry(p, pos), cur, kEntryBytes);
-      set_count(p, static_cast<uint16_t>(n + 1));
+    bool leaf = node_is_leaf(p);
+    if (pos < 0) pos = bound(p, 0, n, fresh, false);
+    if (nfresh == 1 && node_try_insert(p, pos, fresh)) return 0;
+    // The node's entries in order with the fresh ones, laid out again in
+    // this node (wider entries) or shared out over two or three.
+    int total = n + nfresh;
+    all.resize(static_cast<size_t>(total) * kEntryBytes);
+    char* t = all.data();
+    node_unpack(p, t);
+    std::memmove(t + (pos + nfresh) * kEntryBytes, t + pos * kEntryBytes, (n - pos) * kEntryBytes);
+    std::memcpy(t + pos * kEntryBytes, fresh, nfresh * kEntryBytes);
+    if (node_fits(packed, t, total)) {
+      node_pack(p, packed, leaf, t, total);
       return 0;
     }
-    // Split: all n + 1 entries in order, then share them out. Appending at
-    // the right edge (sequential adds) leaves the left node full.
-    std::memcpy(tmp, entry(p, 0), pos * kEntryBytes);
-    std::memcpy(tmp + pos * kEntryBytes, cur, kEntryBytes);
-    std::memcpy(tmp + (pos + 1) * kEntryBytes, entry(p, pos), (n - pos) * kEntryBytes);
+    // Appending at the right edge (sequential adds) leaves the left node full.
     bool right_edge = pos == n && (!leaf || next_of(p) == 0);
-    int m = right_edge ? n : (n + 1) / 2;
-    uint32_t rpno;
-    char* r;
-    if ((st = alloc_page(&rpno, &r)) != 0) return st;
-    r[0] = p[0];
-    r[1] = p[1];
-    set_count(r, static_cast<uint16_t>(n + 1 - m));
-    std::memcpy(entry(r, 0), tmp + m * kEntryBytes, (n + 1 - m) * kEntryBytes);
-    set_count(p, static_cast<uint16_t>(m));
-    std::memcpy(entry(p, 0), tmp, m * kEntryBytes);
+    int starts[4];
+    int pieces = node_plan(packed, t, total, right_edge ? n : total / 2, pos, nfresh, starts);
+    if (pieces == 0) return damaged("index " + std::to_string(ix) + " cannot hold its keys");
+    starts[pieces] = total;
+    uint32_t pages[3] = {pno, 0, 0};
+    char* data[3] = {p, nullptr, nullptr};
+    for (int j = 1; j < pieces; ++j) {
+      if ((st = alloc_page(&pages[j], &data[j])) != 0) return st;
+      data[j][1] = static_cast<char>(ix);
+    }
     if (leaf) {
-      uint32_t next = next_of(p);
-      put32(r + 4, next);
-      put32(r + 8, pno);
-      put32(p + 4, rpno);
+      uint32_t prev = prev_of(p), next = next_of(p);
+      for (int j = 0; j < pieces; ++j) {
+        put32(data[j] + 4, j + 1 < pieces ? pages[j + 1] : next);
+        put32(data[j] + 8, j > 0 ? pages[j - 1] : prev);
+      }
       if (next != 0) {
         char* q = node_w(next, &st);
         if (!q) return st;
-        put32(q + 8, rpno);
+        put32(q + 8, pages[pieces - 1]);
       }
     }
-    char sep[kEntryBytes];
-    std::memcpy(sep, entry(r, 0), kCompositeBytes);
-    put32(sep + kCompositeBytes, rpno);
+    for (int j = 0; j < pieces; ++j)
+      node_pack(data[j], packed, leaf, t + starts[j] * kEntryBytes, starts[j + 1] - starts[j]);
+    nfresh = pieces - 1;
+    for (int j = 1; j < pieces; ++j) {
+      char* sep = fresh + (j - 1) * kEntryBytes;
+      std::memcpy(sep, t + starts[j] * kEntryBytes, kCompositeBytes);
+      put32(sep + kCompositeBytes, pages[j]);
+    }
     if (path.empty()) {
+      char top[3 * kEntryBytes];
+      std::memcpy(top, t, kCompositeBytes);
+      put32(top + kCompositeBytes, pno);
+      std::memcpy(top + kEntryBytes, fresh, nfresh * kEntryBytes);
       uint32_t nr;
       char* q;
       if ((st = alloc_page(&nr, &q)) != 0) return st;
-      q[0] = static_cast<char>(kPageInternal);
       q[1] = static_cast<char>(ix);
-      set_count(q, 2);
-      std::memcpy(entry(q, 0), tmp, kCompositeBytes);
-      put32(entry(q, 0) + kCompositeBytes, pno);
-      std::memcpy(entry(q, 1), sep, kEntryBytes);
+      node_pack(q, packed, false, top, pieces);
       h_.roots[ix - 1] = nr;
       return 0;
     }
-    std::memcpy(cur, sep, kEntryBytes);
     pno = path.back().first;
     pos = path.back().second + 1;
     path.pop_back();
@@ -558,18 +578,19 @@ int16_t KeyedFile::erase(int ix, const char* comp) {
     if (depth > kMaxDepth) return damaged("index " + std::to_string(ix) + " is too deep");
     const char* p = node(pno, ix, &st);
     if (!p) return st;
-    if (kind_of(p) == kPageLeaf) break;
+    if (node_is_leaf(p)) break;
     int i = child_slot(p, comp);
     path.emplace_back(pno, i);
-    pno = get32(entry(p, i) + kCompositeBytes);
+    pno = node_ref(p, i);
   }
   char* p = node_w(pno, &st);
   if (!p) return st;
   int n = count_of(p);
   int pos = bound(p, 0, n, comp, false);
-  if (pos >= n || cmp(entry(p, pos), comp) != 0) return damaged("index " + std::to_string(ix) + " lost a key");
-  std::memmove(entry(p, pos), entry(p, pos + 1), (n - pos - 1) * kEntryBytes);
-  set_count(p, static_cast<uint16_t>(n - 1));
+  char got[kCompositeBytes];
+  if (pos < n) node_comp(p, pos, got);
+  if (pos >= n || cmp(got, comp) != 0) return damaged("index " + std::to_string(ix) + " lost a key");
+  node_remove(p, pos);
   if (n - 1 > 0) return 0;
   // The leaf is empty: unlink it, then remove it from its parents.
   uint32_t next = next_of(p), prev = prev_of(p);
@@ -590,8 +611,7 @@ int16_t KeyedFile::erase(int ix, const char* comp) {
     char* q = node_w(ppno, &st);
     if (!q) return st;
     int m = count_of(q);
-    std::memmove(entry(q, i), entry(q, i + 1), (m - i - 1) * kEntryBytes);
-    set_count(q, static_cast<uint16_t>(m - 1));
+    node_remove(q, i);
     if (m - 1 > 0) break;
     if ((st = free_page(ppno)) != 0) return st;
     if (path.empty()) {
@@ -608,31 +628,11 @@ int16_t KeyedFile::erase(int ix, const char* comp) {
     uint32_t r = h_.roots[ix - 1];
     const char* q = node(r, ix, &st);
     if (!q) return st;
-    if (kind_of(q) != kPageInternal || count_of(q) != 1) break;
-    uint32_t child = get32(entry(q, 0) + kCompositeBytes);
+    if (node_is_leaf(q) || count_of(q) != 1) break;
+    uint32_t child = node_ref(q, 0);
     if ((st = free_page(r)) != 0) return st;
     h_.roots[ix - 1] = child;
   }
-  return 0;
-}
-
-int16_t KeyedFile::record_slot(int32_t rn, bool write, char** slot) {
-  if (rn < kFirstDataRecord) return kNoRecord;
-  uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
-  uint64_t pno = rel / kSlotsPerPage + 1;
-  int s = static_cast<int>(rel % kSlotsPerPage);
-  if (pno >= h_.page_count) return kNoRecord;
-  int16_t st = 0;
-  char* p = write ? store_.page_for_write(static_cast<uint32_t>(pno), &st)
-                  : store_.page(static_cast<uint32_t>(pno), &st);
-  if (!p) {
-    message_ = store_.error();
-    return st;
-  }
-  if (kind_of(p) != kPageRecords) return kNoRecord;
-  if (static_cast<uint8_t>(p[1]) > kSlotsPerPage) return damaged("record page " + std::to_string(pno) + " is wrong");
-  if (s >= static_cast<uint8_t>(p[1])) return kNoRecord;
-  *slot = p + kRecHead + s * kSlotBytes;
   return 0;
 }
 
@@ -647,8 +647,7 @@ int16_t KeyedFile::set_cursor_on(int ix, const char* comp, int32_t rn) {
 
 int16_t KeyedFile::add_key(int ix, const std::string& key, int32_t rn) {
   if (!index_ok(ix)) return kBadArgument;
-  char* slot;
-  int16_t st = record_slot(rn, false, &slot);
+  int16_t st = record_find(rn);
   if (st != 0) return st;
   if ((h_.used_bytes + kKeyCharge + kBlock - 1) / kBlock > h_.capacity) return kFull;
   char ent[kEntryBytes];
@@ -667,30 +666,8 @@ int16_t KeyedFile::add_record(int ix, const std::string& key, const std::string&
   if (!index_ok(ix) || rec.size() > kMaxRecordLength) return kBadArgument;
   uint64_t need = h_.used_bytes + rec.size() + kRecordOverhead + kKeyCharge;
   if ((need + kBlock - 1) / kBlock > h_.capacity) return kFull;
-  int16_t st = 0;
-  uint32_t pno = h_.record_page;
-  char* p = nullptr;
-  if (pno != 0) {
-    p = store_.page_for_write(pno, &st);
-    if (!p) {
-      message_ = store_.error();
-      return st;
-    }
-    if (kind_of(p) != kPageRecords || static_cast<uint8_t>(p[1]) > kSlotsPerPage)
-      return damaged("record page " + std::to_string(pno) + " is wrong");
-    if (static_cast<uint8_t>(p[1]) == kSlotsPerPage) p = nullptr;
-  }
-  if (!p) {
-    if ((st = alloc_page(&pno, &p)) != 0) return st;
-    p[0] = static_cast<char>(kPageRecords);
-    h_.record_page = pno;
-  }
-  int s = static_cast<uint8_t>(p[1]);
-  char* slot = p + kRecHead + s * kSlotBytes;
-  slot[0] = static_cast<char>(rec.size());
-  std::memcpy(slot + 1, rec.data(), rec.size());
-  p[1] = static_cast<char>(s + 1);
-  rn = static_cast<int32_t>(kFirstDataRecord + (pno - 1) * kSlotsPerPage + s);
+  int16_t st = record_new(rec, &rn);
+  if (st != 0) return st;
   ++h_.records;
   h_.used_bytes += rec.size() + kRecordOverhead;
   char ent[kEntryBytes];
@@ -743,24 +720,17 @@ int16_t KeyedFile::read(int32_t rn, std::string& rec) {
     return 0;
   }
   if (rn == kControlRecord) return read_control(rec);
-  char* slot;
-  int16_t st = record_slot(rn, false, &slot);
-  if (st != 0) return st;
-  rec.assign(slot + 1, static_cast<uint8_t>(slot[0]));
-  return 0;
+  return record_get(rn, rec);
 }
 
 int16_t KeyedFile::write(int32_t rn, const std::string& rec) {
   if (rn == kHeaderRecord) return kBadArgument;
   if (rn == kControlRecord) return write_control(rec);
   if (rec.size() > kMaxRecordLength) return kBadArgument;
-  char* slot;
-  int16_t st = record_slot(rn, true, &slot);
+  int old = 0;
+  int16_t st = record_put(rn, rec, &old);
   if (st != 0) return st;
-  uint8_t old = static_cast<uint8_t>(slot[0]);
-  slot[0] = static_cast<char>(rec.size());
-  std::memcpy(slot + 1, rec.data(), rec.size());
-  if (rec.size() != old) {
+  if (rec.size() != static_cast<size_t>(old)) {
     h_.used_bytes = h_.used_bytes + rec.size() - old;
     put_header();
   }
@@ -843,16 +813,22 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
       continue;
     }
     int n = count_of(p);
-    if ((kind_of(p) != kPageLeaf && kind_of(p) != kPageInternal) || static_cast<uint8_t>(p[1]) != ix || n < 1 ||
-        n > static_cast<int>(kNodeCapacity)) {
+    if (!node_shape_ok(p) || static_cast<uint8_t>(p[1]) != ix || n < 1) {
       fault("page " + std::to_string(it.pno) + " is not a valid node");
+      continue;
+    }
+    if (node_is_packed(p) != h_.packed()) {
+      fault("page " + std::to_string(it.pno) + " has the node layout of another format");
       continue;
     }
     if (it.depth > kMaxDepth) {
       fault("tree too deep");
       continue;
     }
-    bool leaf = kind_of(p) == kPageLeaf;
+    bool leaf = node_is_leaf(p);
+    std::vector<char> comps(static_cast<size_t>(n) * kCompositeBytes);
+    for (int i = 0; i < n; ++i) node_comp(p, i, comps.data() + i * kCompositeBytes);
+    auto entry = [&](const char*, int i) { return comps.data() + i * kCompositeBytes; };
     for (int i = 0; i < n; ++i) {
       const char* e = entry(p, i);
       // An internal node's entry 0 key is never compared (it may lag
@@ -873,9 +849,8 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
       leaves.push_back(it.pno);
       keys += n;
       for (int i = 0; i < n; ++i) {
-        int32_t rn = static_cast<int32_t>(get32(entry(p, i) + kCompositeBytes));
-        char* slot;
-        if (record_slot(rn, false, &slot) != 0)
+        int32_t rn = static_cast<int32_t>(node_ref(p, i));
+        if (record_find(rn) != 0)
           fault("key on page " + std::to_string(it.pno) + " points to missing record " + std::to_string(rn));
       }
     } else {
@@ -883,7 +858,7 @@ void KeyedFile::check_tree(int ix, CheckReport& report, std::vector<uint8_t>& ow
       for (int i = n - 1; i >= 0; --i) {
         std::string lo = i == 0 ? it.lo : std::string(entry(p, i), kCompositeBytes);
         std::string hi = i + 1 < n ? std::string(entry(p, i + 1), kCompositeBytes) : it.hi;
-        stack.push_back({get32(entry(p, i) + kCompositeBytes), it.depth + 1, lo, hi});
+        stack.push_back({node_ref(p, i), it.depth + 1, lo, hi});
       }
     }
   }
@@ -908,7 +883,8 @@ void KeyedFile::check(CheckReport& report, size_t cache_bytes) {
   uint64_t census = 0;
   // Record pages first, so index checks can find records.
   for (uint32_t pno = 1; pno < h_.page_count; ++pno) {
-    if (pno % 1024 == 0) store_.trim(check_budget_);
+    // Forwards read other record pages: keep within budget at every page.
+    store_.trim(check_budget_);
     int16_t st = 0;
     const char* p = store_.page(pno, &st);
     if (p) census ^= page_mark(pno, page_lsn(p));
@@ -917,17 +893,9 @@ void KeyedFile::check(CheckReport& report, size_t cache_bytes) {
       owner[pno] = kOwnedFree;  // reported once
       continue;
     }
-    if (kind_of(p) == kPageRecords) {
+    if (kind_of(p) == kPageRecords || kind_of(p) == kPageSlotted) {
       owner[pno] = kOwnedRecords;
-      int n = static_cast<uint8_t>(p[1]);
-      if (n > static_cast<int>(kSlotsPerPage) || n == 0) {
-        report.faults.push_back("record page " + std::to_string(pno) + " has a wrong slot count");
-        continue;
-      }
-      if (n < static_cast<int>(kSlotsPerPage) && pno != h_.record_page)
-        report.faults.push_back("record page " + std::to_string(pno) + " is partly filled but not current");
-      records += n;
-      for (int s = 0; s < n; ++s) used += static_cast<uint8_t>(p[kRecHead + s * kSlotBytes]) + kRecordOverhead;
+      check_record_page(pno, p, report, &records, &used);
     }
   }
   {

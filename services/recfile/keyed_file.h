@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "services/recfile/disk_format.h"
+#include "services/recfile/record_page.h"
 #include "services/recfile/recfile.h"
 #include "services/recfile/store.h"
 
 namespace desk::recfile {
 
+// Used bytes per record: its length + this (see "Blocks" in recfile.h).
+inline constexpr uint64_t kRecordOverheadBytes = 2;
+
 struct FileHeader {
+  uint16_t version = kFormatVersion;  // page formats (kFormatFixed or kFormatPacked)
   uint16_t record_length = 0;
   uint32_t capacity = 0;  // blocks
   uint64_t used_bytes = 0;
@@ -27,6 +32,9 @@ struct FileHeader {
   std::string text;  // description, up to 22 characters
 
   uint64_t blocks_in_use() const { return (used_bytes + kBlock - 1) / kBlock; }
+  bool packed() const { return version >= kFormatPacked; }
+  // Record numbers per record page.
+  uint32_t per_page() const;
   uint64_t total_keys() const;
 };
 
@@ -35,9 +43,11 @@ void encode_header(const FileHeader& h, char* block);
 // Reads and validates the header block; "" or the fault found.
 std::string decode_header(const char* block, uint64_t file_bytes, FileHeader* h);
 
-// A fresh keyed file's page 0 (sealed): header and control block.
+// A fresh keyed file's page 0 (sealed): header and control block. Files
+// are made in the newest format; tests and the fuzz target also make
+// format 1 files this way.
 std::string new_keyed_file_page(const std::string& text, uint32_t capacity_blocks,
-                                const std::string& title);
+                                const std::string& title, uint16_t version = kFormatVersion);
 
 class KeyedFile {
  public:
@@ -103,7 +113,17 @@ class KeyedFile {
   int16_t erase(int ix, const char* comp);
   int16_t alloc_page(uint32_t* pno, char** data);
   int16_t free_page(uint32_t pno);
-  int16_t record_slot(int32_t rn, bool write, char** slot);
+  // Records (keyed_records.cc), in either format's record pages.
+  int16_t record_find(int32_t rn);  // 0 when rn is a record
+  int16_t record_get(int32_t rn, std::string& rec);
+  int16_t record_put(int32_t rn, const std::string& rec, int* old_length);
+  int16_t record_new(const std::string& rec, int32_t* rn);
+  int16_t record_slot(int32_t rn, bool write, char** slot);  // format 1
+  int16_t slot_at(int32_t rn, bool write, char** page, int* slot, Slot* sl);  // format 2
+  int16_t moved_body(int32_t home, int32_t at, bool write, char** page, int* slot, Slot* sl);
+  int16_t place_moved_in(int32_t home, const std::string& rec, int32_t* at);
+  int16_t record_page_for(int size, uint32_t* pno, char** page, int* slot);
+  void check_record_page(uint32_t pno, const char* p, CheckReport& report, uint64_t* records, uint64_t* used);
   void put_header();
   int16_t set_cursor_on(int ix, const char* comp, int32_t rn);
   bool index_ok(int ix) const { return ix >= 1 && ix <= kMaxIndexes; }

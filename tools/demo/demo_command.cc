@@ -13,12 +13,17 @@
 #include "tools/data/field_text.h"
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
+#include "tools/demo/large_demo.h"
 
 namespace desk::tools {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: desk demo [--data DIR] [--company CC] [--date MM/DD/YY] [--force]";
+    "usage: desk demo [--data DIR] [--company CC] [--date MM/DD/YY] [--force] [--records N]";
+
+// The most records --records makes per file: six-digit invoice numbers
+// hold a quarter of them as invoices.
+constexpr long kMostRecords = 3000000;
 
 bool company_code_ok(const std::string& code) {
   return code.size() == 2 && std::isalnum(static_cast<unsigned char>(code[0])) &&
@@ -45,13 +50,16 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
   bool force = false;
   int run_day = today_day();
   std::string company = demo::kDemoCompany;
+  long records = 0;  // --records: 0 = the demo's own few
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       out << kUsage << '\n'
           << "Creates the demo company 01 in the data root (default ./data); --force\n"
              "replaces one that is there. Its invoices are dated on the day it is made\n"
-             "(or the --date given): run the suite with that date to see current work.\n";
+             "(or the --date given): run the suite with that date to see current work.\n"
+             "--records N makes its customer, service invoice and automatic transaction\n"
+             "files afresh with N records each (a large company to time the programs on).\n";
       return 0;
     } else if ((a == "--date" && i + 1 < args.size()) || a.rfind("--date=", 0) == 0) {
       const std::string text = a == "--date" ? args[++i] : a.substr(7);
@@ -61,6 +69,16 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
         return 1;
       }
       run_day = *day;
+    } else if (a == "--records" && i + 1 < args.size()) {
+      const std::string& text = args[++i];
+      const bool digits = !text.empty() && text.size() <= 7 &&
+                          text.find_first_not_of("0123456789") == std::string::npos;
+      records = digits ? std::stol(text) : 0;
+      if (records < 1 || records > kMostRecords) {
+        err << "desk demo: --records needs a number from 1 to " << kMostRecords << ", not \"" << text
+            << "\"\n";
+        return 1;
+      }
     } else if (a == "--force") {
       force = true;
     } else if (a == "--data" && i + 1 < args.size()) {
@@ -103,6 +121,10 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
   // Another company gets its header only: its modules are installed from
   // the menu.
   const bool header_only = company != demo::kDemoCompany;
+  if (header_only && records > 0) {
+    err << "desk demo: --records makes the demo company " << demo::kDemoCompany << " only\n";
+    return 1;
+  }
   records::set_standard_money_form(ctx);
   ctx.run_day = static_cast<uint16_t>(run_day);
   ctx.run_date = day_to_date_text(ctx.run_day);
@@ -119,6 +141,10 @@ int run_demo_command(const std::vector<std::string>& args, std::ostream& out, st
         if (header_only && std::string(step.module) != "company") continue;
         module = step.module;
         step.run(demo);
+      }
+      if (records > 0) {
+        module = "large company";
+        demo::large_company(demo, records);
       }
       layer.close_all_files();
     } catch (const std::exception& e) {

@@ -76,28 +76,37 @@ TEST(ChoiceField, RefusedAnswerNamesEachAnswerOnce) {
 }
 
 TEST(PasswordPrompt, TriesUpperCaseAndTheOutcomes) {
+  // The check sees the entry upper-cased and blank-filled to the width.
+  std::vector<std::string> seen;
+  auto secret = [&seen](const std::string& typed) {
+    seen.push_back(typed);
+    return typed == "SECRET  ";
+  };
   struct Case {
-    std::string stored;
     std::string keys;
     PasswordOutcome outcome;
+    size_t checks;  // entries handed to the check
     const char* why;
   } cases[] = {
-      {"SECRET", "secret{ENTER}", PasswordOutcome::kAccepted, "typed in lower case"},
-      {"SECRET", "WRONG{ENTER}{ENTER}SECRET{ENTER}", PasswordOutcome::kAccepted, "second try"},
-      {"SECRET", "A{ENTER}{ENTER}B{ENTER}{ENTER}C{ENTER}{ENTER}", PasswordOutcome::kDenied,
-       "three wrong tries"},
-      {"SECRET", "{ESC}", PasswordOutcome::kEscaped, "ESC at the prompt"},
-      {"        ", "", PasswordOutcome::kAccepted, "a blank password asks nothing"},
+      {"secret{ENTER}", PasswordOutcome::kAccepted, 1, "typed in lower case"},
+      {"WRONG{ENTER}{ENTER}SECRET{ENTER}", PasswordOutcome::kAccepted, 2, "second try"},
+      {"A{ENTER}{ENTER}B{ENTER}{ENTER}C{ENTER}{ENTER}", PasswordOutcome::kDenied, 3, "three wrong tries"},
+      {"{ESC}", PasswordOutcome::kEscaped, 0, "ESC at the prompt"},
+      {"{F2}{F2}A{ENTER}{ENTER}B{ENTER}{ENTER}SECRET{ENTER}", PasswordOutcome::kAccepted, 3,
+       "other special keys count no try"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
+    seen.clear();
     Rig rig(c.keys + "{SNAP}");
-    EXPECT_EQ(ask_password(rig.ui, c.stored), c.outcome);
+    EXPECT_EQ(ask_password(rig.ui, secret), c.outcome);
+    EXPECT_EQ(seen.size(), c.checks);
     EXPECT_TRUE(rig.ui.entry_text.empty()) << "the typed password is not kept";
   }
+  EXPECT_EQ(seen.back(), "SECRET  ");
   // The screens: the entry is hidden, the messages as given.
   Rig rig("WRONG{SNAP}{ENTER}{SNAP}{ENTER}X{ENTER}{ENTER}Y{ENTER}{SNAP}{ENTER}");
-  EXPECT_EQ(ask_password(rig.ui, "SECRET"), PasswordOutcome::kDenied);
+  EXPECT_EQ(ask_password(rig.ui, secret), PasswordOutcome::kDenied);
   ASSERT_GE(rig.snaps.size(), 3u);
   EXPECT_NE(rig.snaps[0].find("ENTER PASSWORD:"), std::string::npos);
   EXPECT_EQ(rig.snaps[0].find("WRONG"), std::string::npos) << "not echoed";

@@ -3,7 +3,12 @@
 #include "lib/security/password_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "services/dos/env.h"
 #include "services/dos/fault_env.h"
 #include "services/dos/mem_env.h"
 
@@ -143,6 +148,33 @@ TEST(PasswordStoreFaults, APowerLossLeavesTheOldOrTheNewPassword) {
       break;
     }
   }
+}
+
+// Two terminals changing passwords at the same time: each change reads,
+// hashes and rewrites the whole file, so without the lock between them one
+// terminal's change would be lost.
+TEST(PasswordStoreTerminals, ChangesAtOnceAreAllKept) {
+  std::string dir = (std::filesystem::temp_directory_path() / "pwstore-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  constexpr int kRounds = 6;
+  auto change = [&](const PasswordKey& key, const char* stem) {
+    PasswordStore store(*dos::posix_env(), dir);
+    for (int i = 0; i < kRounds; ++i) store.set(key, stem + std::to_string(i));
+  };
+  pid_t child = ::fork();
+  if (child == 0) {
+    change(kGlController, "LEDGER");
+    ::_exit(0);
+  }
+  change(kFaController, "ASSETS");
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  PasswordStore store(*dos::posix_env(), dir);
+  const std::string last = std::to_string(kRounds - 1);
+  EXPECT_TRUE(store.matches(kFaController, "ASSETS" + last));
+  EXPECT_TRUE(store.matches(kGlController, "LEDGER" + last));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

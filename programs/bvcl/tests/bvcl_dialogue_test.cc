@@ -116,7 +116,7 @@ TEST(BvclDialogue, CurrentLocationTypedAnotherWayIsTheSamePlace) {
   EXPECT_EQ(rows_of(testkit::dump_csv(root, "COMPANY.D01", "ap_system"))[0].substr(0, 20), "AP,C:\\PAY2\\,1,N,,0.0");
   EXPECT_TRUE(fs::exists(root.file("PAY2/APTRN002.D01")));
   EXPECT_EQ(testkit::read_file(root.file("PAY2/APAUTO.D01")), autos);
-  EXPECT_FALSE(fs::exists(root.file("PAY2/SCR.$$$")));
+  EXPECT_EQ(root.scratch_files("PAY2"), std::vector<std::string>{});
 }
 
 // The paper prompt's key field starts empty, not with the answer of the

@@ -130,7 +130,7 @@ TEST(BvclRun, DetailRegisterAndTransferFileAsWorkedByHand) {
       transfer_record("100000", "CASH", -4800) + transfer_record("450000", "DISCOUNTS", -200);
   EXPECT_TRUE(testkit::read_file(root.file("APGLT.D01")) == expected_transfer);
   EXPECT_FALSE(fs::exists(root.file("APGLT002.N01")));
-  EXPECT_FALSE(fs::exists(root.file("SCR.$$$")));
+  EXPECT_EQ(root.scratch_files(), std::vector<std::string>{});
 
   // The period is closed: counter 254 -> 1, flag N, totals 0, the date and
   // the generation.

@@ -1,6 +1,8 @@
 // The menu program through key scripts: company and date entry, the menu
 // table it fills, the list it shows, and KTEN's hand-off.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "lib/records/kten_message_file.h"
 
@@ -165,6 +167,22 @@ TEST(Menu, EscAtTheListEndsTheSuite) {
   write_company_file(root, "01");
   testkit::RunResult run = testkit::run(root, "{ENTER}{ENTER}{ESC}", {"--date", "03/15/86"});
   EXPECT_EQ(run.exit_status, 0) << run.err;
+}
+
+TEST(Menu, ScratchFilesOfEndedTerminalsGoAtStart) {
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  write_company_file(root, "01");
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string dead = std::to_string(child);
+  const std::string own = records::kten_message_file_name();  // this process: alive
+  for (const std::string& n : {"KTEN8-" + dead + ".$$$", "SCR-" + dead + ".$$$", own})
+    testkit::write_file(root.file(n), "x");
+  testkit::RunResult run = testkit::run(root, "{ESC}", {"--date", "03/15/86"});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(root.scratch_files(), std::vector<std::string>{own});
 }
 
 TEST(Menu, OnlyEscAtTheListEndsTheSuite) {

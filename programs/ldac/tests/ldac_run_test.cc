@@ -202,14 +202,15 @@ TEST(LdacRun, AccountPickList) {
 
 TEST(LdacRun, NextProgramKeysAtTheFirstQuestion) {
   // The next-program key offers the list (ESC there: the question again);
-  // a function key starts the program of its menu line (F10: line I).
+  // a function key starts the program of its menu line.
   testkit::DataRoot root = testkit::DataRoot::demo();
-  testkit::RunResult r = testkit::run(root, "{NEXT}{SNAP}{ESC}{SNAP}{F10}{SNAP}{ESC}{ESC}", kArgs);
+  testkit::RunResult r = testkit::run(
+      root, "{NEXT}{SNAP}{ESC}{SNAP}" + testkit::menu_function_key("PAYROLL REGISTER") + "{SNAP}{ESC}{ESC}", kArgs);
   ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
   EXPECT_TRUE(on_screen(r, 0, "SELECT NEXT PROGRAM")) << r.snapshots[0];
   EXPECT_TRUE(on_screen(r, 1, "PRINT CONTROL REPORT (Y/N):")) << r.snapshots[1];
   EXPECT_FALSE(on_screen(r, 1, "SELECT NEXT PROGRAM")) << r.snapshots[1];
-  EXPECT_TRUE(on_screen(r, 2, "PAYROLL TRANSACTION FILE LIST")) << r.snapshots[2];
+  EXPECT_TRUE(on_screen(r, 2, "PAYROLL REGISTER")) << r.snapshots[2];
 }
 
 TEST(LdacRun, CompanyWithoutTheLedgerIsRefused) {

@@ -65,9 +65,11 @@ TEST(WghsRun, EscapeAtThePaperPromptEndsTheProgram) {
 
 TEST(WghsRun, NextProgramKeysAtThePaperPrompt) {
   // The next-program key offers the list (ESC there: the paper prompt
-  // again, nothing printed); F9 starts the program of menu line H.
+  // again, nothing printed); a function key starts the program of its
+  // menu line.
   testkit::DataRoot root = testkit::DataRoot::demo();
-  testkit::RunResult r = testkit::run(root, "{NEXT}{SNAP}{ESC}{SNAP}{F9}{SNAP}{ESC}{ESC}", args());
+  testkit::RunResult r = testkit::run(
+      root, "{NEXT}{SNAP}{ESC}{SNAP}" + testkit::menu_function_key("PAYROLL TAX REPORTS") + "{SNAP}{ESC}{ESC}", args());
   ASSERT_GE(r.snapshots.size(), 3u) << r.err;
   EXPECT_NE(r.snapshots[0].find("SELECT NEXT PROGRAM"), std::string::npos) << r.snapshots[0];
   EXPECT_EQ(r.row(1, 7), "SET PAPER AT TOP OF FORM - PRESS 'ENTER'") << r.snapshots[1];

@@ -155,7 +155,7 @@ TEST(WgmrCommands, TheLastEmployeeIsHandedToTheNextProgram) {
   // G700 handled; the next-program key at the department; employee
   // maintenance chosen again from the list (F).
   testkit::RunResult r = testkit::run(
-      root, select("02", "G700") + "{ENTER}" + rest_of_employee() + "{NEXT}{SNAP}F{SNAP}{ESC}" + leave(), wgmr_args());
+      root, select("02", "G700") + "{ENTER}" + rest_of_employee() + "{NEXT}{SNAP}" + testkit::menu_letter("EMPLOYEE MASTER MAINTENANCE") + "{SNAP}{ESC}" + leave(), wgmr_args());
   ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
   ASSERT_GE(r.snapshots.size(), 2u);
   EXPECT_TRUE(shows(r.snapshots[0], "SELECT NEXT PROGRAM")) << r.snapshots[0];

@@ -21,8 +21,8 @@ TEST(WgmrHandoff, FrontEndChainsToWgmrWhichCleansUpAtItsEnd) {
   // WGMR's selection is on the screen after the chain.
   EXPECT_NE(r.snapshots[0].find("WGMR V4.22"), std::string::npos) << r.snapshots[0];
   EXPECT_NE(r.snapshots[0].find("DEPARTMENT..:"), std::string::npos);
-  EXPECT_FALSE(fs::exists(root.file("SCR.$$$"))) << "read and deleted at the start";
-  EXPECT_FALSE(fs::exists(root.file("SCR1.$$$"))) << "deleted at the end";
+  // SCR.$$$ read and deleted at the start, SCR1.$$$ deleted at the end.
+  EXPECT_EQ(root.scratch_files(), std::vector<std::string>{});
   EXPECT_EQ(r.exit_status, 0) << r.err;
 }
 

@@ -16,8 +16,8 @@ TEST(WgmrMenu, AddThroughSixScreensFindInTheListChangeThePayType) {
   quarter[0] = year[0] = "960";
   year[10] = "115.20";   // federal withholding
   const std::string keys =
-      // The menu: company and date as preset, then F, employee maintenance.
-      "{ENTER}{ENTER}{SNAP}F" +
+      // The menu: company and date as preset, then employee maintenance.
+      "{ENTER}{ENTER}{SNAP}" + testkit::menu_letter("EMPLOYEE MASTER MAINTENANCE") +
       // A new employee in department 03, salaried, through all six screens.
       select("03", "T080") + "{ENTER}" + new_screen_1("TURNER, TINA", "444-55-6666") + new_screen_2("S") +
       new_screen_3() + "{ENTER}" + typed(period) + "{ENTER}" + typed(quarter) + "{ENTER}" + typed(year) +
@@ -31,7 +31,7 @@ TEST(WgmrMenu, AddThroughSixScreensFindInTheListChangeThePayType) {
   testkit::RunResult r = testkit::run(root, keys, {"--date", "06/30/86"});
   ASSERT_EQ(r.exit_status, 0) << r.err << r.final_screen();
   ASSERT_GE(r.snapshots.size(), 3u);
-  EXPECT_TRUE(shows(r.snapshots[0], "F - EMPLOYEE MASTER MAINTENANCE")) << r.snapshots[0];
+  EXPECT_TRUE(shows(r.snapshots[0], testkit::menu_letter("EMPLOYEE MASTER MAINTENANCE") + " - EMPLOYEE MASTER MAINTENANCE")) << r.snapshots[0];
   EXPECT_TRUE(shows(r.snapshots[1], "< SELECT EMPLOYEE >")) << r.snapshots[1];
   EXPECT_TRUE(shows(r.snapshots[1], "T080 - TURNER, TINA")) << r.snapshots[1];
   EXPECT_TRUE(shows(r.snapshots[1], "S070 - SCOTT, BRIAN")) << r.snapshots[1];

@@ -210,7 +210,7 @@ III MONTH 3 TOTAL.........[III]      $3,600.00      04/15/86           $700.00
   ASSERT_EQ(ytd.size(), qtd.size());
   EXPECT_EQ(ytd[4], "                             941 WORKSHEET (Y-T-D)");
   for (size_t i = 6; i < 25; ++i) EXPECT_EQ(ytd[i], qtd[i]) << i;
-  EXPECT_FALSE(std::filesystem::exists(root.file("SCR.$$$")));
+  EXPECT_EQ(root.scratch_files(), std::vector<std::string>{});
 }
 
 TEST(WgqrRun, StateWageReportForTwoCodes) {
@@ -391,7 +391,7 @@ TEST(WgqrRun, FutaReportIsAProgramOfItsOwn) {
   EXPECT_NE(r.snapshots[0].find("CANNOT LOCATE REQUESTED PROGRAM - RETURNING TO MENU PROGRAM"),
             std::string::npos);
   EXPECT_NE(r.snapshots[1].find("MAIN MENU"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(root.file("SCR.$$$")));
+  EXPECT_EQ(root.scratch_files(), std::vector<std::string>{});
 }
 
 TEST(WgqrRun, WorkFileOutOfSpaceEndsTheProgram) {
@@ -410,7 +410,7 @@ TEST(WgqrRun, WorkFileOutOfSpaceEndsTheProgram) {
   ASSERT_GE(r.snapshots.size(), 2u);
   EXPECT_NE(r.snapshots[0].find("** OUT OF DISK SPACE WHILE CREATING WORK FILE **"), std::string::npos);
   EXPECT_NE(r.snapshots[1].find("MAIN MENU"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(root.file("SCR.$$$")));
+  EXPECT_EQ(root.scratch_files(), std::vector<std::string>{});
 }
 
 TEST(WorkFile, SizedForFourCodesAnEmployee) {

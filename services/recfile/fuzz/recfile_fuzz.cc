@@ -1,7 +1,8 @@
 // Fuzz target: opens arbitrary bytes as a keyed file and walks it. The
 // input is either the whole file, or patches (3-byte offset, 1 byte) over a
-// small valid keyed file, with the page hashes optionally recomputed so the
-// structural checks behind them are reached too.
+// small valid keyed file (format 2, or format 1), with the page hashes
+// optionally recomputed so the structural checks behind them are reached
+// too.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "services/dos/mem_env.h"
 #include "services/recfile/disk_format.h"
+#include "services/recfile/keyed_file.h"
 #include "services/recfile/recfile.h"
 
 using namespace desk;
@@ -16,13 +18,16 @@ using namespace desk::recfile;
 
 namespace {
 
-const std::string& base_file() {
-  static const std::string content = [] {
-    dos::MemEnv env;
+// A small valid keyed file in the given format: records of mixed lengths,
+// some rewritten longer (format 2 moves them and leaves forwards), keys in
+// two indexes, some deleted.
+std::string make_base(uint16_t version) {
+  dos::MemEnv env;
+  {
     env.make_directory("/f");
     RecordFileService rf(env);
     int16_t st, failed;
-    rf.rf_create("/f/BASE.D01", "FUZZ", 128, 100000, "FUZZ BASE", st);
+    env.write_all("/f/BASE.D01", new_keyed_file_page("FUZZ", 100000, "FUZZ BASE", version));
     std::vector<std::string> names{"/f/BASE.D01", ""};
     std::vector<int16_t> lens{252, 0}, hs{0, 0};
     rf.rf_open_all(names, lens, hs, failed, st);
@@ -37,12 +42,18 @@ const std::string& base_file() {
         rf.rf_delete_key(hs[0], 1, 26, k, rn, st);
       }
     }
+    for (int32_t r = 3; r < 40; r += 3) rf.rf_write(hs[0], r, 255, std::string(255, 'w'), st);
     rf.rf_close_all(hs, failed, st);
-    std::string out;
-    env.read_all("/f/BASE.D01", &out);
-    return out;
-  }();
-  return content;
+  }
+  std::string out;
+  env.read_all("/f/BASE.D01", &out);
+  return out;
+}
+
+const std::string& base_file(bool format1) {
+  static const std::string packed = make_base(kFormatPacked);
+  static const std::string fixed = make_base(kFormatFixed);
+  return format1 ? fixed : packed;
 }
 
 void walk(RecordFileService& rf, int16_t h) {
@@ -66,6 +77,10 @@ void walk(RecordFileService& rf, int16_t h) {
   // Changes on a damaged file must fail cleanly, never crash.
   key = "NEWKEY";
   rf.rf_add_record(h, 1, 6, key, rn, "NEW RECORD", st);
+  for (int32_t r : {3, 4, 20, 300}) {
+    rf.rf_write(h, r, 255, std::string(255, 'g'), st);
+    rf.rf_write(h, r, 3, "abc", st);
+  }
   key = "K1-1";
   rn = 0;
   rf.rf_delete_key(h, 1, 4, key, rn, st);
@@ -81,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 1) {
     file.assign(reinterpret_cast<const char*>(data + 1), size - 1);
   } else {
-    file = base_file();
+    file = base_file((data[0] & 4) != 0);
     for (size_t i = 1; i + 4 <= size; i += 4) {
       size_t off = (data[i] | (data[i + 1] << 8) | (data[i + 2] << 16)) % file.size();
       file[off] = static_cast<char>(data[i + 3]);

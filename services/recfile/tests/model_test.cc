@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "services/dos/mem_env.h"
+#include "services/recfile/keyed_file.h"
 #include "services/recfile/recfile.h"
 #include "services/recfile/tests/fixture.h"
 
@@ -103,7 +105,8 @@ std::string dump(Model& m, int ix) {
   return s;
 }
 
-class ModelTest : public ::testing::TestWithParam<uint32_t> {};
+// Seed, and the page format of the file (files of format 1 keep working).
+class ModelTest : public ::testing::TestWithParam<std::tuple<uint32_t, uint16_t>> {};
 
 TEST_P(ModelTest, RandomSequencesMatchTheModel) {
   dos::MemEnv env;
@@ -112,10 +115,12 @@ TEST_P(ModelTest, RandomSequencesMatchTheModel) {
   int16_t st;
   rf.rf_create("/d/M.D01", "MODEL", 128, 2000000, "MODEL FILE", st);
   ASSERT_EQ(st, 0);
+  if (std::get<1>(GetParam()) != kFormatVersion)
+    env.write_all("/d/M.D01", new_keyed_file_page("MODEL", 2000000, "MODEL FILE", std::get<1>(GetParam())));
   int16_t h = open_one(rf, "/d/M.D01", 252, st);
   ASSERT_EQ(st, 0);
   keyed_open(rf, h);
-  std::mt19937 rng(GetParam());
+  std::mt19937 rng(std::get<0>(GetParam()));
   Model m;
   Model saved;
   bool in_group = false;
@@ -262,7 +267,9 @@ TEST_P(ModelTest, RandomSequencesMatchTheModel) {
   EXPECT_EQ(rf.check_file("/d/M.D01").status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ModelTest, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ModelTest,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u),
+                                            ::testing::Values(kFormatPacked, kFormatFixed)));
 
 // Deep trees: 30,000 keys (three levels), then nine in ten deleted in
 // random order, so nodes empty out at every level; the structure check and
