@@ -1,9 +1,11 @@
 // Opening and closing files, and the multi-file group commit.
 //
 // Group commit order (the argument for all-or-nothing over several files).
-// The coordinator is the first changed keyed file (the first file when none
-// is keyed). Each other keyed file's part is carried in the coordinator's
-// write-ahead file; a direct file prepares its part in its own.
+// The coordinator is the changed keyed file first in file identity order
+// (the first direct file when none is keyed), so that of two files the
+// same one always coordinates. Each other keyed file's part is carried in
+// the coordinator's write-ahead file; a direct file prepares its part in
+// its own.
 //  1. Each carried participant makes sure its write-ahead file's current
 //     generation links the coordinator (its path and file id; appended and
 //     synced once per generation, before anything of the group is written):
@@ -236,10 +238,15 @@ int16_t Engine::commit_group() {
         rollback_group();
         return fail(kBadArgument, p->name + ": outside the data root, cannot join a group");
       }
-    // The coordinator is a keyed file when there is one: it can carry the
-    // other keyed files' parts.
-    for (size_t i = 1; i < parts.size() && !parts[0]->keyed; ++i)
-      if (parts[i]->keyed) std::swap(parts[0], parts[i]);
+    // The coordinator is a keyed file when there is one (it can carry the
+    // other keyed files' parts), the first by file identity: whatever order
+    // programs open files in, of two files the same one coordinates, so no
+    // two files carry each other's parts and each coordinator's side file
+    // can be trimmed once its participants' are (never waiting on itself).
+    std::stable_sort(parts.begin(), parts.end(), [](const OpenFile* a, const OpenFile* b) {
+      if (a->keyed != b->keyed) return a->keyed;
+      return a->store->identity() < b->store->identity();
+    });
     const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
     std::vector<bool> carried(parts.size(), false);
     for (size_t i = 1; i < parts.size(); ++i) {

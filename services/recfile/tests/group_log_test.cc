@@ -288,6 +288,41 @@ TEST(GroupLogTest, AnotherTerminalTakesUpAGroupLeftHalfWritten) {
   EXPECT_GT(taken_up, 0);  // some stops came after the commit point
 }
 
+// Two terminals open the same two files in opposite orders and post groups
+// over both in turn: whichever file coordinates, the side files are still
+// trimmed at their budget (a coordinator waits only for participants it
+// carries, and no two files carry each other's parts).
+TEST(GroupLogTest, SideFilesStayBoundedWhateverOrderTheFilesAreOpenedIn) {
+  dos::MemEnv env;
+  make_files(env);
+  RecordFileService one(env), two(env);
+  std::vector<int16_t> h1(3, 0), h2(3, 0);
+  int16_t failed = 0, st = 0;
+  const std::vector<std::string> order1{kFiles[0], kFiles[1], ""}, order2{kFiles[1], kFiles[0], ""};
+  const std::vector<int16_t> lens{252, 252, 0};
+  one.rf_open_all(order1, lens, h1, failed, st);
+  ASSERT_EQ(st, 0);
+  two.rf_open_all(order2, lens, h2, failed, st);
+  ASSERT_EQ(st, 0);
+  uint64_t largest = 0;
+  for (int g = 0; g < 1600; ++g) {
+    RecordFileService& rf = g % 2 ? two : one;
+    std::vector<int16_t>& h = g % 2 ? h2 : h1;
+    rf.group_begin(st);
+    std::string key = "K" + std::to_string(100000 + g);
+    for (int f = 0; f < 2 && st == 0; ++f) st = add(rf, h[f], 1, key, std::string(240, 'a' + g % 26));
+    ASSERT_EQ(st, 0) << rf.last_message();
+    rf.group_commit(st);
+    ASSERT_EQ(st, 0) << rf.last_message();
+    for (int f = 0; f < 2 && g % 50 == 49; ++f)
+      largest = std::max<uint64_t>(largest, read_all(env, kFiles[f] + "-wal").size());
+  }
+  EXPECT_GT(largest, 256u << 10);   // a budget's worth was written
+  EXPECT_LT(largest, 1200u << 10);  // the budget is 512 KB
+  one.rf_close_all(h1, failed, st);
+  two.rf_close_all(h2, failed, st);
+}
+
 // A crashed session's side files put back over the data files as they were
 // before it (none of its writes in place): with one byte of an earlier
 // group's carried part flipped, opening any member gives 114 and leaves
@@ -304,24 +339,24 @@ TEST(GroupLogTest, ADamagedCarriedPartGives114AndReplaysNothing) {
     for (size_t i = 0; i + 1 < kFiles.size(); ++i)
       if (env.exists(kFiles[i] + "-wal")) wals[kFiles[i] + "-wal"] = read_all(env, kFiles[i] + "-wal");
   }
-  const std::string coordinator = kFiles[0] + "-wal";
-  ASSERT_EQ(wals.count(coordinator), 1u);
-  // The third carried part frame (kind 6) of the coordinator's side file:
-  // the tax file's part of group 1 (group 0 changes the customer and tax
-  // files); frames follow the 64-byte head.
-  const std::string& w = wals[coordinator];
+  // The third carried part frame (kind 6) in the coordinator's side file
+  // (the one holding parts): a part of group 1 or 2, with groups after it;
+  // frames follow the 64-byte head.
+  std::string coordinator;
   size_t part = 0;
-  int seen = 0;
-  for (size_t pos = 64; pos + 40 <= w.size();) {
-    uint32_t type = 0, len = 0;
-    std::memcpy(&type, w.data() + pos + 8, 4);
-    std::memcpy(&len, w.data() + pos + 16, 4);
-    if (type == 0) break;
-    if (type == 6 && ++seen == 3) {
-      part = pos + 40 + len + 40 + 8;  // into the first page frame after it
-      break;
+  for (const auto& [f, w] : wals) {
+    int seen = 0;
+    for (size_t pos = 64; pos + 40 <= w.size() && part == 0;) {
+      uint32_t type = 0, len = 0;
+      std::memcpy(&type, w.data() + pos + 8, 4);
+      std::memcpy(&len, w.data() + pos + 16, 4);
+      if (type == 0) break;
+      if (type == 6 && ++seen == 3) {
+        part = pos + 40 + len + 40 + 8;  // into the first page frame after it
+        coordinator = f;
+      }
+      pos += 40 + len;
     }
-    pos += 40 + len;
   }
   ASSERT_GT(part, 0u);
   auto restore = [&](bool damage) {
