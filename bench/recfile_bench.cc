@@ -260,16 +260,27 @@ struct Ours : Engine {
     if (st) die("find " + key);
     rf->rf_read(h, rn, rl, *rec, st);
   }
+  // Walks as the library's Cursor does: a find, then rows of keys with
+  // their records in one call each (rf_read_next), in batches that grow so
+  // a short range reads little past its end.
+  desk::recfile::KeyRecords rows;
   long scan() override {
     std::string k(1, '\0'), rec;
     int32_t rn = 0;
     int16_t st, rl, rst;
     long n = 0;
     rf->rf_find_at_or_after(h, 1, 1, k, rn, st);
-    while (st == 0 || st == 105) {
-      rf->rf_read(h, rn, rl, rec, rst);
-      ++n;
-      rf->rf_find_next(h, 1, 26, k, rn, st);
+    if (st != 0 && st != 105) return 0;
+    rf->rf_read(h, rn, rl, rec, rst);
+    ++n;
+    for (int batch = 8;; batch = std::min(batch * 2, 256)) {
+      rf->rf_read_next(h, 1, batch, rows, st);
+      if (st) break;
+      for (int i = 0; i < rows.count; ++i) {
+        std::string_view r = rows.record(i);
+        rec.assign(r.data(), r.size());
+        ++n;
+      }
     }
     return n;
   }
@@ -279,12 +290,19 @@ struct Ours : Engine {
     int16_t st, rl, rst;
     long n = 0;
     rf->rf_find_at_or_after(h, 2, 9, k, rn, st);
-    while ((st == 0 || st == 105) && k.compare(0, 9, p) == 0) {
-      rf->rf_read(h, rn, rl, rec, rst);
-      ++n;
-      rf->rf_find_next(h, 2, 26, k, rn, st);
+    if ((st != 0 && st != 105) || k.compare(0, 9, p) != 0) return 0;
+    rf->rf_read(h, rn, rl, rec, rst);
+    ++n;
+    for (int batch = 8;; batch = std::min(batch * 2, 256)) {
+      rf->rf_read_next(h, 2, batch, rows, st);
+      if (st) return n;
+      for (int i = 0; i < rows.count; ++i) {
+        if (rows.key(i).compare(0, 9, p) != 0) return n;
+        std::string_view r = rows.record(i);
+        rec.assign(r.data(), r.size());
+        ++n;
+      }
     }
-    return n;
   }
   void update(const std::string& key, const std::string& rec) override {
     kbuf = key;

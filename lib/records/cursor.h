@@ -3,6 +3,9 @@
 // record it stands on, even its key (deletes the key, adds another, in this
 // index or another): every step finds its way again from the last key it
 // returned, so no record is skipped, and each record is returned once.
+// The keys ahead are read with their records a batch at a time; a batch
+// serves the following steps only while the file is unchanged (here or by
+// another terminal), so every step still sees the file as it stands.
 //
 //   Cursor walk(invoices, KeyRange::between("001000", "001099"));
 //   while (walk.next()) {
@@ -58,6 +61,8 @@ class Cursor {
 
  private:
   bool accept_current();
+  bool accept(std::string_view key, int32_t rn);
+  void read_ahead();
 
   FileHandle& file_;
   KeyRange range_;
@@ -72,6 +77,13 @@ class Cursor {
   // numbers are dense, so this stays small and every step costs the same
   // however many records came before.
   std::vector<bool> returned_;
+  // Rows read ahead: rows_ from row_ on follow the key returned last, and
+  // hold while the file's change stamp is stamp_.
+  recfile::KeyRecords rows_;
+  int row_ = 0;
+  int batch_ = 0;
+  uint64_t stamp_ = 0;
+  int current_row_ = -1;  // the row the cursor stands on, or -1 (read it)
 };
 
 }  // namespace desk::records

@@ -84,6 +84,28 @@ Found FileHandle::find(FindMode mode, std::string_view key, int key_length) {
   return outcome_of(layer().status);
 }
 
+Found FileHandle::next_rows(int max, recfile::KeyRecords& rows) {
+  prepare(0);
+  layer().find_rows(max, rows);
+  Found found = outcome_of(layer().status);
+  if (found == Found::kFound) {
+    key_ = layer().key_text();
+    record_number_ = layer().record_number();
+  }
+  return found;
+}
+
+uint64_t FileHandle::change_stamp(bool others) {
+  prepare(0);
+  return layer().change_stamp(others);
+}
+
+void FileHandle::stand_on(std::string_view key, int32_t rn) {
+  size_t n = key_length_ > 0 ? static_cast<size_t>(key_length_) : key.size();
+  key_ = std::string(key.substr(0, std::min(n, key.size())));
+  record_number_ = rn;
+}
+
 std::string FileHandle::read() {
   prepare(0);
   layer().record_number() = record_number_;

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "services/recfile/recfile.h"
+
 namespace desk::records {
 
 class RecordLayer;
@@ -94,6 +96,16 @@ class FileHandle {
     return find(FindMode::kAtOrBefore, key, key_length);
   }
   Found next() { return find(FindMode::kNext, key_, 0); }
+  // Up to max next() steps in one call, each with its record, into rows:
+  // kFound (the handle then stands on the last row) or kEndOfFile.
+  Found next_rows(int max, recfile::KeyRecords& rows);
+  // Moves on whenever the file's keys or records may have changed, here
+  // or by another terminal's commit: rows read before stay current while
+  // it holds. With others false only this process's changes (and commits
+  // already seen) move it, and the file is not looked at.
+  uint64_t change_stamp(bool others = true);
+  // Stands the handle on a row already read (key cut to the key length).
+  void stand_on(std::string_view key, int32_t rn);
   Found previous() { return find(FindMode::kPrevious, key_, 0); }
   // The key the last find or add stands on, cut to the key length.
   const std::string& key() const { return key_; }

@@ -154,6 +154,31 @@ void RecordLayer::find() {
   settle(st, "FIND");
 }
 
+void RecordLayer::find_rows(int max, recfile::KeyRecords& rows) {
+  size_t f = slot();
+  int16_t h = ctx_.file_handles[f], st = 0;
+  rf_.rf_check_read(h, st);
+  if (st != 0) return settle(st, "FIND");
+  rf_.rf_read_next(h, ctx_.index_numbers[f], max, rows, st);
+  if (st == 0) {
+    cut_key_back(std::string(rows.key(rows.count - 1)));
+    record_numbers[f] = rows.record_number(rows.count - 1);
+  }
+  settle(st, "FIND");
+}
+
+uint64_t RecordLayer::change_stamp(bool others) {
+  size_t f = slot();
+  int16_t st = 0;
+  uint64_t stamp = 0;
+  if (others)
+    rf_.rf_change_stamp(ctx_.file_handles[f], stamp, st);
+  else
+    rf_.rf_local_change_stamp(ctx_.file_handles[f], stamp, st);
+  settle(st, "FIND");
+  return stamp;
+}
+
 void RecordLayer::add(bool new_record) {
   size_t f = slot();
   const char* op = new_record ? "ADD RECORD" : "ADD KEY";

@@ -81,6 +81,14 @@ class RecordLayer {
   // comes back as the key found, cut to key_length, and record_numbers(F)
   // as its record.
   void find();
+  // Up to max steps of find mode 2 in index_numbers(F), each with its
+  // record, into rows (one engine call); key_texts(F) and record_numbers(F)
+  // come back as the last row's, as the last find would leave them.
+  // Status 0, or 102 with no rows at the end of the index.
+  void find_rows(int max, recfile::KeyRecords& rows);
+  // rf_change_stamp of the slot's file (see there); rf_local_change_stamp
+  // when others is false.
+  uint64_t change_stamp(bool others = true);
   // New record record_texts(F) under key_texts(F). 121 (file full) sets
   // file_full(F) = -1, file_ready(F) = 0 and status 0; the record is then
   // NOT stored and record_numbers(F) is 0.

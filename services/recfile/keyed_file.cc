@@ -245,6 +245,7 @@ int16_t KeyedFile::normalize(Pos* pos) {
     const char* p = store_.page(pos->leaf, &st);
     if (!p) return st;
     if (pos->slot < count_of(p) || next_of(p) == 0) return 0;
+    store_.cool(pos->leaf);  // a walk going forwards is done with this leaf
     pos->leaf = next_of(p);
     pos->slot = 0;
     if (pos->leaf >= h_.page_count) return damaged("leaf chain points outside the file");
@@ -319,13 +320,18 @@ int16_t KeyedFile::entry_at(const Pos& pos, std::string* key, uint64_t* seq, int
 int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn) {
   if (!index_ok(ix)) return kBadArgument;
   Cursor& cur = cursors_[ix - 1];
+  // The bounds of the key asked for (steps 2 and 4 do not look at it).
   char lo[kCompositeBytes], hi[kCompositeBytes];
-  std::memset(lo, 0, sizeof lo);
-  std::memset(hi, 0xff, sizeof hi);
-  std::memcpy(lo, key.data(), kl);
-  std::memcpy(hi, key.data(), kl);
+  if (mode != 2 && mode != 4) {
+    std::memset(lo, 0, sizeof lo);
+    std::memset(hi, 0xff, sizeof hi);
+    std::memcpy(lo, key.data(), kl);
+    std::memcpy(hi, key.data(), kl);
+  }
   Pos pos;
   int16_t st = 0;
+  // A scan going on: the records ahead of the position are already asked for.
+  bool streaming = cur.valid && cur.on && cur.streaming && cur.version == version_;
   auto take = [&](int16_t ok_status) -> int16_t {
     std::string& found = found_;
     int32_t frn = 0;
@@ -341,7 +347,8 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
     if (ok_status == -1) ok_status = std::memcmp(found.data(), key.data(), kl) == 0 ? kOk : kNextKey;
     key.swap(found);
     rn = frn;
-    if (mode == 2) prefetch_next(pos);
+    cur.streaming = mode == 2;
+    if (mode == 2) prefetch_ahead(pos, !streaming);
     return ok_status;
   };
   auto before = [&](const char* comp) {
@@ -406,30 +413,231 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
   }
 }
 
-// A scan reads the record of each key it steps to: start loading the
-// record of the following key now, so it is in the processor's cache by the
-// next step.
-void KeyedFile::prefetch_next(const Pos& pos) {
+// Scans read the record of every key they step to, and key order is not
+// the order of the record pages, so each record is a fresh memory load.
+// The records of the keys ahead are requested early so those loads
+// overlap: kFarAhead keys ahead the record's page head and first line,
+// kNearAhead keys ahead (that line has arrived, so its length is known)
+// the rest of it. Only pages already in memory are touched; nothing here
+// reads the file or fails.
+namespace {
+constexpr int kFarAhead = 16;
+constexpr int kNearAhead = 6;
+// Asks for the cache line holding p. The empty asm statement keeps the
+// compiler from taking the prefetching functions for pure ones (they only
+// read) and dropping their calls.
+inline void prefetch_line(const void* p) {
+  __builtin_prefetch(p);
+  asm volatile("" ::"r"(p));
+}
+
+// The leaf layout as walks read it: a sound leaf, and entry i's key with
+// sequence (comp) and record number.
+bool walk_leaf_ok(const char* leaf) { return leaf_ok(leaf); }
+void walk_entry(const char* leaf, int i, char* comp, int32_t* rn) {
+  node_comp(leaf, i, comp);
+  *rn = static_cast<int32_t>(node_ref(leaf, i));
+}
+}  // namespace
+
+int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
+  rows.clear();
+  if (!index_ok(ix) || max < 1) return kBadArgument;
+  Cursor& cur = cursors_[ix - 1];
+  Pos pos;
+  int16_t st = 0;
+  // The first step as rf_find_next takes it.
+  if (cur.valid && cur.on && cur.version == version_) {
+    pos = cur.pos;
+    st = step_forward(&pos);
+  } else if (cur.valid) {
+    st = seek(ix, cur.comp, cur.on, &pos);
+  } else {
+    char zero[kCompositeBytes] = {};
+    st = seek(ix, zero, false, &pos);
+  }
+  if (st != 0) return st;
+  // Keys are taken a chunk at a time: the first line of each record is
+  // asked for from memory while the chunk's keys are gathered, the rest of
+  // it (its length is then known) some rows before it is copied out.
+  constexpr int kChunk = 128;
+  constexpr int kRestAhead = 16;
+  Pos at[kChunk];
+  char comps[kChunk][kCompositeBytes];
+  int32_t rns[kChunk];
+  // The row the position ends on.
+  bool have_last = false;
+  char last_comp[kCompositeBytes];
+  int32_t last_rn = 0;
+  Pos last_pos;
+  auto keep_last = [&](int i) {
+    have_last = true;
+    std::memcpy(last_comp, comps[i], kCompositeBytes);
+    last_rn = rns[i];
+    last_pos = at[i];
+  };
+  int16_t failure = 0;
+  bool ended = false;
+  while (rows.count < max && !ended && failure == 0) {
+    int n = 0;
+    while (n < kChunk && rows.count + n < max) {
+      if (pos.leaf == 0) {
+        ended = true;
+        break;
+      }
+      const char* leaf = store_.page(pos.leaf, &st);
+      if (!leaf) {
+        message_ = store_.error();
+        failure = st;
+        break;
+      }
+      if (!walk_leaf_ok(leaf)) {
+        failure = damaged("leaf chain is broken");
+        break;
+      }
+      int count = count_of(leaf);
+      if (pos.slot >= count) {
+        ended = true;
+        break;
+      }
+      for (; pos.slot < count && n < kChunk && rows.count + n < max; ++pos.slot, ++n) {
+        walk_entry(leaf, pos.slot, comps[n], &rns[n]);
+        prefetch_record(rns[n], false);
+        at[n] = pos;
+      }
+      // On to the next leaf only when more keys are wanted.
+      if (pos.slot >= count && rows.count + n < max && (st = normalize(&pos)) != 0) {
+        failure = st;
+        break;
+      }
+    }
+    for (int i = 0; i < std::min(n, kRestAhead); ++i) prefetch_record(rns[i], true);
+    for (int i = 0; i < n; ++i) {
+      if (i + kRestAhead < n) prefetch_record(rns[i + kRestAhead], true);
+      if ((st = append_record(rns[i], rows.data)) != 0) {
+        // A key whose record cannot be read ends the rows before it; alone,
+        // the position stands on it, as rf_find_next would leave it.
+        if (rows.count == 0) keep_last(i);
+        failure = st;
+        ended = true;
+        break;
+      }
+      rows.keys.append(comps[i], kKeyWidthBytes);
+      rows.numbers.push_back(rns[i]);
+      rows.ends.push_back(static_cast<uint32_t>(rows.data.size()));
+      ++rows.count;
+      keep_last(i);
+    }
+  }
+  if (!have_last) return failure != 0 ? failure : int16_t{kEndForward};
+  set_cursor_on(ix, last_comp, last_rn);
+  cur.pos = last_pos;
+  cur.version = version_;
+  cur.streaming = false;
+  return rows.count > 0 ? int16_t{kOk} : failure;
+}
+
+int32_t KeyedFile::record_ahead(const Pos& pos, int ahead) const {
   const char* leaf = store_.peek(pos.leaf);
-  if (!leaf || pos.slot + 1 >= count_of(leaf) || !leaf_ok(leaf)) return;
-  int32_t rn = static_cast<int32_t>(node_ref(leaf, pos.slot + 1));
+  if (!leaf || !walk_leaf_ok(leaf)) return 0;
+  int n = count_of(leaf);
+  int i = pos.slot + ahead;
+  char comp[kCompositeBytes];
+  int32_t rn = 0;
+  if (i < n) {
+    walk_entry(leaf, i, comp, &rn);
+    return rn;
+  }
+  uint32_t next = next_of(leaf);
+  if (next == 0 || next >= h_.page_count) return 0;
+  const char* q = store_.peek(next);
+  if (!q || !walk_leaf_ok(q) || i - n >= count_of(q)) return 0;
+  walk_entry(q, i - n, comp, &rn);
+  return rn;
+}
+
+// The slot of record rn of a format 1 file when its page is in memory
+// (nullptr otherwise), found from the number alone: the page's contents
+// are not looked at.
+const char* KeyedFile::cached_record(int32_t rn, const char** page) const {
+  if (rn < kFirstDataRecord || h_.packed()) return nullptr;
+  uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
+  uint64_t pno = rel / kSlotsPerPage + 1;
+  if (pno >= h_.page_count) return nullptr;
+  const char* p = store_.peek(static_cast<uint32_t>(pno));
+  if (!p) return nullptr;
+  *page = p;
+  return p + kRecHead + (rel % kSlotsPerPage) * kSlotBytes;
+}
+
+void KeyedFile::prefetch_ahead(const Pos& pos, bool start) {
+  auto ask = [&](int ahead, bool rest) {
+    int32_t rn = record_ahead(pos, ahead);
+    if (rn != 0) prefetch_record(rn, rest);
+  };
+  if (start) {
+    for (int k = 1; k <= kFarAhead; ++k) ask(k, false);
+    return;
+  }
+  ask(kFarAhead, false);
+  ask(kNearAhead, true);
+}
+
+// Asks for record rn from memory when its page is cached: its page head
+// and first line, or (rest, once that line has come) the lines after it.
+void KeyedFile::prefetch_record(int32_t rn, bool rest) const {
+  if (!h_.packed()) {
+    const char* page;
+    const char* slot = cached_record(rn, &page);
+    if (!slot) return;
+    if (!rest) {
+      prefetch_line(page);
+      prefetch_line(slot);
+      return;
+    }
+    int last = static_cast<uint8_t>(slot[0]);  // the record's last byte is slot[last]
+    for (int off = 64; off < last; off += 64) prefetch_line(slot + off);
+    prefetch_line(slot + last);
+    return;
+  }
+  // Slotted pages: first the head and the slot's directory word, then the
+  // body the word points to (its length is not known yet: two lines, more
+  // for files of longer records).
   if (rn < kFirstDataRecord) return;
   uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
-  uint64_t pno = rel / h_.per_page() + 1;
+  uint64_t pno = rel / kSlottedPerPage + 1;  // per_page() of a slotted file, as a constant
   if (pno >= h_.page_count) return;
   const char* p = store_.peek(static_cast<uint32_t>(pno));
   if (!p) return;
-  const char* slot;
-  uint32_t bytes = kSlotBytes;
-  if (kind_of(p) == kPageSlotted) {
-    Slot sl;
-    if (!slotted_slot(p, static_cast<int>(rel % kSlottedPerPage), &sl) || sl.state != kSlotRecord) return;
-    slot = p + sl.off;
-    bytes = static_cast<uint32_t>(sl.size);
-  } else {
-    slot = p + kRecHead + (rel % kSlotsPerPage) * kSlotBytes;
+  const char* word = slotted_dir_word(p, static_cast<int>(rel % kSlottedPerPage));
+  if (!rest) {
+    prefetch_line(p);
+    prefetch_line(word);
+    return;
   }
-  for (uint32_t off = 0; off < bytes; off += 64) __builtin_prefetch(slot + off);
+  int off = slotted_dir_offset(word);
+  int end = static_cast<int>(kPageSize);
+  if (off < 16 || off + 64 > end) return;
+  int lines = h_.record_length > 60 ? 5 : 2;
+  for (int k = 0; k < lines && off + 64 * k < end; ++k) prefetch_line(p + off + 64 * k);
+}
+
+// Appends record rn to out, as read() would return it.
+int16_t KeyedFile::append_record(int32_t rn, std::string& out) {
+  if (h_.packed()) {
+    int16_t st = record_get(rn, scratch_record_);
+    if (st == 0) out.append(scratch_record_);
+    return st;
+  }
+  char* slot;
+  int16_t st = record_slot(rn, false, &slot);
+  if (st != 0) return st;
+  size_t len = static_cast<uint8_t>(slot[0]);
+  // Hides the bound of len from the compiler, which would otherwise copy
+  // with an inline string instruction that is slow for short runs.
+  asm("" : "+r"(len));
+  out.append(slot + 1, len);
+  return 0;
 }
 
 int16_t KeyedFile::alloc_page(uint32_t* pno, char** data) {
@@ -730,6 +938,7 @@ int16_t KeyedFile::write(int32_t rn, const std::string& rec) {
   int old = 0;
   int16_t st = record_put(rn, rec, &old);
   if (st != 0) return st;
+  ++writes_;
   if (rec.size() != static_cast<size_t>(old)) {
     h_.used_bytes = h_.used_bytes + rec.size() - old;
     put_header();
@@ -760,6 +969,7 @@ int16_t KeyedFile::write_control(const std::string& block) {
     message_ = store_.error();
     return st;
   }
+  ++writes_;
   std::string b = block.substr(0, kBlock);
   b.resize(kBlock, ' ');
   std::memcpy(p + kBlock, b.data(), kBlock);

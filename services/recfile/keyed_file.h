@@ -64,6 +64,11 @@ class KeyedFile {
 
   // key: 26 characters, already blank-filled; kl 1..26.
   int16_t find(int mode, int ix, int kl, std::string& key, int32_t& rn);
+  // Up to max steps forwards with their records (rf_read_next).
+  int16_t read_next(int ix, int max, KeyRecords& rows);
+  // Moves on with every change to keys or records, and when the store
+  // dropped its pages for another process's commit.
+  uint64_t change_stamp() const { return version_ + writes_ + store_.generation(); }
   int16_t add_key(int ix, const std::string& key, int32_t rn);
   int16_t add_record(int ix, const std::string& key, const std::string& rec, int32_t& rn);
   int16_t delete_key(int ix, int kl, const std::string& key, int32_t rn);
@@ -98,6 +103,7 @@ class KeyedFile {
     // then step along the leaf instead of searching from the root.
     Pos pos;
     uint64_t version = 0;
+    bool streaming = false;  // the records ahead of pos are being prefetched
   };
 
   int16_t damaged(const std::string& what);
@@ -107,7 +113,12 @@ class KeyedFile {
   int16_t normalize(Pos* pos);
   int16_t step_back(Pos* pos);
   int16_t step_forward(Pos* pos);
-  void prefetch_next(const Pos& pos);
+  void prefetch_ahead(const Pos& pos, bool start);
+  // The record number of the key `ahead` places after pos (0: not in memory).
+  int32_t record_ahead(const Pos& pos, int ahead) const;
+  const char* cached_record(int32_t rn, const char** page) const;
+  void prefetch_record(int32_t rn, bool rest) const;
+  int16_t append_record(int32_t rn, std::string& out);
   int16_t entry_at(const Pos& pos, std::string* key, uint64_t* seq, int32_t* rn, char* comp);
   int16_t insert(int ix, const char* entry);
   int16_t erase(int ix, const char* comp);
@@ -135,6 +146,8 @@ class KeyedFile {
   FileHeader saved_;
   Cursor cursors_[kMaxIndexes];
   uint64_t version_ = 1;  // bumped by every change to any index
+  uint64_t writes_ = 0;   // bumped by every record or control block write
+  std::string scratch_record_;  // a record on its way into a batch
   uint64_t seen_generation_ = 0;
   size_t check_budget_ = 64u << 20;  // the store's generation the header was read in
   std::string found_;     // scratch for keys found, kept to save allocations

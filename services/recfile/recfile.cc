@@ -277,14 +277,53 @@ void RecordFileService::rf_find(int mode, int16_t h, int16_t ix, int16_t kl, std
     st = kBadArgument;
     return;
   }
-  std::string& k = e.key_buffer;
-  blank_fill_into(key, len, k);
   if ((st = e.enter_read(*f)) != 0) return;
-  st = f->kf->find(mode, ix, len, k, rn);
+  if (mode == 2 || mode == 4) {
+    // A step ignores the key given: the one found comes back in it.
+    st = f->kf->find(mode, ix, len, key, rn);
+  } else {
+    std::string& k = e.key_buffer;
+    blank_fill_into(key, len, k);
+    st = f->kf->find(mode, ix, len, k, rn);
+    if (st == kOk || st == kNextKey) key.swap(k);
+  }
   e.leave_read(*f);
-  if (st == kOk || st == kNextKey) key.swap(k);
   if (st == kDamaged) e.message = f->kf->message();
   if (!e.group) f->store->trim(e.cache_bytes);
+}
+
+void RecordFileService::rf_read_next(int16_t h, int16_t ix, int32_t max, KeyRecords& rows, int16_t& st) {
+  Engine& e = *engine_;
+  rows.clear();
+  OpenFile* f = keyed_file(e, h, st);
+  if (!f) return;
+  if (ix < 1 || ix > kMaxIndexes || max < 1) {
+    st = kBadArgument;
+    return;
+  }
+  if ((st = e.enter_read(*f)) != 0) return;
+  st = f->kf->read_next(ix, max, rows);
+  e.leave_read(*f);
+  if (st == kDamaged) e.message = f->kf->message();
+  if (!e.group) f->store->trim(e.cache_bytes);
+}
+
+void RecordFileService::rf_change_stamp(int16_t h, uint64_t& stamp, int16_t& st) {
+  Engine& e = *engine_;
+  OpenFile* f = keyed_file(e, h, st);
+  if (!f) return;
+  // Entering a read is what notices another process's commit.
+  if ((st = e.enter_read(*f)) != 0) return;
+  stamp = f->kf->change_stamp();
+  e.leave_read(*f);
+}
+
+void RecordFileService::rf_local_change_stamp(int16_t h, uint64_t& stamp, int16_t& st) {
+  Engine& e = *engine_;
+  OpenFile* f = keyed_file(e, h, st);
+  if (!f) return;
+  stamp = f->kf->change_stamp();
+  st = kOk;
 }
 
 void RecordFileService::rf_find_equal(int16_t h, int16_t ix, int16_t kl, std::string& key, int32_t& rn,

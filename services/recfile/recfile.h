@@ -136,6 +136,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/dos/env.h"
@@ -183,6 +184,31 @@ struct CheckReport {
   std::vector<std::string> faults;  // one line per structural fault
   int64_t records = 0;
   int64_t keys[kMaxIndexes] = {};
+};
+
+// Rows of a forward walk filled by rf_read_next: each key (26 characters,
+// as rf_find_next returns it) with its record number and record (as rf_read
+// returns it). Reused from call to call, so its buffers keep their room.
+struct KeyRecords {
+  int count = 0;
+  std::string keys;                // count x 26 characters
+  std::vector<int32_t> numbers;    // record numbers
+  std::vector<uint32_t> ends;      // record i is data[ends[i - 1], ends[i])
+  std::string data;
+
+  std::string_view key(int i) const { return std::string_view(keys).substr(size_t(i) * kKeyWidth, kKeyWidth); }
+  int32_t record_number(int i) const { return numbers[size_t(i)]; }
+  std::string_view record(int i) const {
+    uint32_t from = i == 0 ? 0 : ends[size_t(i) - 1];
+    return std::string_view(data).substr(from, ends[size_t(i)] - from);
+  }
+  void clear() {
+    count = 0;
+    keys.clear();
+    numbers.clear();
+    ends.clear();
+    data.clear();
+  }
 };
 
 class Engine;  // the inside (engine.h)
@@ -235,6 +261,24 @@ class RecordFileService {
   // Find by mode number 0-4 (the five calls above).
   void rf_find(int mode, int16_t h, int16_t ix, int16_t kl, std::string& key, int32_t& rn,
                int16_t& st);
+  // Up to max steps of rf_find_next on index ix, each with the rf_read of
+  // its record, in one call: rows gets the keys, record numbers and
+  // records, and the position ends on the last key returned. 0 with 1 to
+  // max rows (fewer than max: the index ended after them); 102 with none
+  // at the end (the position stays); 111 for max < 1 or a bad index. A key
+  // whose record cannot be read ends the rows before it; when it is the
+  // first, the call gives that status (115, 114) positioned on that key.
+  void rf_read_next(int16_t h, int16_t ix, int32_t max, KeyRecords& rows, int16_t& st);
+  // A number that moves on whenever the file's keys or records may have
+  // changed since it was last taken: by this process (through any handle,
+  // a rolled back group included) or by a commit of another process (seen
+  // as rf_find would see it). Rows kept from rf_read_next are current
+  // while it stays the same.
+  void rf_change_stamp(int16_t h, uint64_t& stamp, int16_t& st);
+  // The same without looking at the file (no lock, no read): it moves with
+  // this process's changes and with the other processes' commits the
+  // service has already seen.
+  void rf_local_change_stamp(int16_t h, uint64_t& stamp, int16_t& st);
 
   // Adds key for existing record rn (115 when there is none).
   void rf_add_key(int16_t h, int16_t ix, int16_t kl, std::string& key, int32_t& rn, int16_t& st);

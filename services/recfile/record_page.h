@@ -38,6 +38,10 @@ struct Slot {
   int size = 0;  // body bytes
 };
 
+// Slot s's directory word, and the body offset a word holds (for
+// prefetching: nothing is checked).
+inline const char* slotted_dir_word(const char* p, int s) { return p + kSlotDir + 2 * s; }
+inline int slotted_dir_offset(const char* word) { return get16(word) & 0x0fff; }
 inline int slotted_count(const char* p) { return get16(p + 2); }
 inline int slotted_start(const char* p) { return get16(p + 4); }
 inline int slotted_released(const char* p) { return get16(p + 6); }

@@ -649,7 +649,7 @@ int16_t Store::replay(const WalContents& c, const std::vector<WalContents>& carr
 }
 
 char* Store::load(uint32_t page_no, int16_t* st) {
-  auto page = std::make_unique<Page>();
+  auto page = std::make_unique_for_overwrite<Page>();  // the read fills it
   uint64_t off = uint64_t{page_no} * kPageSize;
   size_t got = 0;
   if (off < physical_) {
@@ -697,6 +697,7 @@ char* Store::page(uint32_t page_no, int16_t* st) {
   if (broken_ && (*st = heal()) != 0) return nullptr;
   if (page_no == last_no_ && last_) return last_;
   Page* hit = cache_.get(page_no);
+  if (hit) cache_.touch(page_no);
   char* p = hit ? hit->data : load(page_no, st);
   if (p) last_no_ = page_no, last_ = p;
   return p;
@@ -1140,7 +1141,33 @@ int16_t Store::close() {
 void Store::trim(size_t budget) {
   if (cache_.size() * kPageSize <= budget) return;
   last_ = nullptr;
-  cache_.drop_clean(budget / kPageSize * 3 / 4);
+  // A little below the budget, so the next calls have nothing to drop for
+  // a while, yet the cache stays nearly full when the file is larger.
+  size_t pages = budget / kPageSize;
+  cache_.drop_clean(pages - pages / 128);
+}
+
+void Store::PageTable::drop_clean(size_t keep) {
+  auto droppable = [&](uint32_t pno) { return pno < dense_.size() && dense_[pno] && !dense_[pno]->dirty; };
+  // Pages a scan has passed, unless used again since.
+  for (uint32_t pno : cold_)
+    if (count_ > keep && droppable(pno) && !used_[pno]) dense_[pno].reset(), --count_;
+  cold_.clear();
+  // The clock: at most two turns (the first may only clear use marks).
+  size_t n = dense_.size();
+  for (size_t steps = 0; count_ > keep && steps < 2 * n; ++steps) {
+    if (hand_ >= n) hand_ = 0;
+    uint32_t pno = static_cast<uint32_t>(hand_++);
+    if (!droppable(pno)) continue;
+    if (used_[pno]) {
+      used_[pno] = 0;
+      continue;
+    }
+    dense_[pno].reset();
+    --count_;
+  }
+  for (auto& [pno, p] : sparse_)
+    if (count_ > keep && p && !p->dirty) p.reset(), --count_;
 }
 
 }  // namespace desk::recfile

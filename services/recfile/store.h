@@ -16,6 +16,7 @@
 
 #include "services/dos/env.h"
 #include "services/recfile/disk_format.h"
+#include "services/recfile/page_pool.h"
 #include "services/recfile/wal.h"
 
 namespace desk::recfile {
@@ -147,6 +148,9 @@ class Store {
   dos::IoStatus read_raw(uint64_t off, size_t n, char* buf, size_t* got) { return file_->read(off, n, buf, got); }
   // Drops clean pages when the cache holds more than budget bytes.
   void trim(size_t budget);
+  // A hint: the page (cached) is not likely to be wanted again soon, so
+  // it is among the first dropped when the cache is over its budget.
+  void cool(uint32_t page_no) { cache_.cool(page_no); }
   const std::string& error() const { return error_; }
   // True after a failure past a commit point: the write-ahead file holds
   // committed work the data file may lack. The next call first retries
@@ -184,9 +188,16 @@ class Store {
     // before the change): the delta logged and written in place is
     // against it. Null: the page is logged and written whole.
     std::unique_ptr<char[]> before;
+    // Held in the page pool, close together (page_pool.h).
+    static void* operator new(size_t bytes) { return pool_allocate(bytes); }
+    static void operator delete(void* page) { pool_release(page); }
   };
+  static_assert(sizeof(Page) <= kPoolBlockBytes);
   // Cached pages by number: a plain array for the first 4M pages (16 GB),
   // a hash map beyond (direct files written at huge record numbers).
+  // Eviction is a clock over the array: a page used since the hand last
+  // passed it is kept one more round; pages a scan has finished with
+  // (cool) go first.
   class PageTable {
    public:
     Page* get(uint32_t pno) const {
@@ -194,10 +205,21 @@ class Store {
       auto it = sparse_.find(pno);
       return it == sparse_.end() ? nullptr : it->second.get();
     }
+    // Counts a use of the page for eviction.
+    void touch(uint32_t pno) {
+      if (pno < used_.size()) used_[pno] = 1;
+    }
+    // The page is not likely to be wanted again soon.
+    void cool(uint32_t pno) {
+      if (pno >= used_.size() || !dense_[pno]) return;
+      used_[pno] = 0;
+      if (cold_.size() < kColdLimit) cold_.push_back(pno);
+    }
     Page* put(uint32_t pno, std::unique_ptr<Page> page) {
       std::unique_ptr<Page>& slot = ref(pno);
       if (!slot) ++count_;
       slot = std::move(page);
+      touch(pno);
       return slot.get();
     }
     void erase(uint32_t pno) {
@@ -207,26 +229,31 @@ class Store {
     }
     void clear() {
       dense_.clear();
+      used_.clear();
       sparse_.clear();
+      cold_.clear();
+      hand_ = 0;
       count_ = 0;
     }
     size_t size() const { return count_; }
-    // Drops clean pages until at most keep remain.
-    void drop_clean(size_t keep) {
-      for (auto& p : dense_)
-        if (count_ > keep && p && !p->dirty) p.reset(), --count_;
-      for (auto& [n, p] : sparse_)
-        if (count_ > keep && p && !p->dirty) p.reset(), --count_;
-    }
+    // Drops clean pages until at most keep remain (dirty ones stay).
+    void drop_clean(size_t keep);
 
    private:
     static constexpr uint32_t kDense = 1u << 22;
+    static constexpr size_t kColdLimit = 1u << 16;
     std::unique_ptr<Page>& ref(uint32_t pno) {
       if (pno >= kDense) return sparse_[pno];
-      if (pno >= dense_.size()) dense_.resize(std::max<size_t>(pno + 1, dense_.size() * 2));
+      if (pno >= dense_.size()) {
+        dense_.resize(std::max<size_t>(pno + 1, dense_.size() * 2));
+        used_.resize(dense_.size());
+      }
       return dense_[pno];
     }
     std::vector<std::unique_ptr<Page>> dense_;
+    std::vector<uint8_t> used_;    // per dense page: used since the hand passed
+    std::vector<uint32_t> cold_;   // pages cooled since the last eviction
+    size_t hand_ = 0;
     std::unordered_map<uint32_t, std::unique_ptr<Page>> sparse_;
     size_t count_ = 0;
   };

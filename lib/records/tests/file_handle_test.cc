@@ -4,6 +4,7 @@
 // back on every way out of its scope.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -249,6 +250,66 @@ TEST_F(FileHandleTest, CursorSurvivesDeletingAndAddingAroundIt) {
     }
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"K1 ", "K2 ", "K25", "K3 ", "K4 "}));
+}
+
+// The cursor reads the keys ahead with their records in batches: what this
+// program or another terminal changes meanwhile, even in rows already read
+// ahead and even after finds that move the handle, shows in the walk.
+TEST_F(FileHandleTest, CursorShowsChangesMadeAfterItReadAhead) {
+  open({{"A.D01", 200}});
+  FileHandle h(layer_, 1, nullptr, 1, kKey);
+  auto key = [](int i) {
+    char b[4];
+    std::snprintf(b, sizeof b, "%03d", i);
+    return std::string(b);
+  };
+  for (int i = 0; i < 60; ++i) h.add(key(i), "OLD " + key(i));
+  recfile::RecordFileService other(env_, [this](const std::string& name) {
+    dos::DosPath p;
+    return drives_.resolve(name, &p).ok() ? p.host : std::string();
+  });
+  std::vector<std::string> names{"A.D01", ""};
+  std::vector<int16_t> lens{40, 0}, hs{0, 0};
+  int16_t failed = 0, st = 0, ix = 1, kl = 3;
+  other.rf_open_all(names, lens, hs, failed, st);
+  ASSERT_EQ(st, 0) << other.last_message();
+  std::string k(26, ' '), hdr;
+  int32_t rn = 0;
+  other.rf_open(hs[0], ix, kl, k, rn, hdr, st);
+
+  std::vector<std::string> seen;
+  Cursor walk(h, KeyRange::all());
+  while (walk.next()) {
+    seen.push_back(walk.record().substr(0, 7));
+    const int i = std::stoi(walk.key());
+    if (i == 2) {
+      // A find moves the handle; the write lands on a row already read ahead.
+      ASSERT_EQ(h.find_exact(key(4)), Found::kFound);
+      h.write("NEW 004");
+    } else if (i == 10) {
+      // Another terminal rewrites one record ahead and deletes the key of the next.
+      std::string k12 = "012";
+      other.rf_find_equal(hs[0], 1, 3, k12, rn, st);
+      ASSERT_EQ(st, 0);
+      other.rf_write(hs[0], rn, 7, "OTH 012", st);
+      ASSERT_EQ(st, 0);
+      std::string k13 = "013";
+      int32_t any = 0;
+      other.rf_delete_key(hs[0], 1, 3, k13, any, st);
+      ASSERT_EQ(st, 0);
+    } else if (i == 20) {
+      // The record the cursor stands on, rewritten through the handle.
+      h.write("MINE 020");
+      EXPECT_EQ(walk.record().substr(0, 8), "MINE 020");
+    }
+  }
+  std::vector<std::string> want;
+  for (int i = 0; i < 60; ++i) {
+    if (i == 13) continue;
+    want.push_back(i == 4 ? "NEW 004" : i == 12 ? "OTH 012" : "OLD " + key(i));
+  }
+  EXPECT_EQ(seen, want);
+  other.rf_close_all(hs, failed, st);
 }
 
 // ---- posting groups -----------------------------------------------------------
