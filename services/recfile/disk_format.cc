@@ -1,6 +1,7 @@
 // The page hash used by keyed files and write-ahead files.
 #include "services/recfile/disk_format.h"
 
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,9 +10,14 @@
 namespace desk::recfile {
 
 uint64_t fresh_random() {
-  std::random_device device;
-  uint64_t mixed = (uint64_t{device()} << 32) ^ device() ^
-                   static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+  // One call for the system's random bytes (a group id is drawn per
+  // posting); the generator device only when that fails.
+  uint64_t drawn = 0;
+  if (::getrandom(&drawn, sizeof drawn, 0) != static_cast<ssize_t>(sizeof drawn)) {
+    std::random_device device;
+    drawn = (uint64_t{device()} << 32) ^ device();
+  }
+  uint64_t mixed = drawn ^ static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                    (static_cast<uint64_t>(::getpid()) << 17);
   for (;;) {
     uint64_t v = hash64(&mixed, sizeof mixed, 0x72616e64ULL);

@@ -1,30 +1,47 @@
 // Opening and closing files, and the multi-file group commit.
 //
-// Group commit order (the argument for all-or-nothing over several files):
-//  1. Every changed file writes the pages past its committed end
+// Group commit order (the argument for all-or-nothing over several files).
+// The coordinator is the changed keyed file first in file identity order
+// (the first direct file when none is keyed), so that of two files the
+// same one always coordinates. Each other keyed file's part is carried in
+// the coordinator's write-ahead file; a direct file prepares its part in
+// its own.
+//  1. Each carried participant makes sure its write-ahead file's current
+//     generation links the coordinator (its path and file id; appended and
+//     synced once per generation, before anything of the group is written):
+//     recovery of the participant reads the linked coordinators' files.
+//  2. Every changed file writes the pages past its committed end
 //     (Store::reserve), so a full disk is found before anything counts.
-//  2. Every changed file but the first appends its pages and a prepare
-//     marker naming the group and the first file (the coordinator: its path
-//     and file id) to its write-ahead file and syncs it. A prepared part
-//     counts only if the write-ahead file at the coordinator's path carries
-//     the coordinator's id and holds the group's commit naming the
-//     participant's own id.
-//  3. The coordinator appends its pages and the group-commit marker, which
-//     lists the other files (path and file id), and syncs: the commit point.
-//  4. Each file writes its pages in place (the participants first). A
-//     participant's prepared part stays in its write-ahead file until that
-//     file checkpoints; the coordinator's write-ahead file is trimmed only
-//     after every participant's is (store.cc), so a prepared part can
-//     always find the commit that makes it count.
-// Recovery (store.cc) applies a prepared part only when the coordinator's
-// commit is there, and a coordinator recovers the files it lists before
-// removing its write-ahead file (or setting it aside when the coordinator
-// itself was replaced from outside). A crash before step 3 completes leaves
-// no file with any of the group; after it, every file gets all of its part.
-// The ids mean a file put at a coordinator's path from outside cannot
-// confirm a group (its write-ahead files carry another id), and a group
-// commit cannot confirm a part for a file that replaced a participant
-// (whose own side file is then set aside unread anyway).
+//  3. A carried participant rewrites the stamp in its write-ahead file's
+//     head (not synced), so that another process about to write it sees a
+//     group may have committed a part of it. A direct participant appends
+//     its pages and a prepare marker naming the group and the coordinator
+//     and syncs; that part counts only if the coordinator's write-ahead file
+//     carries the coordinator's id and holds the group's commit naming the
+//     participant's id.
+//  4. The coordinator appends its pages, then for each carried participant
+//     a part frame (its file id, the number of its part, its size, its
+//     name) and its pages, then the group-commit marker listing every
+//     participant, and syncs: the commit point, and the group's one sync
+//     when every member is keyed.
+//  5. Each file writes its pages in place (the participants first). A
+//     carried part stays in the coordinator's file until the participant
+//     has synced its data file and started a new generation (checkpoint or
+//     close), a prepared part until the participant checkpoints: the
+//     coordinator's write-ahead file is trimmed only after that (store.cc),
+//     so a part can always be found by its file and its commit by the part.
+// Recovery (store.cc) applies a carried part only when its group commit
+// closed it, in commit-number order with the participant's own commits; a
+// prepared part only when the coordinator's commit is there. A coordinator
+// recovers the files it lists before removing its write-ahead file (or
+// setting it aside when the coordinator itself was replaced from outside),
+// and reports 114 when a participant can no longer find a carried part (no
+// link, not in place). A crash before step 4 completes leaves no file with
+// any of the group; after it, every file gets all of its part. The ids mean
+// a file put at a coordinator's path from outside cannot confirm a group
+// (its write-ahead files carry another id), and a group commit cannot
+// confirm a part for a file that replaced a participant (whose own side
+// file is then set aside unread, with its links).
 #include <algorithm>
 #include <random>
 
@@ -221,16 +238,35 @@ int16_t Engine::commit_group() {
         rollback_group();
         return fail(kBadArgument, p->name + ": outside the data root, cannot join a group");
       }
+    // The coordinator is a keyed file when there is one (it can carry the
+    // other keyed files' parts), the first by file identity: whatever order
+    // programs open files in, of two files the same one coordinates, so no
+    // two files carry each other's parts and each coordinator's side file
+    // can be trimmed once its participants' are (never waiting on itself).
+    std::stable_sort(parts.begin(), parts.end(), [](const OpenFile* a, const OpenFile* b) {
+      if (a->keyed != b->keyed) return a->keyed;
+      return a->store->identity() < b->store->identity();
+    });
+    const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
+    std::vector<bool> carried(parts.size(), false);
+    for (size_t i = 1; i < parts.size(); ++i) {
+      if (!parts[0]->keyed || coordinator.file_id == 0 || !parts[i]->keyed) continue;
+      if ((st = parts[i]->store->link_to(coordinator)) != 0) return undo(st, parts[i]);
+      carried[i] = parts[i]->store->can_carry();
+    }
     for (OpenFile* p : parts)
       if ((st = p->store->reserve()) != 0 || (st = p->store->hold_readers()) != 0) return undo(st, p);
     uint64_t id = fresh_group_id();
     std::vector<GroupMember> others;
-    const GroupMember coordinator{parts[0]->path, parts[0]->store->file_id()};
+    std::vector<Store*> in_coordinator;
     for (size_t i = 1; i < parts.size(); ++i) {
-      if ((st = parts[i]->store->write_prepare(id, coordinator)) != 0) return undo(st, parts[i]);
-      others.push_back({parts[i]->path, parts[i]->store->file_id(), parts[i]->store->pending_lsn()});
+      Store& q = *parts[i]->store;
+      st = carried[i] ? q.stamp_part(id) : q.write_prepare(id, coordinator);
+      if (st != 0) return undo(st, parts[i]);
+      others.push_back({parts[i]->path, q.file_id(), q.pending_lsn()});
+      if (carried[i]) in_coordinator.push_back(&q);
     }
-    if ((st = parts[0]->store->write_group_commit(id, others)) != 0) return undo(st, parts[0]);
+    if ((st = parts[0]->store->write_group_commit(id, others, in_coordinator)) != 0) return undo(st, parts[0]);
     // Committed. A failure from here on leaves the rest to recovery: the
     // group stays done and the failing file refuses further calls.
     for (size_t i = 1; i < parts.size(); ++i)

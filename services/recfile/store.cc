@@ -14,17 +14,32 @@
 //     out of the write-ahead file (step 3) and out of step 4.
 //  3. Every changed page and a commit marker go to the write-ahead file,
 //     which is synced. That sync is the commit point: from then on the
-//     transaction is replayed after any crash.
+//     transaction is replayed after any crash. (In a group, a keyed
+//     participant's pages go to the coordinator's write-ahead file instead,
+//     see engine.cc.) A page is logged whole the first time it changes in a
+//     generation of the write-ahead file, and after that as the byte ranges
+//     that changed from its last committed image (a delta naming that
+//     image's LSN); replay rebuilds each page from its whole image and the
+//     deltas after it, in commit order, and reports 114 (writing nothing)
+//     when a delta does not fit the image before it or a rebuilt keyed page
+//     fails its hash.
 //  4. Only then are the pages written in place in the data file, with the
 //     read lock held exclusively so no reader sees half of it: page 0 first
 //     with its "being written" byte set, the other pages, page 0 again
-//     without it. Not synced: a crash or power loss now leaves torn pages,
-//     which replay mends, because the write-ahead file holds whole images.
+//     without it. A keyed page the file held gets only its changed bytes
+//     (nearby runs in one write), as the cached image it changed from is
+//     the one in place; one past the committed end is in place whole from
+//     step 2. Not synced: a crash or power loss now leaves torn pages, which
+//     replay mends, because every page changed in the generation has its
+//     whole image (and the deltas since) in the write-ahead file.
 //  5. A checkpoint syncs the data file and only then starts a new
 //     generation of the write-ahead file (new salt, synced), so a frame is
 //     forgotten only when its page is durable in place. It runs when the
 //     side file passes its budget, and for a group's coordinator only once
-//     no participant still holds a prepared part of a group it commits.
+//     no participant still holds a prepared part of a group it commits and
+//     every participant whose part it carries has started a generation
+//     after that part (its data file synced first). The new generation
+//     logs every page whole again the first time it changes.
 //  6. The write-ahead file is created and its directory synced before its
 //     first commit; the last process to close the file checkpoints,
 //     removes it and syncs the directory. One that is not last leaves it
@@ -53,7 +68,9 @@
 // every change first compares page 0's commit number with the one its
 // cached pages came from, and drops them when another process committed.
 // A set "being written" byte with no live writer, or a side file that
-// moved on past what this process wrote, means a writer died: recovery runs
+// moved on past what this process wrote (frames appended, a new generation,
+// or another participant stamp: a coordinator may carry a part of this file
+// that a writer which then died never wrote in place), means recovery runs
 // then, as the holder of the writer lock. Nobody removes a side file while
 // another process has the file open.
 //
@@ -77,6 +94,8 @@ namespace {
 
 constexpr uint64_t kCheckpointBytes = 512u << 10;  // side file budget between checkpoints
 constexpr size_t kSyncedNewPages = 256;            // 1 MB of new pages
+constexpr size_t kInPlaceGap = 512;                // unchanged bytes rewritten to save a write call
+constexpr size_t kSnapshotPages = 64;              // changed pages a transaction logs as deltas
 
 int16_t io_status(const dos::IoStatus& s) {
   return s.code == dos::IoStatus::kNoSpace ? int16_t{121} : int16_t{122};
@@ -94,9 +113,11 @@ bool written_for(const WalContents& c, const char* page0, size_t got) {
   bool keyed_page = got == kPageSize && std::memcmp(page0, kSignatureText, 6) == 0 && page_sealed(page0, 0);
   if (!keyed_page) {
     if (c.file_id == 0) return true;  // a direct file's: nothing to compare
-    for (const WalTxn& t : c.txns)
-      for (const auto& [pno, data] : t.pages)
-        if (pno == 0) return true;  // a torn in-place write that replay mends
+    for (const WalTxn& t : c.txns) {
+      for (const PageFrame& f : t.pages)
+        if (f.page_no == 0) return true;  // a torn in-place write that replay mends
+      if (t.type == FrameType::kLink) return true;  // a coordinator's side file may carry page 0
+    }
     return false;
   }
   return get64(page0 + kFileIdOffset) == c.file_id && get64(page0 + kFileLsnOffset) >= c.base_lsn;
@@ -120,6 +141,33 @@ bool part_lost(dos::Env& env, const std::string& path, uint64_t id, uint64_t gro
       got != kPageSize || !page_sealed(page0, 0) || get64(page0 + kFileIdOffset) != id)
     return false;  // another file now: not this group's business
   return get64(page0 + kFileLsnOffset) < lsn;
+}
+
+// Whether participant `path` (id) of a committed group whose part (number
+// lsn) its coordinator carries can no longer find it: its side file does
+// not link the coordinator (coordinator_id) and the part is not in place.
+bool link_lost(dos::Env& env, const std::string& path, uint64_t id, uint64_t coordinator_id, uint64_t lsn) {
+  if (!env.exists(path)) return false;
+  WalContents c;
+  if (read_wal(env, wal_path_for(path), &c).ok() && c.valid_head && c.file_id == id)
+    for (const WalTxn& t : c.txns)
+      if (t.type == FrameType::kLink && t.coordinator_id == coordinator_id) return false;
+  std::unique_ptr<dos::File> f;
+  char page0[kPageSize];
+  size_t got = 0;
+  if (!env.open(path, dos::OpenMode::kRead, &f).ok() || !f->read(0, kPageSize, page0, &got).ok() ||
+      got != kPageSize || !page_sealed(page0, 0) || get64(page0 + kFileIdOffset) != id)
+    return false;  // another file now: not this group's business
+  return get64(page0 + kFileLsnOffset) < lsn;
+}
+
+// Whether a carried part (number lsn) of participant `path` (id) may not
+// be durable in place yet: the participant's side file generation began
+// before it (a checkpoint, which syncs the data file first, starts a new
+// one; the last to close removes it after a sync).
+bool carried_pending(dos::Env& env, const std::string& path, uint64_t id, uint64_t lsn) {
+  WalContents c;
+  return read_wal(env, wal_path_for(path), &c).ok() && c.valid_head && c.file_id == id && c.base_lsn < lsn;
 }
 
 // Whether a participant's side file still holds a prepared part of group.
@@ -249,6 +297,7 @@ int16_t Store::open(bool writable) {
     return fail(s);
   }
   writable_ = writable;
+  identity_ = file_->identity();
   int16_t st = take(kOpenLock, dos::LockMode::kShared, true);
   if (st == 0) {
     s = file_->size(&physical_);
@@ -406,24 +455,49 @@ int16_t Store::catch_up(bool at_open) {
   }
   // Every part of each group it committed must still be there (prepared
   // or in place), else replaying its own part would leave half a group.
+  // A part carried here must still be findable by its file (linked, or
+  // already in place).
+  auto carried_here = [](const WalTxn& t, uint64_t id) {
+    for (const CarriedPart& q : t.parts)
+      if (q.file_id == id) return true;
+    return false;
+  };
   for (const WalTxn& t : c.txns)
-    for (size_t i = 0; i < t.participants.size() && i < t.participant_lsns.size(); ++i)
-      if (under_root(root_, t.participants[i]) &&
-          part_lost(env_, t.participants[i], t.participant_ids[i], t.group, t.participant_lsns[i])) {
+    for (size_t i = 0; i < t.participants.size() && i < t.participant_lsns.size(); ++i) {
+      if (!under_root(root_, t.participants[i])) continue;
+      bool lost = carried_here(t, t.participant_ids[i])
+                      ? link_lost(env_, t.participants[i], t.participant_ids[i], c.file_id, t.participant_lsns[i])
+                      : part_lost(env_, t.participants[i], t.participant_ids[i], t.group, t.participant_lsns[i]);
+      if (lost) {
         error_ = path_ + ": file is damaged: the part of " + t.participants[i] + " in commit " +
                  std::to_string(t.lsn) + " is lost";
         return 114;
       }
+    }
+  std::vector<WalContents> from;
+  int16_t st = carried_parts(c, &from);
+  if (st != 0) return st;
   bool wrote = false;
-  int16_t st = replay(c, &wrote);
+  st = replay(c, from, &wrote);
   if (st != 0) return st;
   bool uncommitted = c.torn_tail;
   named_.clear();
+  linked_.clear();
+  logged_.clear();
+  uint64_t last_lsn = c.last_lsn;
   for (const WalTxn& t : c.txns) {
     if (t.type == FrameType::kPrepare) uncommitted = true;  // settled or not, it is done with
-    for (const std::string& p : t.participants) named_.emplace_back(p, t.group);
+    if (t.type == FrameType::kLink) linked_.push_back(t.coordinator_id);
+    for (size_t i = 0; i < t.participants.size() && i < t.participant_ids.size(); ++i)
+      named_.push_back({t.participants[i], t.group, t.participant_ids[i],
+                        i < t.participant_lsns.size() ? t.participant_lsns[i] : 0,
+                        carried_here(t, t.participant_ids[i])});
   }
-  wal_lsn_ = c.last_lsn;
+  for (const WalContents& w : from)
+    for (const WalTxn& t : w.txns)
+      for (const CarriedPart& q : t.parts)
+        if (t.type == FrameType::kGroupCommit && q.file_id == c.file_id) last_lsn = std::max(last_lsn, q.lsn);
+  wal_lsn_ = last_lsn;
   s = wal_.attach(c, committed_size_, file_id_, head_lsn());
   if (!s.ok()) return fail(s);
   if (wrote) {
@@ -440,8 +514,10 @@ int16_t Store::catch_up(bool at_open) {
     }
     return s.ok() ? int16_t{0} : fail(s);
   }
-  if (wrote || uncommitted) {
-    // What it held is in place now: make that durable and start afresh.
+  if (wrote || uncommitted || (at_open && !linked_.empty())) {
+    // What it held is in place now: make that durable and start afresh
+    // (also when a coordinator's side file may carry parts of this file,
+    // so that the coordinator is free to trim it).
     checkpoint();
     error_.clear();
   }
@@ -452,36 +528,88 @@ int16_t Store::catch_up(bool at_open) {
   return 0;
 }
 
-int16_t Store::replay(const WalContents& c, bool* wrote) {
+// The coordinators' side files this file's links name, for the parts they
+// carry (read by the writer of this file; a damaged one gives 114).
+int16_t Store::carried_parts(const WalContents& c, std::vector<WalContents>* from) {
+  std::vector<std::string> seen;
+  for (const WalTxn& t : c.txns) {
+    if (t.type != FrameType::kLink || !under_root(root_, t.coordinator)) continue;
+    if (std::find(seen.begin(), seen.end(), t.coordinator) != seen.end()) continue;
+    seen.push_back(t.coordinator);
+    WalContents w;
+    dos::IoStatus s = read_wal(env_, wal_path_for(t.coordinator), &w);
+    if (!s.ok()) return fail(s);
+    // Gone, or a new generation of another file: nothing of this one's.
+    if (!w.valid_head || w.file_id != t.coordinator_id) continue;
+    if (w.damaged) {
+      error_ = path_ + ": file is damaged: " + w.fault;
+      return 114;
+    }
+    from->push_back(std::move(w));
+  }
+  return 0;
+}
+
+int16_t Store::replay(const WalContents& c, const std::vector<WalContents>& carried, bool* wrote) {
   *wrote = false;
-  // The last committed image of each page, and the size the file had with
-  // the last committed transaction: only those are written, so a replay cut
-  // short never leaves a page older than it was.
-  struct Image {
-    const std::string* data;
-    uint64_t size;  // the file's size with that transaction
+  // The committed transactions, the file's own and the parts coordinators
+  // carry for it (past its generation's base), in commit order.
+  struct Txn {
+    uint64_t lsn;
+    uint64_t size;
+    const std::vector<PageFrame>* pages;
   };
-  std::map<uint32_t, Image> last;
-  uint64_t size = c.base_size;
-  bool any = false;
+  std::vector<Txn> txns;
   for (const WalTxn& t : c.txns) {
     bool committed = t.type == FrameType::kCommit || t.type == FrameType::kGroupCommit ||
                      (t.type == FrameType::kPrepare && under_root(root_, t.coordinator) &&
                       wal_has_group_commit(env_, wal_path_for(t.coordinator), t.group, t.coordinator_id, c.file_id));
-    if (!committed) continue;
-    for (const auto& [pno, data] : t.pages) last[pno] = {&data, t.size};
-    size = t.size;
-    any = true;
+    if (committed) txns.push_back({t.lsn, t.size, &t.pages});
   }
+  for (const WalContents& w : carried)
+    for (const WalTxn& t : w.txns)
+      for (const CarriedPart& q : t.parts)
+        if (t.type == FrameType::kGroupCommit && c.file_id != 0 && q.file_id == c.file_id && q.lsn > c.base_lsn)
+          txns.push_back({q.lsn, q.size, &q.pages});
+  // (A keyed file whose page 0 is torn is opened as a direct one until
+  // replay mends it: the parts carried for it still go in number order.)
+  if (keyed_ || !carried.empty()) std::stable_sort(txns.begin(), txns.end(), [](const Txn& a, const Txn& b) { return a.lsn < b.lsn; });
+  // The last committed image of each page (whole images, then deltas on
+  // them), and the size the file had with the last committed transaction:
+  // only those are written, so a replay cut short never leaves a page older
+  // than it was. An image that cannot be rebuilt is damage: nothing is
+  // written then.
+  std::map<uint32_t, std::string> last;
+  uint64_t size = c.base_size;
+  auto damaged = [&](uint32_t pno) {
+    error_ = path_ + ": file is damaged: page " + std::to_string(pno) + " cannot be rebuilt from " +
+             wal_path_for(path_) + " and the side files it names";
+    return int16_t{114};
+  };
+  for (const Txn& t : txns) {
+    for (const PageFrame& f : *t.pages) {
+      if (!f.delta) {
+        last[f.page_no] = f.data;
+        continue;
+      }
+      auto it = last.find(f.page_no);
+      if (it == last.end() || (keyed_ && it->second.size() == kPageSize && page_lsn(it->second.data()) != get64(f.data.data())) ||
+          !apply_delta(&it->second, f.data))
+        return damaged(f.page_no);
+    }
+    size = t.size;
+  }
+  if (keyed_)
+    for (const auto& [pno, image] : last)
+      if (image.size() == kPageSize && !page_sealed(image.data(), pno)) return damaged(pno);
   // A direct file is cut back to that size even when nothing committed:
   // space written ahead for a transaction that never did goes.
-  if (!any && keyed_) return 0;
+  if (txns.empty() && keyed_) return 0;
   int16_t st = take(kReadLock, dos::LockMode::kExclusive, true);
   if (st != 0) return st;
   dos::IoStatus s;
   std::string cur(kPageSize, '\0');
-  for (const auto& [pno, image] : last) {
-    const std::string& data = *image.data;
+  for (const auto& [pno, data] : last) {
     uint64_t off = uint64_t{pno} * kPageSize;
     if (keyed_ && data.size() == kPageSize) {
       size_t got = 0;
@@ -557,7 +685,7 @@ int16_t Store::heal() {
   int16_t st = held ? 0 : take(kWriterLock, dos::LockMode::kExclusive, true);
   if (st == 0) {
     write_locked_ = true;
-    st = apply();
+    st = apply(true);
     if (st == 0) st = checkpoint();
     if (!held) end_write();
   }
@@ -585,6 +713,12 @@ char* Store::page_for_write(uint32_t page_no, int16_t* st) {
   if (!p->dirty) {
     p->dirty = true;
     dirty_.push_back(page_no);
+    // Kept for pages the file holds, in transactions of a few pages (a
+    // bulk change is logged and written whole anyway).
+    if (keyed_ && uint64_t{page_no} * kPageSize < physical_ && dirty_.size() <= kSnapshotPages) {
+      p->before = std::make_unique<char[]>(kPageSize);
+      std::memcpy(p->before.get(), p->data, kPageSize);
+    }
   }
   return p->data;
 }
@@ -595,6 +729,7 @@ char* Store::fresh_page(uint32_t page_no) {
   std::memset(slot->data, 0, kPageSize);
   if (!slot->dirty) {
     slot->dirty = true;
+    slot->before.reset();
     dirty_.push_back(page_no);
   }
   if (keyed_) size_ = std::max<uint64_t>(size_, (uint64_t{page_no} + 1) * kPageSize);
@@ -607,6 +742,7 @@ void Store::abort() {
   last_ = nullptr;
   for (uint32_t pno : dirty_) cache_.erase(pno);
   dirty_.clear();
+  logged_now_.clear();
   new_synced_ = false;
   size_ = committed_size_;
   // A direct file may hold the space written ahead by reserve().
@@ -624,6 +760,8 @@ int16_t Store::reserve() {
     dos::IoStatus s = wal_.attach(WalContents{}, committed_size_, file_id_, base);
     if (!s.ok()) return fail(s);
     wal_lsn_ = base;
+    logged_.clear();
+    linked_.clear();
   }
   // Numbers run on from the side file's last transaction too (one that
   // never committed keeps its number), so they stay consecutive there.
@@ -684,13 +822,36 @@ bool Store::written_ahead(uint32_t page_no) const {
   return new_synced_ && uint64_t{page_no} * kPageSize >= new_end_;
 }
 
-int16_t Store::stage_pages() {
+// Appends the transaction's pages to a write-ahead file (this file's, or a
+// coordinator's carrying its part): a keyed page already logged whole in
+// this generation as the bytes that changed, any other whole.
+int16_t Store::stage_pages(WalWriter& to, uint64_t frame_lsn) {
+  logged_now_.clear();
   for (uint32_t pno : dirty_) {
     if (written_ahead(pno)) continue;
-    dos::IoStatus s = wal_.append_page(new_lsn_, pno, cache_.get(pno)->data, kPageSize);
+    Page* p = cache_.get(pno);
+    dos::IoStatus s;
+    if (keyed_ && p->before && logged_.count(pno)) {
+      std::string payload(8, '\0');
+      put64(payload.data(), page_lsn(p->before.get()));
+      payload += page_delta(p->before.get(), p->data, kPageSize);
+      if (payload.size() < kPageSize / 2) {
+        s = to.append_delta(frame_lsn, pno, payload);
+        if (!s.ok()) return fail(s);
+        continue;
+      }
+    }
+    s = to.append_page(frame_lsn, pno, p->data, kPageSize);
     if (!s.ok()) return fail(s);
+    logged_now_.push_back(pno);
   }
   return 0;
+}
+
+// The pages this transaction logged whole count from now on (it committed).
+void Store::logged_committed() {
+  for (uint32_t pno : logged_now_) logged_.insert(pno);
+  logged_now_.clear();
 }
 
 int16_t Store::commit() {
@@ -701,7 +862,7 @@ int16_t Store::commit() {
   // writes in place; one that keeps its lock past the wait fails the
   // commit before anything counts.
   if (st == 0) st = hold_readers();
-  if (st == 0) st = stage_pages();
+  if (st == 0) st = stage_pages(wal_, new_lsn_);
   if (st == 0) {
     dos::IoStatus s = wal_.append_commit(new_lsn_, size_);
     if (s.ok()) s = wal_.sync();
@@ -726,7 +887,7 @@ int16_t Store::commit() {
 }
 
 int16_t Store::write_prepare(uint64_t group, const GroupMember& coordinator) {
-  int16_t st = stage_pages();
+  int16_t st = stage_pages(wal_, new_lsn_);
   if (st != 0) return st;
   dos::IoStatus s = wal_.append_prepare(new_lsn_, group, size_, coordinator);
   if (s.ok()) s = wal_.sync();
@@ -735,15 +896,59 @@ int16_t Store::write_prepare(uint64_t group, const GroupMember& coordinator) {
   return 0;
 }
 
-int16_t Store::write_group_commit(uint64_t group, const std::vector<GroupMember>& participants) {
-  int16_t st = stage_pages();
+int16_t Store::write_group_commit(uint64_t group, const std::vector<GroupMember>& participants,
+                                  const std::vector<Store*>& carried) {
+  int16_t st = stage_pages(wal_, new_lsn_);
   if (st != 0) return st;
+  for (Store* q : carried) {
+    dos::IoStatus s = wal_.append_part(new_lsn_, q->member());
+    if (!s.ok()) return fail(s);
+    if ((st = q->stage_pages(wal_, new_lsn_)) != 0) {
+      error_ = q->error_;
+      return st;
+    }
+  }
   dos::IoStatus s = wal_.append_group_commit(new_lsn_, group, size_, participants);
   if (s.ok()) s = wal_.sync();
   if (!s.ok()) return fail(s);
   wal_lsn_ = new_lsn_;
-  for (const GroupMember& m : participants) named_.emplace_back(m.path, group);
+  for (Store* q : carried) q->wal_lsn_ = q->new_lsn_;  // its part is committed here
+  for (const GroupMember& m : participants) {
+    bool in_here = false;
+    for (Store* q : carried) in_here = in_here || q->path_ == m.path;
+    named_.push_back({m.path, group, m.file_id, m.lsn, in_here});
+  }
   return 0;
+}
+
+int16_t Store::link_to(const GroupMember& coordinator) {
+  if (int16_t h = heal()) return h;
+  if (!wal_.is_open()) {
+    uint64_t base = head_lsn();
+    dos::IoStatus s = wal_.attach(WalContents{}, committed_size_, file_id_, base);
+    if (!s.ok()) return fail(s);
+    wal_lsn_ = base;
+    logged_.clear();
+    linked_.clear();
+  }
+  if (!can_carry() || std::find(linked_.begin(), linked_.end(), coordinator.file_id) != linked_.end()) return 0;
+  // The link takes a number of its own, so damage to it is told from a
+  // torn tail by any later frame.
+  uint64_t lsn = std::max(lsn_, wal_lsn_) + 1;
+  dos::IoStatus s = wal_.append_link(lsn, coordinator);
+  if (s.ok()) s = wal_.sync();
+  if (!s.ok()) {
+    wal_.discard_unsynced();
+    return fail(s);
+  }
+  wal_lsn_ = lsn;
+  linked_.push_back(coordinator.file_id);
+  return 0;
+}
+
+int16_t Store::stamp_part(uint64_t group) {
+  dos::IoStatus s = wal_.write_stamp(new_lsn_, group);
+  return s.ok() ? int16_t{0} : fail(s);
 }
 
 int16_t Store::hold_readers() {
@@ -760,30 +965,77 @@ void Store::release_readers() {
   if (read_locked_) file_->lock(kReadLock, dos::LockMode::kShared);
 }
 
-int16_t Store::apply() {
+int16_t Store::apply(bool whole) {
   int16_t st = hold_readers();
   if (st != 0) return st;
   dos::IoStatus s;
+  // The bytes of page pno that differ between two images, runs less than
+  // kInPlaceGap apart in one write (a call costs more than the bytes
+  // between).
+  auto write_changed = [&](uint32_t pno, const char* was, const char* now) {
+    uint64_t off = uint64_t{pno} * kPageSize;
+    std::string runs = page_delta(was, now, kPageSize);
+    size_t from = 0, to = 0;
+    for (size_t q = 0; q < runs.size() && s.ok();) {
+      size_t at = get16(runs.data() + q), n = get16(runs.data() + q + 2);
+      q += 4 + n;
+      if (to > from && at > to + kInPlaceGap) {
+        s = file_->write(off + from, now + from, to - from);
+        from = to = 0;
+      }
+      if (to == from) from = at;
+      to = at + n;
+    }
+    if (s.ok() && to > from) s = file_->write(off + from, now + from, to - from);
+  };
   Page* p0 = keyed_ ? cache_.get(0) : nullptr;
   bool p0_dirty = p0 && p0->dirty;
+  // Page 0 by its changed bytes too, when its image in place is known.
+  bool p0_bytes = p0_dirty && !whole && p0->before;
   if (p0_dirty) {
     // Page 0 first, marked as being written, so a reader that comes after
-    // a writer died half-way knows (see "Sharing").
+    // a writer died half-way knows (see "Sharing"). Written by its changed
+    // bytes, the mark goes first: page 0 may be torn in between only while
+    // it is marked, and recovery rebuilds it from the write-ahead file.
     char marked[kPageSize];
     std::memcpy(marked, p0->data, kPageSize);
     marked[kApplyingOffset] = 1;
     seal_page(marked, 0);
-    s = file_->write(0, marked, kPageSize);
+    if (p0_bytes) {
+      s = file_->write(kApplyingOffset, marked + kApplyingOffset, 1);
+      char was[kPageSize];
+      std::memcpy(was, p0->before.get(), kPageSize);
+      was[kApplyingOffset] = 1;
+      if (s.ok()) write_changed(0, was, marked);
+    } else {
+      s = file_->write(0, marked, kPageSize);
+    }
   }
   for (uint32_t pno : dirty_) {
     if (!s.ok()) break;
     if (written_ahead(pno) || (p0_dirty && pno == 0)) continue;
     Page* p = cache_.get(pno);
     uint64_t off = uint64_t{pno} * kPageSize;
+    // A keyed page past the committed end is whole in place already
+    // (reserve()); one the file held gets only the bytes that changed, as
+    // the cached image it changed from is the one in place. A torn result
+    // is mended from the write-ahead file like a torn whole write.
+    if (keyed_ && !whole && off >= new_end_) continue;
+    if (keyed_ && !whole && p->before) {
+      write_changed(pno, p->before.get(), p->data);
+      continue;
+    }
     uint64_t len = keyed_ ? kPageSize : std::min<uint64_t>(kPageSize, size_ - std::min(size_, off));
     if (len > 0) s = file_->write(off, p->data, len);
   }
-  if (s.ok() && p0_dirty) s = file_->write(0, p0->data, kPageSize);
+  if (s.ok() && p0_bytes) {
+    // The marked image differs from the final one in the mark and the
+    // hash: the hash first, the mark cleared last.
+    s = file_->write(kPageBody, p0->data + kPageBody, kPageSize - kPageBody);
+    if (s.ok()) s = file_->write(kApplyingOffset, p0->data + kApplyingOffset, 1);
+  } else if (s.ok() && p0_dirty) {
+    s = file_->write(0, p0->data, kPageSize);
+  }
   if (s.ok() && !keyed_ && size_ < physical_) s = file_->truncate(size_);
   release_readers();
   if (!s.ok()) return fail(s);
@@ -791,9 +1043,11 @@ int16_t Store::apply() {
   for (uint32_t pno : dirty_) {
     Page* p = cache_.get(pno);
     p->dirty = false;
+    p->before.reset();
     p->base_lsn = new_lsn_;
   }
   dirty_.clear();
+  logged_committed();
   new_synced_ = false;
   lsn_ = wal_lsn_ = new_lsn_;
   committed_size_ = size_;
@@ -806,11 +1060,26 @@ int16_t Store::apply() {
 // a prepared part of a group it committed (that part needs this file's
 // group commit to count). Such a participant is recovered now if nobody is
 // writing it.
+// A carried part must be durable in place first: the participant is
+// recovered (which checkpoints it) when its side file generation is older
+// than the part.
 bool Store::settle_participants() {
-  for (const auto& [p, group] : named_) {
-    if (!under_root(root_, p) || !prepare_pending(env_, p, group)) continue;
-    recover_file(env_, p, root_, nullptr);
-    if (prepare_pending(env_, p, group)) return false;
+  std::map<std::string, const Named*> latest;  // carried: the latest part per file
+  for (const Named& n : named_) {
+    if (!under_root(root_, n.path)) continue;
+    if (n.carried) {
+      const Named*& l = latest[n.path];
+      if (!l || n.lsn > l->lsn) l = &n;
+      continue;
+    }
+    if (!prepare_pending(env_, n.path, n.group)) continue;
+    recover_file(env_, n.path, root_, nullptr);
+    if (prepare_pending(env_, n.path, n.group)) return false;
+  }
+  for (const auto& [path, n] : latest) {
+    if (!carried_pending(env_, path, n->file_id, n->lsn)) continue;
+    recover_file(env_, path, root_, nullptr);
+    if (carried_pending(env_, path, n->file_id, n->lsn)) return false;
   }
   return true;
 }
@@ -825,6 +1094,8 @@ int16_t Store::checkpoint() {
   if (!s.ok()) return fail(s);
   wal_lsn_ = base;
   named_.clear();
+  logged_.clear();
+  linked_.clear();
   return 0;
 }
 
@@ -845,7 +1116,9 @@ int16_t Store::close() {
     // file, after catching up with one another process left.
     if (file_->lock(kWriterLock, dos::LockMode::kExclusive).ok()) {
       write_locked_ = true;
-      if (!wal_.is_open()) st = catch_up(false);
+      // Catching up first with what another process left (a part a
+      // coordinator carries for this file shows only in the stamp).
+      if (!wal_.is_open() || wal_.moved_on()) st = catch_up(false);
       if (st == 0 && wal_.is_open()) {
         dos::IoStatus s = file_->sync();
         if (s.ok() && settle_participants()) s = wal_.remove();
@@ -856,6 +1129,7 @@ int16_t Store::close() {
   }
   wal_.close();
   file_.reset();  // drops every lock
+  identity_.clear();
   cache_.clear();
   dirty_.clear();
   last_ = nullptr;

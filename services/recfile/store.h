@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "services/dos/env.h"
@@ -73,10 +74,7 @@ class Store {
   void end_write();
   bool writing() const { return write_locked_; }
   // Orders lock taking across processes (the file's device and inode).
-  std::string identity() const {
-    std::string id = file_ ? file_->identity() : "";
-    return id.empty() ? path_ : id;
-  }
+  std::string identity() const { return identity_.empty() ? path_ : identity_; }
   // Bumped whenever the cache is dropped because the file changed.
   uint64_t generation() const { return generation_; }
 
@@ -110,7 +108,23 @@ class Store {
   // Pieces of a group commit (the engine drives the order, see engine.cc).
   int16_t reserve();  // numbers and seals the pages, writes those beyond the committed end
   int16_t write_prepare(uint64_t group, const GroupMember& coordinator);
-  int16_t write_group_commit(uint64_t group, const std::vector<GroupMember>& participants);
+  // A participant whose part the coordinator carries: link_to() records
+  // durably (once per side-file generation, before reserve()) that the
+  // coordinator's side file may hold its parts; can_carry() says whether
+  // it may be carried (a keyed file with an id whose side file has the
+  // stamp);
+  // stamp_part() marks the side file, before the commit point, for other
+  // processes (wal.h).
+  int16_t link_to(const GroupMember& coordinator);
+  // (A file made before file ids existed has id 0, which names no file
+  // alone: its parts are prepared in its own side file.)
+  bool can_carry() const { return keyed_ && file_id_ != 0 && wal_.stamped(); }
+  int16_t stamp_part(uint64_t group);
+  // The coordinator: its pages, the carried participants' parts and the
+  // group commit marker, synced (the commit point).
+  int16_t write_group_commit(uint64_t group, const std::vector<GroupMember>& participants,
+                             const std::vector<Store*>& carried = {});
+  GroupMember member() const { return {path_, file_id_, new_lsn_, size_}; }
   // The id in page 0 of a keyed file (0 for a direct file).
   uint64_t file_id() const { return file_id_; }
   // The number of the commit being written (after reserve()).
@@ -120,7 +134,9 @@ class Store {
   // apply() or abort(); taken before a commit point.
   int16_t hold_readers();
   void release_readers();
-  int16_t apply();       // writes the committed pages in place (no sync)
+  // Writes the committed pages in place (no sync): the changed bytes of
+  // each keyed page, or (whole) every page entire.
+  int16_t apply(bool whole = false);
   int16_t checkpoint();  // syncs the data file, then starts a new write-ahead generation
   // Checkpoints when the write-ahead file has grown past its budget.
   void checkpoint_if_due();
@@ -148,14 +164,16 @@ class Store {
   int16_t heal();
   int16_t fail(const dos::IoStatus& s);
   int16_t busy();
-  int16_t stage_pages();
+  int16_t stage_pages(WalWriter& to, uint64_t frame_lsn);
+  void logged_committed();
+  int16_t carried_parts(const WalContents& c, std::vector<WalContents>* from);
   char* load(uint32_t page_no, int16_t* st);
   bool written_ahead(uint32_t page_no) const;
   int16_t take(uint64_t offset, dos::LockMode mode, bool wait);
   void drop(uint64_t offset);
   int16_t check_counter(bool* recover);
   int16_t catch_up(bool at_open);
-  int16_t replay(const WalContents& c, bool* wrote);
+  int16_t replay(const WalContents& c, const std::vector<WalContents>& carried, bool* wrote);
   bool settle_participants();
   void drop_cache();
   void read_identity();
@@ -166,6 +184,10 @@ class Store {
     char data[kPageSize];
     bool dirty = false;
     uint64_t base_lsn = 0;  // LSN of the committed image (0: none)
+    // The committed image while the page is changed (keyed pages read
+    // before the change): the delta logged and written in place is
+    // against it. Null: the page is logged and written whole.
+    std::unique_ptr<char[]> before;
     // Held in the page pool, close together (page_pool.h).
     static void* operator new(size_t bytes) { return pool_allocate(bytes); }
     static void operator delete(void* page) { pool_release(page); }
@@ -243,6 +265,7 @@ class Store {
   std::string root_;
   const LockWait* wait_ = nullptr;
   std::unique_ptr<dos::File> file_;
+  std::string identity_;  // the open file's device and inode, read once
   WalWriter wal_;
   uint64_t physical_ = 0;       // bytes in the data file
   uint64_t size_ = 0;           // logical size with the transaction's changes
@@ -257,8 +280,23 @@ class Store {
   bool write_locked_ = false;
   bool readers_held_ = false;
   int read_depth_ = 0;
-  // Group commits of this write-ahead generation: participant path and group.
-  std::vector<std::pair<std::string, uint64_t>> named_;
+  // Group commits of this write-ahead generation, by participant: a
+  // carried part must be durable in place, a prepared one settled, before
+  // the generation ends.
+  struct Named {
+    std::string path;
+    uint64_t group = 0;
+    uint64_t file_id = 0;
+    uint64_t lsn = 0;
+    bool carried = false;
+  };
+  std::vector<Named> named_;
+  // Pages whose whole image is in this generation's log (later changes are
+  // logged as deltas), and those this transaction logs whole.
+  std::unordered_set<uint32_t> logged_;
+  std::vector<uint32_t> logged_now_;
+  // Coordinators (file ids) this generation links to.
+  std::vector<uint64_t> linked_;
   PageTable cache_;
   std::vector<uint32_t> dirty_;
   std::string error_;

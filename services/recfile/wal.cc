@@ -12,10 +12,12 @@
 namespace desk::recfile {
 namespace {
 
-constexpr char kHeadMagic[8] = {'D', 'K', 'W', 'A', 'L', '0', '0', '3'};
+constexpr char kHeadMagic[8] = {'D', 'K', 'W', 'A', 'L', '0', '0', '4'};
 constexpr char kOlderMagic[6] = {'D', 'K', 'W', 'A', 'L', '0'};
 constexpr uint32_t kFrameMagic = 0x4c41574b;  // "KWAL"
-constexpr uint32_t kHeadBytes = 48;
+constexpr uint32_t kHeadBytes = 48;   // the hashed head and its hash
+constexpr uint32_t kStampBytes = 16;  // the stamp after it (DKWAL004)
+constexpr uint32_t kFramesAt = kHeadBytes + kStampBytes;
 constexpr uint32_t kHeadHashed = 40;  // the head's hash covers bytes 0-39
 constexpr uint32_t kFrameHead = 40;
 constexpr uint32_t kFrameHashed = 32;  // the frame hash covers head bytes 0-31 and the payload
@@ -120,7 +122,10 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
     out->older_layout = true;
   const char* p = data.data();
   if (out->older_layout) return dos::IoStatus::Ok();
-  if (data.size() < kHeadBytes || std::memcmp(data.data(), kHeadMagic, 8) != 0 ||
+  // DKWAL003 has the same head without the stamp.
+  bool v3 = data.size() >= 8 && std::memcmp(data.data(), kHeadMagic, 7) == 0 && data[7] == '3';
+  size_t frames_at = v3 ? kHeadBytes : kFramesAt;
+  if (data.size() < frames_at || (std::memcmp(data.data(), kHeadMagic, 8) != 0 && !v3) ||
       get64(p + kHeadHashed) != hash64(p, kHeadHashed, 0x77616cULL)) {
     // A head that does not check: a crash while a new one was written
     // (the frames after it are then of the generation before, durable in
@@ -138,11 +143,13 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
   out->file_id = get64(p + 24);
   out->base_lsn = get64(p + 32);
   out->last_lsn = out->base_lsn;
+  if (!v3) out->stamp.assign(p + kHeadBytes, kStampBytes);
   std::string dir = parent_directory(wal_path);
-  size_t pos = kHeadBytes;
+  size_t pos = frames_at;
   uint32_t number = 1;
   bool last_was_marker = true;
   WalTxn cur;
+  bool open = false;  // frames of an unclosed transaction were read
   auto bad_frame = [&] {
     // The transaction the bad frame belongs to: the open one, or the next.
     uint64_t bad_lsn = last_was_marker ? out->last_lsn + 1 : out->last_lsn;
@@ -169,24 +176,48 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
     const char* payload = fh + kFrameHead;
     auto type = static_cast<FrameType>(get32(fh + 8));
     bool known = type == FrameType::kPage || type == FrameType::kCommit || type == FrameType::kPrepare ||
-                 type == FrameType::kGroupCommit;
-    if (!known || (!cur.pages.empty() && lsn != cur.lsn)) {
+                 type == FrameType::kGroupCommit || type == FrameType::kDelta || type == FrameType::kPart ||
+                 type == FrameType::kLink;
+    // A link holds no pages; a part opens only inside a transaction's run.
+    if (!known || (open && lsn != cur.lsn) || (open && type == FrameType::kLink) ||
+        (type == FrameType::kPart && len < 24) || (type == FrameType::kDelta && len < 8)) {
       bad_frame();
       break;
     }
     pos += kFrameHead + len;
     ++number;
     cur.lsn = lsn;
-    last_was_marker = type != FrameType::kPage;
+    last_was_marker = type != FrameType::kPage && type != FrameType::kDelta && type != FrameType::kPart;
     switch (type) {
       case FrameType::kPage:
-        cur.pages.emplace_back(get32(fh + 12), std::string(payload, len));
+      case FrameType::kDelta: {
+        PageFrame f{get32(fh + 12), type == FrameType::kDelta, std::string(payload, len)};
+        (cur.parts.empty() ? cur.pages : cur.parts.back().pages).push_back(std::move(f));
+        open = true;
         continue;
+      }
+      case FrameType::kPart: {
+        CarriedPart part;
+        part.file_id = get64(payload);
+        part.lsn = get64(payload + 8);
+        part.size = get64(payload + 16);
+        part.path = join_name(dir, std::string(payload + 24, len - 24));
+        cur.parts.push_back(std::move(part));
+        open = true;
+        continue;
+      }
       case FrameType::kCommit:
         if (len >= 8) cur.size = get64(payload);
         break;
       case FrameType::kPrepare:
-        if (len < 24) break;
+      case FrameType::kLink:
+        if (len < 24 && type == FrameType::kPrepare) break;
+        if (type == FrameType::kLink) {
+          if (len < 8) break;
+          cur.coordinator_id = get64(payload);
+          cur.coordinator = join_name(dir, std::string(payload + 8, len - 8));
+          break;
+        }
         cur.group = get64(payload);
         cur.size = get64(payload + 8);
         cur.coordinator_id = get64(payload + 16);
@@ -211,21 +242,68 @@ dos::IoStatus read_wal(dos::Env& env, const std::string& wal_path, WalContents* 
         }
         break;
       }
+      default:
+        break;
     }
+    // Only a group commit closes carried parts.
+    if (type != FrameType::kGroupCommit) cur.parts.clear();
     cur.type = type;
     out->txns.push_back(std::move(cur));
     cur = WalTxn{};
+    open = false;
     // Appends go after the last closed transaction.
     out->end = pos;
     out->next_frame = number;
     out->last_lsn = lsn;
   }
-  if (!cur.pages.empty()) out->torn_tail = true;  // pages without their marker
-  if (out->end == 0) out->end = kHeadBytes;
+  if (open) out->torn_tail = true;  // pages without their marker
+  if (out->end == 0) out->end = frames_at;
   // Past the end the file holds zeros unless a writer died there.
   out->tail_dirty = std::any_of(data.begin() + static_cast<long>(std::min<size_t>(out->end, data.size())), data.end(),
                                 [](char ch) { return ch != 0; });
   return dos::IoStatus::Ok();
+}
+
+std::string page_delta(const char* before, const char* after, size_t len) {
+  std::string out;
+  size_t i = 0;
+  while (i < len) {
+    // Equal stretches are passed over a word at a time.
+    uint64_t x, y;
+    while (i + 8 <= len && (std::memcpy(&x, before + i, 8), std::memcpy(&y, after + i, 8), x == y)) i += 8;
+    while (i < len && before[i] == after[i]) ++i;
+    if (i >= len) break;
+    // A run ends after 8 equal bytes: a shorter gap costs less than a new run head.
+    size_t start = i, end = i + 1, same = 0;
+    for (size_t j = i + 1; j < len && same < 8; ++j) {
+      if (before[j] == after[j]) {
+        ++same;
+      } else {
+        same = 0;
+        end = j + 1;
+      }
+    }
+    char h[4];
+    put16(h, static_cast<uint16_t>(start));
+    put16(h + 2, static_cast<uint16_t>(end - start));
+    out.append(h, 4);
+    out.append(after + start, end - start);
+    i = end;
+  }
+  return out;
+}
+
+bool apply_delta(std::string* image, const std::string& payload) {
+  size_t q = 8;
+  while (q < payload.size()) {
+    if (q + 4 > payload.size()) return false;
+    size_t off = get16(payload.data() + q), n = get16(payload.data() + q + 2);
+    q += 4;
+    if (q + n > payload.size() || off + n > image->size()) return false;
+    std::memcpy(image->data() + off, payload.data() + q, n);
+    q += n;
+  }
+  return true;
 }
 
 bool wal_has_group_commit(dos::Env& env, const std::string& wal_path, uint64_t group, uint64_t coordinator_id,
@@ -259,14 +337,18 @@ dos::IoStatus WalWriter::write_head(uint64_t base_size, uint64_t file_id, uint64
   // frames stay in place until overwritten: they fail the salt check, and
   // reusing the file's blocks keeps each commit's sync from also having to
   // record a new file size.
-  dos::IoStatus s = file_->write(0, head, kHeadBytes);
+  char whole[kFramesAt] = {};
+  std::memcpy(whole, head, kHeadBytes);
+  dos::IoStatus s = file_->write(0, whole, kFramesAt);
   if (s.ok()) s = file_->sync();
   if (!s.ok()) return s;
+  frames_at_ = kFramesAt;
+  stamp_.assign(kStampBytes, '\0');
   // The old frames go (they fail the salt check anyway): past the end the
   // file then holds nothing, so a frame found there was written since.
-  if (allocated_ > kHeadBytes && file_->truncate(kHeadBytes).ok()) allocated_ = kHeadBytes;
-  allocated_ = std::max<uint64_t>(allocated_, kHeadBytes);
-  end_ = kHeadBytes;
+  if (allocated_ > kFramesAt && file_->truncate(kFramesAt).ok()) allocated_ = kFramesAt;
+  allocated_ = std::max<uint64_t>(allocated_, kFramesAt);
+  end_ = kFramesAt;
   next_frame_ = 1;
   synced_end_ = end_;
   synced_frame_ = next_frame_;
@@ -297,6 +379,8 @@ dos::IoStatus WalWriter::attach(const WalContents& c, uint64_t base_size, uint64
     dos::IoStatus s = env_.open(path_, dos::OpenMode::kReadWrite, &file_);
     if (s.ok()) {
       salt_ = c.salt;
+      stamp_ = c.stamp;
+      frames_at_ = c.stamp.empty() ? kHeadBytes : kFramesAt;
       end_ = synced_end_ = c.end;
       next_frame_ = synced_frame_ = c.next_frame;
       allocated_ = c.file_bytes;
@@ -331,9 +415,12 @@ dos::IoStatus WalWriter::remove() {
 
 bool WalWriter::moved_on() {
   if (!file_) return true;
-  char head[kHeadBytes];
+  char head[kFramesAt];
   size_t got = 0;
-  if (!file_->read(0, kHeadBytes, head, &got).ok() || got < kHeadBytes || get32(head + 8) != salt_) return true;
+  if (!file_->read(0, frames_at_, head, &got).ok() || got < frames_at_ || get32(head + 8) != salt_) return true;
+  // Another process's participant stamp: a group may have committed a part
+  // of this file in a coordinator's side file.
+  if (frames_at_ == kFramesAt && std::memcmp(head + kHeadBytes, stamp_.data(), kStampBytes) != 0) return true;
   // Anything where ours would go next: another process appended (or died
   // writing); past the end the file is otherwise all zeros.
   char fh[kFrameHead];
@@ -388,6 +475,36 @@ dos::IoStatus WalWriter::flush() {
 
 dos::IoStatus WalWriter::append_page(uint64_t lsn, uint32_t page_no, const char* data, uint32_t len) {
   return append(FrameType::kPage, lsn, page_no, data, len);
+}
+
+dos::IoStatus WalWriter::append_delta(uint64_t lsn, uint32_t page_no, const std::string& payload) {
+  return append(FrameType::kDelta, lsn, page_no, payload.data(), static_cast<uint32_t>(payload.size()));
+}
+
+dos::IoStatus WalWriter::append_part(uint64_t lsn, const GroupMember& member) {
+  std::string p(24, '\0');
+  put64(p.data(), member.file_id);
+  put64(p.data() + 8, member.lsn);
+  put64(p.data() + 16, member.size);
+  p += relative_name(parent_directory(path_), member.path);
+  return append(FrameType::kPart, lsn, 0, p.data(), static_cast<uint32_t>(p.size()));
+}
+
+dos::IoStatus WalWriter::append_link(uint64_t lsn, const GroupMember& coordinator) {
+  std::string p(8, '\0');
+  put64(p.data(), coordinator.file_id);
+  p += relative_name(parent_directory(path_), coordinator.path);
+  return append(FrameType::kLink, lsn, 0, p.data(), static_cast<uint32_t>(p.size()));
+}
+
+dos::IoStatus WalWriter::write_stamp(uint64_t lsn, uint64_t group) {
+  if (!file_ || frames_at_ != kFramesAt) return dos::IoStatus::Ok();
+  char b[kStampBytes];
+  put64(b, lsn);
+  put64(b + 8, group);
+  dos::IoStatus s = file_->write(kHeadBytes, b, kStampBytes);
+  if (s.ok()) stamp_.assign(b, kStampBytes);
+  return s;
 }
 
 dos::IoStatus WalWriter::append_commit(uint64_t lsn, uint64_t size) {

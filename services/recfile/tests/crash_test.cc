@@ -2,7 +2,8 @@
 // real files and are killed at random moments; after every kill the files
 // must reopen, pass the check, hold every operation the child reported done
 // and nothing of one it never started. The one operation in flight may be
-// there or not, but only whole.
+// there or not, but only whole. A second test kills one of two children
+// posting groups over overlapping files while the other goes on.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -235,6 +236,151 @@ TEST(CrashTest, KilledChildrenLeaveWholeOperations) {
   std::printf("%d kills, %ld operations, %d in-flight operations found done, %.1f s\n", kKills, next_id - 1,
               in_flight_seen, secs);
   EXPECT_GT(next_id, kKills);  // the children got real work done
+  std::filesystem::remove_all(dir);
+}
+
+// Two children post groups over overlapping keyed files: X over A and B
+// (A coordinates, B's part is carried in A's side file), Y over B and C (B
+// coordinates) plus single adds to B. X is killed first and Y goes on
+// writing B, so it must find any part of X's last group still missing in
+// B; then Y is killed. Each child's groups are whole in both its files.
+[[noreturn]] void poster(const std::string& dir, char who, long first_id, int fd) {
+  RecordFileService rf(*dos::posix_env());
+  std::vector<std::string> names = who == 'X' ? std::vector<std::string>{dir + "/A.D01", dir + "/B.D01", ""}
+                                              : std::vector<std::string>{dir + "/B.D01", dir + "/C.D01", ""};
+  std::vector<int16_t> lens{252, 252, 0};
+  std::vector<int16_t> hs(3, 0);
+  int16_t failed, st;
+  rf.rf_open_all(names, lens, hs, failed, st);
+  if (st != 0) _exit(10);
+  for (long id = first_id;; ++id) {
+    bool single = who == 'Y' && id % 3 == 0;
+    std::string line = "B " + std::to_string(id) + (single ? " S\n" : " G\n");
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(11);
+    std::string key = id_key(who, id);
+    if (single) {
+      st = add(rf, hs[0], 1, key, "single");
+    } else {
+      rf.group_begin(st);
+      if (st == 0) st = add(rf, hs[0], 1, key, std::string(100 + id % 100, 'g'));
+      if (st == 0) st = add(rf, hs[1], 1, key, "group");
+      int16_t s2;
+      if (st == 0)
+        rf.group_commit(st);
+      else
+        rf.group_rollback(s2);
+    }
+    if (st != 0) _exit(12);
+    line = "K " + std::to_string(id) + "\n";
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(11);
+  }
+}
+
+TEST(CrashTest, OneOfTwoPostersKilledWhileTheOtherGoesOn) {
+  std::string dir = scratch_dir();
+  ASSERT_FALSE(dir.empty());
+  {
+    RecordFileService rf(*dos::posix_env());
+    int16_t st;
+    for (const char* f : {"/A.D01", "/B.D01", "/C.D01"}) {
+      rf.rf_create(dir + f, "POSTERS", 128, 4000000, "P", st);
+      ASSERT_EQ(st, 0);
+    }
+  }
+  std::map<std::string, std::set<std::string>> want;  // file -> keys
+  std::mt19937 rng(777);
+  std::map<char, long> next_id{{'X', 1}, {'Y', 1000000001}};
+  int in_flight_seen = 0;
+  for (int round = 0; round < 60; ++round) {
+    struct Child {
+      char who;
+      pid_t pid;
+      int fd;
+      long first;
+    } kids[2] = {{'X', 0, -1, next_id['X']}, {'Y', 0, -1, next_id['Y']}};
+    for (Child& k : kids) {
+      int fds[2];
+      ASSERT_EQ(::pipe(fds), 0);
+      k.pid = ::fork();
+      ASSERT_GE(k.pid, 0);
+      if (k.pid == 0) {
+        ::close(fds[0]);
+        poster(dir, k.who, k.first, fds[1]);
+      }
+      ::close(fds[1]);
+      k.fd = fds[0];
+    }
+    for (Child& k : kids) {
+      std::this_thread::sleep_for(std::chrono::microseconds(1000 + rng() % 8000));
+      ::kill(k.pid, SIGKILL);
+      int status = 0;
+      ::waitpid(k.pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status)) << k.who << " ended by itself with " << WEXITSTATUS(status);
+    }
+    RecordFileService rf(*dos::posix_env());
+    std::vector<std::string> names{dir + "/A.D01", dir + "/B.D01", dir + "/C.D01", ""};
+    std::vector<int16_t> lens{252, 252, 252, 0};
+    std::vector<int16_t> hs(4, 0);
+    int16_t failed, st;
+    rf.rf_open_all(names, lens, hs, failed, st);
+    ASSERT_EQ(st, 0) << rf.last_message();
+    std::map<std::string, std::set<std::string>> got{{"A", all_keys(rf, hs[0])}, {"B", all_keys(rf, hs[1])},
+                                                     {"C", all_keys(rf, hs[2])}};
+    for (Child& k : kids) {
+      std::string log;
+      char buf[4096];
+      ssize_t n;
+      while ((n = ::read(k.fd, buf, sizeof buf)) > 0) log.append(buf, static_cast<size_t>(n));
+      ::close(k.fd);
+      // The files each of this child's operations touches.
+      std::vector<std::string> group_files = k.who == 'X' ? std::vector<std::string>{"A", "B"}
+                                                          : std::vector<std::string>{"B", "C"};
+      long pending = 0;
+      bool pending_single = false;
+      long last = k.first - 1;
+      size_t pos = 0;
+      for (size_t nl; (nl = log.find('\n', pos)) != std::string::npos; pos = nl + 1) {
+        std::string line = log.substr(pos, nl - pos);
+        long id = std::atol(line.c_str() + 2);
+        if (line[0] == 'B') {
+          pending = id;
+          pending_single = line.back() == 'S';
+        } else if (pending == id) {
+          for (const std::string& f : group_files) {
+            want[f].insert(id_key(k.who, id));
+            if (pending_single) break;  // a single add goes to the first file only
+          }
+          pending = 0;
+          last = id;
+        }
+      }
+      if (pending) {
+        std::string key = id_key(k.who, pending);
+        bool in_first = got[group_files[0]].count(key) > 0;
+        if (!pending_single)
+          EXPECT_EQ(in_first, got[group_files[1]].count(key) > 0) << "half of " << key << " in round " << round;
+        if (in_first) {
+          ++in_flight_seen;
+          for (const std::string& f : group_files) {
+            want[f].insert(key);
+            if (pending_single) break;
+          }
+        }
+        last = pending;
+      }
+      next_id[k.who] = last + 1;
+    }
+    for (const char* f : {"A", "B", "C"}) ASSERT_EQ(got[f], want[f]) << "file " << f << " after round " << round;
+    rf.rf_close_all(hs, failed, st);
+    ASSERT_EQ(st, 0);
+    for (const char* f : {"/A.D01", "/B.D01", "/C.D01"}) {
+      CheckReport rep = rf.check_file(dir + f);
+      ASSERT_EQ(rep.status, 0) << f << ": " << (rep.faults.empty() ? "" : rep.faults[0]);
+      ASSERT_FALSE(std::filesystem::exists(dir + f + "-wal")) << f;
+    }
+  }
+  std::printf("60 rounds, %d in-flight operations found done\n", in_flight_seen);
+  EXPECT_GT(want["B"].size(), 120u);  // the children got real work done
   std::filesystem::remove_all(dir);
 }
 

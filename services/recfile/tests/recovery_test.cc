@@ -137,17 +137,28 @@ TEST_F(RecoveryTest, FlippedByteInSideFileGivesTheCommittedStateOr114) {
     ASSERT_EQ(session(rf, "/d", true, 3), 0);
     before_group = dump(ref, files);
   }
-  // Where A's last transaction (its group part) starts: frames are a
-  // 40-byte head (type at 8, payload length at 16) and the payload.
-  size_t last_txn = 48;
-  for (size_t pos = 48; pos + 40 <= wal_a.size();) {
-    uint32_t type = 0, len = 0;
-    std::memcpy(&type, wal_a.data() + pos + 8, 4);
-    std::memcpy(&len, wal_a.data() + pos + 16, 4);
-    if (type == 0) break;
-    pos += 40 + len;
-    if (type != 1 && pos + 40 <= wal_a.size() && wal_a[pos] != '\0') last_txn = pos;
+  // Where each side file's last transaction starts, and which one holds
+  // the group commit (the coordinator's, carrying the other's part):
+  // frames follow the 64-byte head and are a 40-byte frame head (type at
+  // 8, payload length at 16) and the payload.
+  size_t last_txn[2] = {64, 64};
+  int coordinator = -1;
+  for (int side = 0; side < 2; ++side) {
+    const std::string& w = side == 0 ? wal_a : wal_b;
+    for (size_t pos = 64; pos + 40 <= w.size();) {
+      uint32_t type = 0, len = 0;
+      std::memcpy(&type, w.data() + pos + 8, 4);
+      std::memcpy(&len, w.data() + pos + 16, 4);
+      if (type == 0) break;
+      if (type == 4) coordinator = side;
+      pos += 40 + len;
+      // Markers (commit 2, prepare 3, group commit 4, link 7) close a
+      // transaction; page images (1), deltas (5) and carried parts (6) do not.
+      bool marker = type == 2 || type == 3 || type == 4 || type == 7;
+      if (marker && pos + 40 <= w.size() && w[pos] != '\0') last_txn[side] = pos;
+    }
   }
+  ASSERT_GE(coordinator, 0);
   struct Variant {
     const char* what;
     const std::string *a, *b;
@@ -172,10 +183,10 @@ TEST_F(RecoveryTest, FlippedByteInSideFileGivesTheCommittedStateOr114) {
           ++exact;
           continue;
         }
-        // A bad frame in the last transaction of a side file cannot be
-        // told from a crash while that transaction was being synced: with
-        // none of it in place, the files hold everything before it.
-        if (side == 0 && pos >= last_txn && v.a == &opened_a && got == before_group) {
+        // A bad frame in the group's transaction cannot be told from a crash
+        // while that transaction was being synced: with none of it in
+        // place, the files hold everything before it.
+        if (side == coordinator && pos >= last_txn[side] && v.a == &opened_a && got == before_group) {
           ++torn;
           continue;
         }
