@@ -135,7 +135,8 @@ class KeyedFile {
   int16_t record_get(int32_t rn, std::string& rec);
   int16_t record_put(int32_t rn, const std::string& rec, int* old_length);
   int16_t record_new(const std::string& rec, int32_t* rn);
-  int16_t record_slot(int32_t rn, bool write, char** slot);  // format 1
+  int16_t record_slot(int32_t rn, bool write, char** slot);
+  int16_t record_page_of(int32_t rn, uint32_t per_page, bool write, char** page, int* slot, uint64_t* page_no);  // format 1
   int16_t slot_at(int32_t rn, bool write, char** page, int* slot, Slot* sl);  // format 2
   int16_t moved_body(int32_t home, int32_t at, bool write, char** page, int* slot, Slot* sl);
   int16_t place_moved_in(int32_t home, const std::string& rec, int32_t* at);

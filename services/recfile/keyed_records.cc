@@ -35,11 +35,15 @@ void fill_moved_in(char* body, int32_t home, const std::string& rec) {
 // ---------------------------------------------------------------------------
 // Format 1: record n in page 1 + (n - 3) / 15, slot (n - 3) % 15.
 
-int16_t KeyedFile::record_slot(int32_t rn, bool write, char** slot) {
+// The page holding record rn when records go per_page to a page, and the
+// slot within it: 0, kNoRecord (a number past the file) or the store's
+// status.
+int16_t KeyedFile::record_page_of(int32_t rn, uint32_t per_page, bool write, char** page, int* slot,
+                                  uint64_t* page_no) {
   if (rn < kFirstDataRecord) return kNoRecord;
   uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
-  uint64_t pno = rel / kSlotsPerPage + 1;
-  int s = static_cast<int>(rel % kSlotsPerPage);
+  uint64_t pno = rel / per_page + 1;
+  *slot = static_cast<int>(rel % per_page);
   if (pno >= h_.page_count) return kNoRecord;
   int16_t st = 0;
   char* p = write ? store_.page_for_write(static_cast<uint32_t>(pno), &st)
@@ -48,6 +52,16 @@ int16_t KeyedFile::record_slot(int32_t rn, bool write, char** slot) {
     message_ = store_.error();
     return st;
   }
+  *page = p;
+  *page_no = pno;
+  return 0;
+}
+
+int16_t KeyedFile::record_slot(int32_t rn, bool write, char** slot) {
+  char* p = nullptr;
+  int s = 0;
+  uint64_t pno = 0;
+  if (int16_t st = record_page_of(rn, kSlotsPerPage, write, &p, &s, &pno)) return st;
   if (kind_of(p) != kPageRecords) return kNoRecord;
   if (static_cast<uint8_t>(p[1]) > kSlotsPerPage) return damaged("record page " + std::to_string(pno) + " is wrong");
   if (s >= static_cast<uint8_t>(p[1])) return kNoRecord;
@@ -59,18 +73,10 @@ int16_t KeyedFile::record_slot(int32_t rn, bool write, char** slot) {
 // Format 2: record n in page 1 + (n - 3) / K, slot (n - 3) % K.
 
 int16_t KeyedFile::slot_at(int32_t rn, bool write, char** page, int* slot, Slot* sl) {
-  if (rn < kFirstDataRecord) return kNoRecord;
-  uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
-  uint64_t pno = rel / kSlottedPerPage + 1;
-  int s = static_cast<int>(rel % kSlottedPerPage);
-  if (pno >= h_.page_count) return kNoRecord;
-  int16_t st = 0;
-  char* p = write ? store_.page_for_write(static_cast<uint32_t>(pno), &st)
-                  : store_.page(static_cast<uint32_t>(pno), &st);
-  if (!p) {
-    message_ = store_.error();
-    return st;
-  }
+  char* p = nullptr;
+  int s = 0;
+  uint64_t pno = 0;
+  if (int16_t st = record_page_of(rn, kSlottedPerPage, write, &p, &s, &pno)) return st;
   if (kind_of(p) != kPageSlotted) return kNoRecord;
   if (s >= slotted_count(p) && slotted_count(p) <= kSlottedPerPage) return kNoRecord;
   if (!slotted_slot(p, s, sl)) return damaged("record page " + std::to_string(pno) + " is wrong");

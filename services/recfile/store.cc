@@ -751,18 +751,23 @@ void Store::abort() {
     file_->truncate(committed_size_);
 }
 
+// Makes the side file (synced) when this process has none open yet.
+int16_t Store::open_side_file() {
+  if (wal_.is_open()) return 0;
+  uint64_t base = head_lsn();
+  dos::IoStatus s = wal_.attach(WalContents{}, committed_size_, file_id_, base);
+  if (!s.ok()) return fail(s);
+  wal_lsn_ = base;
+  logged_.clear();
+  linked_.clear();
+  return 0;
+}
+
 int16_t Store::reserve() {
   if (int16_t h = heal()) return h;
   // The write-ahead file exists (synced) before anything is written past
   // the end, so recovery cuts a direct file back to its committed size.
-  if (!wal_.is_open()) {
-    uint64_t base = head_lsn();
-    dos::IoStatus s = wal_.attach(WalContents{}, committed_size_, file_id_, base);
-    if (!s.ok()) return fail(s);
-    wal_lsn_ = base;
-    logged_.clear();
-    linked_.clear();
-  }
+  if (int16_t st = open_side_file()) return st;
   // Numbers run on from the side file's last transaction too (one that
   // never committed keeps its number), so they stay consecutive there.
   new_lsn_ = std::max(lsn_, wal_lsn_) + 1;
@@ -923,14 +928,7 @@ int16_t Store::write_group_commit(uint64_t group, const std::vector<GroupMember>
 
 int16_t Store::link_to(const GroupMember& coordinator) {
   if (int16_t h = heal()) return h;
-  if (!wal_.is_open()) {
-    uint64_t base = head_lsn();
-    dos::IoStatus s = wal_.attach(WalContents{}, committed_size_, file_id_, base);
-    if (!s.ok()) return fail(s);
-    wal_lsn_ = base;
-    logged_.clear();
-    linked_.clear();
-  }
+  if (int16_t st = open_side_file()) return st;
   if (!can_carry() || std::find(linked_.begin(), linked_.end(), coordinator.file_id) != linked_.end()) return 0;
   // The link takes a number of its own, so damage to it is told from a
   // torn tail by any later frame.

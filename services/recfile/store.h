@@ -161,6 +161,7 @@ class Store {
 
  private:
   void break_after_commit();
+  int16_t open_side_file();
   int16_t heal();
   int16_t fail(const dos::IoStatus& s);
   int16_t busy();
