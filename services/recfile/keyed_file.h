@@ -148,6 +148,7 @@ class KeyedFile {
   uint64_t version_ = 1;  // bumped by every change to any index
   uint64_t writes_ = 0;   // bumped by every record or control block write
   std::string scratch_record_;  // a record on its way into a batch
+  int body_hint_ = 64;  // length of the last record a walk copied: how much of the next to prefetch
   uint64_t seen_generation_ = 0;
   size_t check_budget_ = 64u << 20;  // the store's generation the header was read in
   std::string found_;     // scratch for keys found, kept to save allocations
