@@ -463,7 +463,10 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
   // for from memory while the chunk's keys are gathered, the rest of it
   // some rows before it is copied out. Cached pages stay where they are
   // for the whole call (nothing is dropped before it returns), so the
-  // pointers taken here hold until the copying.
+  // pointers taken here hold until the copying, which reads a cached record
+  // page through them: such pages are not marked used again for the
+  // cache's clock (as the leaves a walk leaves are cooled), so a long walk
+  // does not keep its record pages ahead of the pages finds come back to.
   constexpr int kChunk = 128;
   constexpr int kRestAhead = 16;
   const bool slotted = h_.packed();
@@ -558,7 +561,7 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
     int took = 0;
     for (; took < n; ++took) {
       if (took + kRestAhead < n) prefetch_rest(took + kRestAhead);
-      if ((st = append_record(rns[took], rows.data)) != 0) {
+      if ((st = append_record(rns[took], rows.data, slotted ? pages[took] : nullptr)) != 0) {
         // A key whose record cannot be read ends the rows before it; alone,
         // the position stands on it, as rf_find_next would leave it.
         if (rows.count == 0) keep_last(took);
@@ -669,8 +672,9 @@ void KeyedFile::prefetch_record(int32_t rn, bool rest) const {
   prefetch_line(last);
 }
 
-// Appends record rn to out, as read() would return it.
-int16_t KeyedFile::append_record(int32_t rn, std::string& out) {
+// Appends record rn to out, as read() would return it. `cached`: rn's
+// slotted page as the store holds it, when the caller has it (walks).
+int16_t KeyedFile::append_record(int32_t rn, std::string& out, const char* cached) {
   if (h_.packed()) {
     // A plain record is copied from its page; anything else (a forward, a
     // missing record, damage) takes the careful reading, which gives the
@@ -679,7 +683,7 @@ int16_t KeyedFile::append_record(int32_t rn, std::string& out) {
       uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
       uint64_t pno = rel / kSlottedPerPage + 1;
       int16_t st = 0;
-      const char* p = pno < h_.page_count ? store_.page(static_cast<uint32_t>(pno), &st) : nullptr;
+      const char* p = cached ? cached : pno < h_.page_count ? store_.page(static_cast<uint32_t>(pno), &st) : nullptr;
       int len = 0;
       const char* chars = p ? slotted_plain_record(p, static_cast<int>(rel % kSlottedPerPage), &len) : nullptr;
       if (chars) {

@@ -118,7 +118,7 @@ class KeyedFile {
   int32_t record_ahead(const Pos& pos, int ahead) const;
   const char* cached_record(int32_t rn, const char** page) const;
   void prefetch_record(int32_t rn, bool rest) const;
-  int16_t append_record(int32_t rn, std::string& out);
+  int16_t append_record(int32_t rn, std::string& out, const char* cached = nullptr);
   int16_t entry_at(const Pos& pos, std::string* key, uint64_t* seq, int32_t* rn, char* comp);
   int16_t insert(int ix, const char* entry);
   int16_t erase(int ix, const char* comp);
