@@ -457,30 +457,73 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
     st = seek(ix, zero, false, &pos);
   }
   if (st != 0) return st;
-  // Keys are taken a chunk at a time: the first line of each record is
-  // asked for from memory while the chunk's keys are gathered, the rest of
-  // it (its length is then known) some rows before it is copied out.
+  // Keys are taken a chunk at a time, each leaf's layout checked once and
+  // its keys written straight into the rows: the first line of each record
+  // (slotted pages: the page head and the slot's directory word) is asked
+  // for from memory while the chunk's keys are gathered, the rest of it
+  // some rows before it is copied out. Cached pages stay where they are
+  // for the whole call (nothing is dropped before it returns), so the
+  // pointers taken here hold until the copying, which reads a cached record
+  // page through them: such pages are not marked used again for the
+  // cache's clock (as the leaves a walk leaves are cooled), so a long walk
+  // does not keep its record pages ahead of the pages finds come back to.
   constexpr int kChunk = 128;
   constexpr int kRestAhead = 16;
+  const bool slotted = h_.packed();
   Pos at[kChunk];
-  char comps[kChunk][kCompositeBytes];
+  const char* leaves[kChunk];
   int32_t rns[kChunk];
+  const char* pages[kChunk];  // slotted record pages in memory (nullptr: not cached)
   // The row the position ends on.
   bool have_last = false;
-  char last_comp[kCompositeBytes];
+  const char* last_leaf = nullptr;
   int32_t last_rn = 0;
   Pos last_pos;
   auto keep_last = [&](int i) {
     have_last = true;
-    std::memcpy(last_comp, comps[i], kCompositeBytes);
+    last_leaf = leaves[i];
     last_rn = rns[i];
     last_pos = at[i];
+  };
+  auto prefetch_head = [&](int i) {
+    if (!slotted) {
+      prefetch_record(rns[i], false);
+      return;
+    }
+    pages[i] = nullptr;
+    if (rns[i] < kFirstDataRecord) return;
+    uint64_t rel = static_cast<uint64_t>(rns[i] - kFirstDataRecord);
+    uint64_t pno = rel / kSlottedPerPage + 1;
+    if (pno >= h_.page_count) return;
+    const char* p = store_.peek(static_cast<uint32_t>(pno));
+    if (!p) return;
+    pages[i] = p;
+    prefetch_line(p);
+    prefetch_line(slotted_dir_word(p, static_cast<int>(rel % kSlottedPerPage)));
+  };
+  auto prefetch_rest = [&](int i) {
+    if (!slotted) {
+      prefetch_record(rns[i], true);
+      return;
+    }
+    const char* p = pages[i];
+    if (!p) return;
+    int off = slotted_dir_offset(slotted_dir_word(p, static_cast<int>((rns[i] - kFirstDataRecord) % kSlottedPerPage)));
+    if (off < static_cast<int>(kSlotDir)) return;
+    const char* first = p + off;
+    const char* last = first + std::min(body_hint_, static_cast<int>(kPageLsnOffset) - 1 - off);
+    for (const char* a = first; a < last; a += 64) prefetch_line(a);
+    prefetch_line(last);
   };
   int16_t failure = 0;
   bool ended = false;
   while (rows.count < max && !ended && failure == 0) {
+    int room = std::min(kChunk, max - rows.count);
+    size_t key_base = static_cast<size_t>(rows.count) * kKeyWidthBytes;
+    rows.keys.resize(key_base + static_cast<size_t>(room) * kKeyWidthBytes);
+    char* keys = rows.keys.data() + key_base;
     int n = 0;
-    while (n < kChunk && rows.count + n < max) {
+    while (n < room) {
       if (pos.leaf == 0) {
         ended = true;
         break;
@@ -500,36 +543,42 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
         ended = true;
         break;
       }
-      for (; pos.slot < count && n < kChunk && rows.count + n < max; ++pos.slot, ++n) {
-        walk_entry(leaf, pos.slot, comps[n], &rns[n]);
-        prefetch_record(rns[n], false);
+      LeafReader entries(leaf);
+      for (; pos.slot < count && n < room; ++pos.slot, ++n) {
+        entries.key(pos.slot, keys + static_cast<size_t>(n) * kKeyWidthBytes);
+        rns[n] = static_cast<int32_t>(entries.ref(pos.slot));
         at[n] = pos;
+        leaves[n] = leaf;
+        prefetch_head(n);
       }
       // On to the next leaf only when more keys are wanted.
-      if (pos.slot >= count && rows.count + n < max && (st = normalize(&pos)) != 0) {
+      if (pos.slot >= count && n < room && (st = normalize(&pos)) != 0) {
         failure = st;
         break;
       }
     }
-    for (int i = 0; i < std::min(n, kRestAhead); ++i) prefetch_record(rns[i], true);
-    for (int i = 0; i < n; ++i) {
-      if (i + kRestAhead < n) prefetch_record(rns[i + kRestAhead], true);
-      if ((st = append_record(rns[i], rows.data)) != 0) {
+    for (int i = 0; i < std::min(n, kRestAhead); ++i) prefetch_rest(i);
+    int took = 0;
+    for (; took < n; ++took) {
+      if (took + kRestAhead < n) prefetch_rest(took + kRestAhead);
+      if ((st = append_record(rns[took], rows.data, slotted ? pages[took] : nullptr)) != 0) {
         // A key whose record cannot be read ends the rows before it; alone,
         // the position stands on it, as rf_find_next would leave it.
-        if (rows.count == 0) keep_last(i);
+        if (rows.count == 0) keep_last(took);
         failure = st;
         ended = true;
         break;
       }
-      rows.keys.append(comps[i], kKeyWidthBytes);
-      rows.numbers.push_back(rns[i]);
+      rows.numbers.push_back(rns[took]);
       rows.ends.push_back(static_cast<uint32_t>(rows.data.size()));
       ++rows.count;
-      keep_last(i);
     }
+    if (took > 0) keep_last(took - 1);
+    rows.keys.resize(static_cast<size_t>(rows.count) * kKeyWidthBytes);
   }
   if (!have_last) return failure != 0 ? failure : int16_t{kEndForward};
+  char last_comp[kCompositeBytes];
+  node_comp(last_leaf, last_pos.slot, last_comp);
   set_cursor_on(ix, last_comp, last_rn);
   cur.pos = last_pos;
   cur.version = version_;
@@ -616,17 +665,38 @@ void KeyedFile::prefetch_record(int32_t rn, bool rest) const {
     return;
   }
   int off = slotted_dir_offset(word);
-  int end = static_cast<int>(kPageSize);
-  if (off < 16 || off + 64 > end) return;
-  int lines = h_.record_length > 60 ? 5 : 2;
-  for (int k = 0; k < lines && off + 64 * k < end; ++k) prefetch_line(p + off + 64 * k);
+  if (off < 16) return;
+  const char* first = p + off;
+  const char* last = first + std::min(body_hint_, static_cast<int>(kPageSize) - 1 - off);
+  for (const char* a = first; a < last; a += 64) prefetch_line(a);
+  prefetch_line(last);
 }
 
-// Appends record rn to out, as read() would return it.
-int16_t KeyedFile::append_record(int32_t rn, std::string& out) {
+// Appends record rn to out, as read() would return it. `cached`: rn's
+// slotted page as the store holds it, when the caller has it (walks).
+int16_t KeyedFile::append_record(int32_t rn, std::string& out, const char* cached) {
   if (h_.packed()) {
+    // A plain record is copied from its page; anything else (a forward, a
+    // missing record, damage) takes the careful reading, which gives the
+    // status and message.
+    if (rn >= kFirstDataRecord) {
+      uint64_t rel = static_cast<uint64_t>(rn - kFirstDataRecord);
+      uint64_t pno = rel / kSlottedPerPage + 1;
+      int16_t st = 0;
+      const char* p = cached ? cached : pno < h_.page_count ? store_.page(static_cast<uint32_t>(pno), &st) : nullptr;
+      int len = 0;
+      const char* chars = p ? slotted_plain_record(p, static_cast<int>(rel % kSlottedPerPage), &len) : nullptr;
+      if (chars) {
+        out.append(chars, static_cast<size_t>(len));
+        body_hint_ = len;
+        return 0;
+      }
+    }
     int16_t st = record_get(rn, scratch_record_);
-    if (st == 0) out.append(scratch_record_);
+    if (st == 0) {
+      out.append(scratch_record_);
+      body_hint_ = static_cast<int>(scratch_record_.size());
+    }
     return st;
   }
   char* slot;

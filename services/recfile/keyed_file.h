@@ -124,7 +124,7 @@ class KeyedFile {
   int32_t record_ahead(const Pos& pos, int ahead) const;
   const char* cached_record(int32_t rn, const char** page) const;
   void prefetch_record(int32_t rn, bool rest) const;
-  int16_t append_record(int32_t rn, std::string& out);
+  int16_t append_record(int32_t rn, std::string& out, const char* cached = nullptr);
   int16_t entry_at(const Pos& pos, std::string* key, uint64_t* seq, int32_t* rn, char* comp);
   int16_t insert(int ix, const char* entry);
   int16_t erase(int ix, const char* comp);
@@ -155,6 +155,7 @@ class KeyedFile {
   uint64_t version_ = 1;  // bumped by every change to any index
   uint64_t writes_ = 0;   // bumped by every record or control block write
   std::string scratch_record_;  // a record on its way into a batch
+  int body_hint_ = 64;  // length of the last record a walk copied: how much of the next to prefetch
   uint64_t seen_generation_ = 0;
   size_t check_budget_ = 64u << 20;  // the store's generation the header was read in
   std::string found_;     // scratch for keys found, kept to save allocations

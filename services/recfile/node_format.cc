@@ -106,6 +106,34 @@ void node_comp(const char* p, int i, char* comp) {
   put_be64(comp + kKeyWidthBytes, packed_seq(e, s));
 }
 
+LeafReader::LeafReader(const char* p) : p_(p) {
+  NodeShape s = node_shape(p);
+  e0_ = p + s.base;
+  width_ = s.width;
+  plen_ = s.plen;
+  ref_at_ = s.kw + s.sw;
+  ref_mask_ = s.rw >= 4 ? 0xffffffffu : (uint32_t{1} << (8 * s.rw)) - 1;
+  // The window of entry i is [e0 + i * width - plen, + 26): its end must
+  // lie within the page.
+  int room = static_cast<int>(kPageSize) - static_cast<int>(kKeyWidthBytes) + s.plen - s.base;
+  blend_rows_ = room < 0 ? 0 : room / s.width + 1;
+  char tmpl[kKeyWidthBytes], mask[kKeyWidthBytes];
+  std::memset(tmpl, ' ', sizeof tmpl);
+  std::memcpy(tmpl, p + kNodeHead, s.plen);
+  std::memset(mask, 0, sizeof mask);
+  std::memset(mask + s.plen, 0xff, s.kw);
+  for (int k = 0; k < 4; ++k) {
+    std::memcpy(&tmpl_[k], tmpl + kWordAt[k], 8);
+    std::memcpy(&mask_[k], mask + kWordAt[k], 8);
+  }
+}
+
+void LeafReader::slow_key(int i, char* out) const {
+  char comp[kCompositeBytes];
+  node_comp(p_, i, comp);
+  std::memcpy(out, comp, kKeyWidthBytes);
+}
+
 void node_set_ref(char* p, int i, uint32_t ref) {
   if (!node_is_packed(p)) {
     put32(p + kNodeHead + i * kEntryBytes + kCompositeBytes, ref);

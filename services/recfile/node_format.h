@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,44 @@ inline uint32_t node_ref(const char* p, int i) {
   return v;
 }
 void node_comp(const char* p, int i, char* comp);
+
+// The entries of one leaf read in a row (walks): the node's widths are
+// taken once, and each key is laid out as its 26 characters by blending
+// the entry's key bytes over the node's prefix followed by blanks, a few
+// word operations instead of copies of varying length. The node's layout
+// must have been checked (node_shape_ok).
+class LeafReader {
+ public:
+  explicit LeafReader(const char* p);
+  // Entry i's key, 26 characters, into out (i < count).
+  void key(int i, char* out) const {
+    if (i >= blend_rows_) return slow_key(i, out);
+    const char* src = e0_ + i * width_ - plen_;
+    for (int k = 0; k < 4; ++k) {
+      uint64_t v;
+      std::memcpy(&v, src + kWordAt[k], 8);
+      v = (v & mask_[k]) | (tmpl_[k] & ~mask_[k]);
+      std::memcpy(out + kWordAt[k], &v, 8);
+    }
+  }
+  // Entry i's reference (i < count).
+  uint32_t ref(int i) const {
+    return get32(e0_ + i * width_ + ref_at_) & ref_mask_;
+  }
+
+ private:
+  // Four words cover the 26 characters (the last two overlap).
+  static constexpr int kWordAt[4] = {0, 8, 16, 18};
+  void slow_key(int i, char* out) const;
+
+  const char* p_;
+  const char* e0_;  // entry 0
+  int width_, plen_, ref_at_;
+  uint32_t ref_mask_;
+  // Entries below this read their 26-character window inside the page.
+  int blend_rows_;
+  uint64_t tmpl_[4], mask_[4];  // prefix and blanks; where the entry's bytes go
+};
 void node_set_ref(char* p, int i, uint32_t ref);
 
 // First i in [lo, n) whose entry is > comp (after_equal) or >= comp.

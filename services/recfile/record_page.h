@@ -61,6 +61,25 @@ inline int body_bytes(int state, int len) {
   }
 }
 
+// Slot s's characters when it holds its own record and passes every check
+// slotted_slot makes (nullptr otherwise: a free, forwarded or moved-in slot,
+// or damage, which the careful reading sorts out). For walks, which read
+// many records and almost all of them plain.
+inline const char* slotted_plain_record(const char* p, int s, int* len) {
+  constexpr int kEnd = static_cast<int>(kPageLsnOffset);
+  int n = slotted_count(p), start = slotted_start(p);
+  if (static_cast<uint8_t>(p[0]) != kPageSlotted || s >= n || n > kSlottedPerPage ||
+      static_cast<int>(kSlotDir) + 2 * n > start || start > kEnd || slotted_released(p) > kEnd - start)
+    return nullptr;
+  int w = get16(slotted_dir_word(p, s));
+  int off = w & 0x0fff;
+  if ((w & 0xf000) != 0 || off < start || off + 4 > kEnd) return nullptr;
+  int l = static_cast<uint8_t>(p[off]);
+  if (off + (l + 1 < 4 ? 4 : l + 1) > kEnd) return nullptr;
+  *len = l;
+  return p + off + 1;
+}
+
 // A fresh empty slotted page.
 void slotted_init(char* p);
 // Slot s (< count) when the head and the slot's body lie inside the page;

@@ -3,8 +3,10 @@
 // check finding damage planted in format 2 pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 
 #include "services/dos/mem_env.h"
@@ -101,6 +103,23 @@ TEST(SlottedPageTest, VerifyNamesPlantedDamageAndAccessStaysInsideThePage) {
   slotted_init(good);
   for (int s = 0; s < 4; ++s) put_record(good, s, 40, 'r');  // bodies at 4041, 4000, 3959, 3918
   ASSERT_EQ(slotted_verify(good), "");
+  int len = 0;
+  const char* chars = slotted_plain_record(good, 2, &len);
+  ASSERT_NE(chars, nullptr);
+  EXPECT_EQ(std::string(chars, len), std::string(40, 'r'));
+  EXPECT_EQ(chars, good + 3960);
+  EXPECT_EQ(slotted_plain_record(good, 4, &len), nullptr) << "past the directory";
+  {
+    char other[kPageSize];
+    std::memcpy(other, good, kPageSize);
+    other[0] = static_cast<char>(kPageLeafPacked);
+    EXPECT_EQ(slotted_plain_record(other, 0, &len), nullptr) << "not a record page";
+    put16(other + kSlotDir, static_cast<uint16_t>((kSlotForward << 14) | 4041));
+    other[0] = static_cast<char>(kPageSlotted);
+    EXPECT_EQ(slotted_plain_record(other, 0, &len), nullptr) << "a forward";
+    put16(other + kSlotDir, static_cast<uint16_t>((kSlotMovedIn << 14) | 4041));
+    EXPECT_EQ(slotted_plain_record(other, 0, &len), nullptr) << "moved in";
+  }
   struct Case {
     const char* why;
     void (*plant)(char* p);
@@ -124,7 +143,18 @@ TEST(SlottedPageTest, VerifyNamesPlantedDamageAndAccessStaysInsideThePage) {
     // outside it (ASan builds watch this); placement says "damaged" or
     // places inside the page.
     Slot sl;
-    for (int s = 0; s < 5; ++s) slotted_slot(p, s, &sl);
+    for (int s = 0; s < 5; ++s) {
+      // The walks' quick reading takes a slot exactly when the careful
+      // lookup finds a record there, and reads the same characters.
+      bool whole = slotted_slot(p, s, &sl) && sl.state == kSlotRecord;
+      int len = -1;
+      const char* chars = slotted_plain_record(p, s, &len);
+      EXPECT_EQ(chars != nullptr, whole) << c.why << ", slot " << s;
+      if (chars && whole) {
+        EXPECT_EQ(chars, p + sl.off + 1) << c.why;
+        EXPECT_EQ(len, static_cast<uint8_t>(p[sl.off])) << c.why;
+      }
+    }
     bool bad = false;
     char* b = slotted_put(p, slotted_count(p) <= kSlottedPerPage ? slotted_count(p) : 0, kSlotRecord, 200, &bad);
     if (b) {
@@ -505,6 +535,64 @@ TEST(NodeFormatTest, NodeFillTakesEntriesUntilTheNodeIsFull) {
     fill.clear();
     EXPECT_EQ(fill.count(), 0);
     EXPECT_TRUE(fill.fits(entry(std::string(26, 'Z'), UINT64_MAX, UINT32_MAX).data()));
+  }
+}
+
+// A leaf read entry by entry in a walk gives back every key as its 26
+// characters and every reference, in both layouts and every node shape:
+// a shared prefix, none, keys of all 26 characters, all-blank keys, blanks
+// inside keys, and a full node of short entries whose last keys lie too
+// near the page's end for the word reads (read another way). The page is
+// a heap block of exactly one page, so an ASan build sees a read past it.
+TEST(NodeFormatTest, LeafReaderGivesEveryKeyAndReference) {
+  auto full = [](const std::string& key, uint64_t seq, uint32_t ref) {
+    std::string e(kEntryBytes, '\0');
+    std::string k = key;
+    k.resize(kKeyWidthBytes, ' ');
+    std::memcpy(e.data(), k.data(), kKeyWidthBytes);
+    put_be64(e.data() + kKeyWidthBytes, seq);
+    put32(e.data() + kCompositeBytes, ref);
+    return e;
+  };
+  struct Shape {
+    const char* why;
+    std::vector<std::string> keys;
+    uint32_t ref_base;
+  };
+  std::vector<std::string> many;
+  for (int i = 0; i < 2000; ++i) many.push_back(std::string(1, static_cast<char>('A' + i / 100)) + static_cast<char>('a' + i % 20));
+  std::sort(many.begin(), many.end());
+  Shape shapes[] = {
+      {"a shared prefix", {"CUST0001", "CUST0002", "CUST0010"}, 7},
+      {"no prefix", {"A", "M", "Z"}, 70000},
+      {"keys of 26 characters", {std::string(26, 'Q'), std::string(25, 'Q') + "R"}, 1u << 30},
+      {"blank keys", {"", "", ""}, 3},
+      {"blanks inside", {"A B", "A BC", "A C  D"}, 255},
+      {"a full node of short keys", many, 250},
+  };
+  for (const Shape& sh : shapes) {
+    for (bool packed : {true, false}) {
+      SCOPED_TRACE(std::string(sh.why) + (packed ? " (packed)" : ""));
+      std::string ents;
+      int n = 0;
+      for (const std::string& k : sh.keys) {
+        std::string e = full(k, 1 + n % 200, sh.ref_base + n);
+        if (!node_fits(packed, (ents + e).data(), n + 1)) break;
+        ents += e;
+        ++n;
+      }
+      std::unique_ptr<char[]> page(new char[kPageSize]());
+      char* p = page.get();
+      node_pack(p, packed, true, ents.data(), n);
+      ASSERT_TRUE(node_shape_ok(p));
+      LeafReader r(p);
+      for (int i = 0; i < n; ++i) {
+        char key[kKeyWidthBytes];
+        r.key(i, key);
+        EXPECT_EQ(std::string(key, kKeyWidthBytes), ents.substr(size_t(i) * kEntryBytes, kKeyWidthBytes)) << "entry " << i;
+        EXPECT_EQ(r.ref(i), sh.ref_base + static_cast<uint32_t>(i)) << "entry " << i;
+      }
+    }
   }
 }
 
