@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
+#include "lib/format/calendar.h"
 #include "lib/records/errors.h"
 
 namespace desk::tools {
@@ -13,31 +15,6 @@ using records::Encoding;
 using records::FieldDef;
 using records::FieldError;
 
-constexpr int kLastWindowDay = 36524;  // 12/31/49
-
-// Days from 03/01/0000 style civil arithmetic (proleptic Gregorian).
-int64_t days_from_civil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  int64_t era = (y >= 0 ? y : y - 399) / 400;
-  int64_t yoe = y - era * 400;
-  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void civil_from_days(int64_t z, int64_t* y, int* m, int* d) {
-  z += 719468;
-  int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  int64_t doe = z - era * 146097;
-  int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  int64_t mp = (5 * doy + 2) / 153;
-  *d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  *m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  *y = yoe + era * 400 + (*m <= 2);
-}
-
-const int64_t kDay0 = days_from_civil(1950, 1, 1);
 
 std::string field_label(const FieldDef& f) { return std::string(f.name); }
 
@@ -71,44 +48,67 @@ bool parse_scaled(std::string_view t, int decimals, int64_t* out) {
   return true;
 }
 
-// Appends v scaled by 10^-decimals: "-1234.50" for -123450 with 2.
-void append_scaled(std::string& out, int64_t v, int decimals) {
-  char buf[48];
-  char* end = buf + sizeof buf;
+// "00" .. "99".
+struct Pairs {
+  char d[200];
+  Pairs() {
+    for (int i = 0; i < 100; ++i) d[2 * i] = static_cast<char>('0' + i / 10), d[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+};
+const Pairs kPairs;
+
+}  // namespace
+
+char* write_scaled(char* w, int64_t v, int decimals) {
+  // Formed at the end of the first half of buf, then copied whole: w has
+  // room for any number's text (kNumberRoom), and a copy of fixed length
+  // costs less than one of the text's own.
+  char buf[2 * kNumberRoom];
+  char* end = buf + kNumberRoom;
   char* p = end;
   uint64_t mag = v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   int written = 0;
-  do {
-    if (decimals > 0 && written == decimals) *--p = '.';
-    *--p = static_cast<char>('0' + mag % 10);
-    mag /= 10;
-    ++written;
-  } while (mag != 0 || written <= decimals);
+  if (decimals == 2 || decimals == 0) {
+    // The common cases: the two decimals at once, then the whole part two
+    // digits at a time.
+    if (decimals == 2) {
+      std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
+      mag /= 100;
+      *--p = '.';
+    }
+    while (mag >= 100) {
+      std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
+      mag /= 100;
+    }
+    if (mag >= 10)
+      std::memcpy(p -= 2, kPairs.d + 2 * mag, 2);
+    else
+      *--p = static_cast<char>('0' + mag);
+  } else {
+    do {
+      if (decimals > 0 && written == decimals) *--p = '.';
+      *--p = static_cast<char>('0' + mag % 10);
+      mag /= 10;
+      ++written;
+    } while (mag != 0 || written <= decimals);
+  }
   if (v < 0) *--p = '-';
-  out.append(p, static_cast<size_t>(end - p));
+  size_t n = static_cast<size_t>(end - p);
+  std::memcpy(w, p, kNumberRoom);
+  return w + n;
+}
+
+namespace {
+
+// Appends v scaled by 10^-decimals: "-1234.50" for -123450 with 2.
+void append_scaled(std::string& out, int64_t v, int decimals) {
+  char buf[kNumberRoom];
+  out.append(buf, static_cast<size_t>(write_scaled(buf, v, decimals) - buf));
 }
 
 void append_whole(std::string& out, int64_t v) { append_scaled(out, v, 0); }
 
-void append_two(char* p, int v) {
-  p[0] = static_cast<char>('0' + v / 10);
-  p[1] = static_cast<char>('0' + v % 10);
-}
-
-void append_date(std::string& out, int day) {
-  int64_t y;
-  int m, d;
-  civil_from_days(kDay0 + day, &y, &m, &d);
-  char buf[8] = {0, 0, '/', 0, 0, '/', 0, 0};
-  append_two(buf, m);
-  append_two(buf + 3, d);
-  append_two(buf + 6, static_cast<int>(y % 100));
-  out.append(buf, 8);
-}
-
-uint16_t two_at(const char* p) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
-}
+void append_date(std::string& out, int day) { out += format::date_text(day).value_or(std::string(8, ' ')); }
 
 void put_two(char* p, uint16_t v) {
   p[0] = static_cast<char>(v & 0xFF);
@@ -139,74 +139,14 @@ bool date_text_to_day(std::string_view t, int* day) {
     if (a < '0' || a > '9' || b < '0' || b > '9') return false;
     part[p] = (a - '0') * 10 + (b - '0');
   }
-  int m = part[0], d = part[1], yy = part[2];
-  int64_t y = yy >= 50 ? 1900 + yy : 2000 + yy;
-  if (m < 1 || m > 12 || d < 1) return false;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  int last = kDays[m - 1] + (m == 2 && leap ? 1 : 0);
-  if (d > last) return false;
-  *day = static_cast<int>(days_from_civil(y, m, d) - kDay0);
+  std::optional<int32_t> n = format::day_number(part[0], part[1], part[2]);
+  if (!n) return false;
+  *day = *n;
   return true;
-}
-
-std::string_view trimmed_text(std::string_view record, const FieldDef& f) {
-  std::string_view t = record.substr(static_cast<size_t>(f.position - 1), static_cast<size_t>(f.length));
-  size_t end = t.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : t.substr(0, end + 1);
 }
 
 bool field_within(const FieldDef& f, size_t record_size) {
   return f.position >= 1 && f.length >= 1 && static_cast<size_t>(f.position - 1 + f.length) <= record_size;
-}
-
-void append_field_text(std::string& out, std::string_view record, const FieldDef& f,
-                       const records::MoneyForm& form) {
-  if (!field_within(f, record.size())) {
-    // The checked accessors give the reason.
-    out += field_to_text(std::string(record), f, form);
-    return;
-  }
-  const char* p = record.data() + f.position - 1;
-  switch (f.encoding) {
-    case Encoding::kText:
-    case Encoding::kDateText:
-      out += trimmed_text(record, f);
-      return;
-    case Encoding::kByte:
-      if (f.length != 1) break;
-      append_whole(out, static_cast<uint8_t>(p[0]));
-      return;
-    case Encoding::kInteger:
-      if (f.length != 2) break;
-      append_whole(out, static_cast<int16_t>(two_at(p)));
-      return;
-    case Encoding::kDate: {
-      if (f.length != 2) break;
-      int day = two_at(p);
-      if (day <= kLastWindowDay)
-        append_date(out, day);
-      else
-        append_whole(out, day);
-      return;
-    }
-    case Encoding::kMoney:
-      if (f.length != 4) break;
-      append_scaled(out, records::money_cents_at(p, form), f.decimals);
-      return;
-    case Encoding::kPacked: {
-      if (f.length != 5 && f.length != 4) break;
-      // Two's complement, low byte first, sign-extended from the top byte.
-      uint64_t v = 0;
-      for (int i = f.length - 1; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
-      int shift = 64 - 8 * f.length;
-      append_scaled(out, static_cast<int64_t>(v << shift) >> shift, f.decimals);
-      return;
-    }
-    case Encoding::kSingle:
-      break;
-  }
-  out += field_to_text(std::string(record), f, form);
 }
 
 std::string field_to_text(const std::string& record, const FieldDef& f,
@@ -227,7 +167,7 @@ std::string field_to_text(const std::string& record, const FieldDef& f,
       break;
     case Encoding::kDate: {
       int day = records::get_date(record, f);
-      if (day <= kLastWindowDay)
+      if (day <= format::kLastDay)
         append_date(out, day);
       else
         append_whole(out, day);

@@ -3,6 +3,8 @@
 // numbers in decimal, packed numbers with the layout's decimals.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,13 +24,11 @@ namespace desk::tools {
 std::string field_to_text(const std::string& record, const records::FieldDef& field,
                           const records::MoneyForm& form);
 
-// The same appended to out, read straight from the record's characters
-// (the dump's rows are made with it).
-void append_field_text(std::string& out, std::string_view record, const records::FieldDef& field,
-                       const records::MoneyForm& form);
-// A text field's characters without the trailing blanks (the field must lie
-// within the record).
-std::string_view trimmed_text(std::string_view record, const records::FieldDef& field);
+// Writes v / 10^decimals with that many decimals ("-1234.50" for -123450
+// with 2) at w and returns its end. w must have kNumberRoom characters of
+// room: the text is formed aside and copied at that fixed length.
+inline constexpr size_t kNumberRoom = 32;  // any number's text, sign and point included
+char* write_scaled(char* w, int64_t v, int decimals);
 
 // Stores text into the field (the reverse of field_to_text). An empty text
 // stores blanks for text fields and 0 for number fields. Dates take MM/DD/YY

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "lib/format/calendar.h"
 #include "tools/data/csv.h"
 #include "tools/data/field_text.h"
 
@@ -11,57 +12,7 @@ namespace {
 
 using records::Encoding;
 
-constexpr int kLastWindowDay = 36524;  // 12/31/49, the last MM/DD/YY day
-constexpr size_t kOtherRoom = 32;      // any number's text, sign and point included
-
-// "00" .. "99".
-struct Pairs {
-  char d[200];
-  Pairs() {
-    for (int i = 0; i < 100; ++i) d[2 * i] = static_cast<char>('0' + i / 10), d[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-};
-const Pairs kPairs;
-
-// v / 10^decimals with that many decimals, as field_text writes numbers.
-char* write_scaled(char* w, int64_t v, int decimals) {
-  // Formed at the end of the first half of buf, then copied whole: w has
-  // room for any number's text (kOtherRoom), and a copy of fixed length
-  // costs less than one of the text's own.
-  char buf[2 * kOtherRoom];
-  char* end = buf + kOtherRoom;
-  char* p = end;
-  uint64_t mag = v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  int written = 0;
-  if (decimals == 2 || decimals == 0) {
-    // The common cases: the two decimals at once, then the whole part two
-    // digits at a time.
-    if (decimals == 2) {
-      std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
-      mag /= 100;
-      *--p = '.';
-    }
-    while (mag >= 100) {
-      std::memcpy(p -= 2, kPairs.d + 2 * (mag % 100), 2);
-      mag /= 100;
-    }
-    if (mag >= 10)
-      std::memcpy(p -= 2, kPairs.d + 2 * mag, 2);
-    else
-      *--p = static_cast<char>('0' + mag);
-  } else {
-    do {
-      if (decimals > 0 && written == decimals) *--p = '.';
-      *--p = static_cast<char>('0' + mag % 10);
-      mag /= 10;
-      ++written;
-    } while (mag != 0 || written <= decimals);
-  }
-  if (v < 0) *--p = '-';
-  size_t n = static_cast<size_t>(end - p);
-  std::memcpy(w, p, kOtherRoom);
-  return w + n;
-}
+constexpr size_t kOtherRoom = kNumberRoom;
 
 inline bool needs_quotes(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 
@@ -124,8 +75,8 @@ RecordRows::RecordRows(const records::Layout& layout, const records::MoneyForm& 
     steps_.push_back(s);
   }
   if (dates) {
-    dates_.reserve(8 * (kLastWindowDay + 1));
-    for (int d = 0; d <= kLastWindowDay; ++d) dates_ += day_to_date_text(d);
+    dates_.reserve(8 * (format::kLastDay + 1));
+    for (int d = 0; d <= format::kLastDay; ++d) dates_ += day_to_date_text(d);
   }
 }
 
@@ -164,7 +115,7 @@ char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
         break;
       case Op::kDate: {
         int day = static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8);
-        if (day <= kLastWindowDay) {
+        if (day <= format::kLastDay) {
           std::memcpy(w, dates_.data() + 8 * day, 8);
           w += 8;
         } else {
@@ -191,8 +142,7 @@ char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
         break;
       }
       case Op::kOther: {
-        std::string t;
-        append_field_text(t, rec, *s.field, form_);  // or throws the field's fault
+        std::string t = field_to_text(rec, *s.field, form_);  // or throws the field's fault
         t.resize(std::min(t.size(), kOtherRoom));
         std::memcpy(w, t.data(), t.size());
         w += t.size();
