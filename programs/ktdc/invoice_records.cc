@@ -64,6 +64,12 @@ std::string record_invoice_number(const std::string& record) {
   return format::pad_right(format::mid(record, 2, 6), 6);
 }
 
+std::string header_customer_id(InvoiceKind kind, const std::string& a_record) {
+  const Layout& l = kind == InvoiceKind::kProduct ? records::product_invoice_header_layout()
+                                                  : records::invoice_header_layout();
+  return get_text(full(a_record, l), l, "customer_id");
+}
+
 InvoiceHeader read_service_header(const std::string& record) {
   const Layout& l = records::invoice_header_layout();
   std::string r = full(record, l);

@@ -36,6 +36,9 @@ InvoiceHeader read_service_header(const std::string& record);
 // b_record empty: the invoice has no second header (its fields print blank).
 InvoiceHeader read_product_header(const std::string& a_record, const std::string& b_record);
 
+// The customer ID of an invoice's (first) header.
+std::string header_customer_id(InvoiceKind kind, const std::string& a_record);
+
 // A line record of either file, by its line code.
 InvoiceLine read_line(InvoiceKind kind, const std::string& record);
 

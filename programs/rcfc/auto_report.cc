@@ -49,13 +49,17 @@ void AutoReport::page_if_due() {
 }
 
 void AutoReport::record(const AutoTransaction& t, bool customer_break) {
+  record_line_text(record_line(t), customer_break);
+}
+
+void AutoReport::record_line_text(std::string_view line, bool customer_break) {
   const bool had_page = report_.page() > 0;
   const int page = report_.page();
   page_if_due();
   if (customer_break && had_page && page == report_.page()) report_.blank();
   // The blank line may itself have filled the page.
   page_if_due();
-  report_.line(record_line(t));
+  report_.line(line);
 }
 
 void AutoReport::note(std::string_view text) { report_.line(text); }

@@ -54,6 +54,8 @@ class AutoReport {
   // `customer_break` a blank line separates it from the record before
   // (not at the top of a page).
   void record(const AutoTransaction& t, bool customer_break = false);
+  // The same with the record's line already made (record_line).
+  void record_line_text(std::string_view line, bool customer_break = false);
   // A line under the last record ("*** DELETED ***").
   void note(std::string_view text);
   // The end: a blank line, "*** END OF " + title + " ***", the

@@ -102,12 +102,12 @@ void Printer::write(const char* bytes, size_t n) {
   if (buffer_.size() >= kBufferBytes) flush();
 }
 
-void Printer::print_line(const std::string& text) {
+void Printer::print_line(std::string_view text) {
   write(text.data(), text.size());
   write("\n", 1);
 }
 
-void Printer::print_raw(const std::string& bytes) { write(bytes.data(), bytes.size()); }
+void Printer::print_raw(std::string_view bytes) { write(bytes.data(), bytes.size()); }
 
 JobResult Printer::end_job() {
   JobResult result;

@@ -29,6 +29,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/dos/env.h"
@@ -96,9 +97,9 @@ class Printer {
   void set_job_end_hook(JobEndHook hook) { end_hook_ = std::move(hook); }
 
   // Appends text + "\n" to the current job, starting one when none is open.
-  void print_line(const std::string& text);
-  // Appends bytes as they are (form feeds, partial lines).
-  void print_raw(const std::string& bytes);
+  void print_line(std::string_view text);
+  // Appends bytes as they are (form feeds, partial lines, many lines).
+  void print_raw(std::string_view bytes);
   // Ends the current job: the file is synced and closed, then the command
   // runs. Throws PrinterError when the file cannot be completed.
   JobResult end_job();

@@ -99,6 +99,10 @@ class Report {
   // The text centred on the report's width by its rule.
   std::string centred(std::string_view text) const;
 
+  // Lines laid out on their pages elsewhere, printed as they stand and not
+  // counted.
+  void print_laid_out(std::string_view lines);
+
   // The end line (centred when asked), counted like any line.
   void end(EndLineStyle style = EndLineStyle::kDashed, bool centre = false);
 

@@ -1,0 +1,31 @@
+// The automatic transaction listing over the whole of ARAUTO.D: the
+// records are read on the caller's thread (the record-file service), their
+// lines made on worker threads a batch at a time, and printed in key order
+// with the page headings and the blank line between customers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lib/format/report/line_block.h"
+#include "programs/rcfc/auto_report.h"
+
+namespace desk::records { class FileHandle; }
+
+namespace desk::programs::rcfc {
+
+// Records read together and their listing lines.
+struct ListingBatch {
+  std::vector<std::string> records;  // the first `count` are read
+  size_t count = 0;
+  report::LineBlock lines;           // record i's line
+  std::string customers;             // record i's customer ID at 6 x i
+};
+
+// Makes the batch's lines and customer IDs from its records.
+void make_listing_lines(ListingBatch& batch);
+
+// Lists every record of the file through the report (begun, not finished).
+void list_transactions(records::FileHandle& autos, AutoReport& listing);
+
+}  // namespace desk::programs::rcfc
