@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace desk::format {
@@ -361,36 +362,31 @@ void append_field(std::string& out, std::string_view mask, const Piece& piece, c
 const MaskArg& as_arg(const MaskArg& v) { return v; }
 MaskArg as_arg(const MaskValue& v) { return MaskArg(v); }
 
-// The values laid out by the mask, parsed as it goes; values are read in
-// place. `out` is left as it was when a programming error is thrown.
-template <class Value>
-void lay_out(std::string& out, std::string_view mask, std::span<const Value> values) {
-  const size_t start = out.size();
-  try {
-    size_t next_value = 0;
-    bool any_field = false;
-    size_t i = 0;
-    Piece piece;
-    while (true) {
-      if (i >= mask.size()) {
-        if (next_value >= values.size()) break;
-        if (!any_field) mismatch(mask, "values given to a mask without fields");
-        i = 0;  // more values than fields: the mask starts again
-        continue;
-      }
-      i = next_piece(mask, i, &piece);
-      if (piece.kind == PieceKind::kText) {
-        out.append(mask.data() + piece.begin, piece.size);
-        continue;
-      }
-      any_field = true;
-      if (next_value >= values.size()) break;  // values used up: stop before this field
-      append_field(out, mask, piece, as_arg(values[next_value++]));
+// The parsed form of a mask, from a small per-thread cache: programs lay
+// out the same few masks line after line, and comparing a mask with the
+// cached ones costs far less than parsing it again. The cache holds the
+// masks last used, at most kCachedMasks of them, replaced in turn.
+const EditMask& parsed_mask(std::string_view mask) {
+  constexpr size_t kCachedMasks = 8;
+  struct Cache {
+    std::unique_ptr<EditMask> masks[kCachedMasks];
+    size_t last = 0;  // the entry that matched last
+    size_t next = 0;  // the entry replaced next
+  };
+  thread_local Cache cache;
+  const auto matches = [&](size_t i) { return cache.masks[i] && cache.masks[i]->mask() == mask; };
+  if (matches(cache.last)) return *cache.masks[cache.last];
+  for (size_t i = 0; i < kCachedMasks; ++i) {
+    if (matches(i)) {
+      cache.last = i;
+      return *cache.masks[i];
     }
-  } catch (...) {
-    out.resize(start);
-    throw;
   }
+  const size_t slot = cache.next;
+  cache.next = (cache.next + 1) % kCachedMasks;
+  cache.masks[slot] = std::make_unique<EditMask>(mask);
+  cache.last = slot;
+  return *cache.masks[slot];
 }
 
 }  // namespace
@@ -427,6 +423,11 @@ void EditMask::append(std::string& out, std::initializer_list<MaskArg> values) c
 }
 
 void EditMask::append(std::string& out, std::span<const MaskArg> values) const {
+  append_values(out, values);
+}
+
+template <class Value>
+void EditMask::append_values(std::string& out, std::span<const Value> values) const {
   if (!values.empty() && !any_field_) mismatch(mask_, "values given to a mask without fields");
   const size_t start = out.size();
   try {
@@ -438,7 +439,7 @@ void EditMask::append(std::string& out, std::span<const MaskArg> values) const {
           continue;
         }
         if (next_value >= values.size()) return;  // values used up: stop before this field
-        append_field(out, mask_, piece, values[next_value++]);
+        append_field(out, mask_, piece, as_arg(values[next_value++]));
       }
     } while (next_value < values.size());  // more values than fields: the mask starts again
   } catch (...) {
@@ -450,14 +451,14 @@ void EditMask::append(std::string& out, std::span<const MaskArg> values) const {
 std::string format_using(std::string_view mask, const std::vector<MaskValue>& values) {
   std::string out;
   out.reserve(mask.size() + 16);
-  lay_out(out, mask, std::span<const MaskValue>(values));
+  parsed_mask(mask).append_values(out, std::span<const MaskValue>(values));
   return out;
 }
 
 std::string format_using(std::string_view mask, std::initializer_list<MaskValue> values) {
   std::string out;
   out.reserve(mask.size() + 16);
-  lay_out(out, mask, std::span<const MaskValue>(values.begin(), values.size()));
+  parsed_mask(mask).append_values(out, std::span<const MaskValue>(values.begin(), values.size()));
   return out;
 }
 
@@ -469,16 +470,16 @@ std::string format_number(std::string_view mask, double x) {
 }
 
 void append_using(std::string& out, std::string_view mask, std::initializer_list<MaskArg> values) {
-  lay_out(out, mask, std::span<const MaskArg>(values.begin(), values.size()));
+  parsed_mask(mask).append(out, std::span<const MaskArg>(values.begin(), values.size()));
 }
 
 void append_using(std::string& out, std::string_view mask, std::span<const MaskArg> values) {
-  lay_out(out, mask, values);
+  parsed_mask(mask).append(out, values);
 }
 
 void append_number(std::string& out, std::string_view mask, double x) {
   const MaskArg value(x);
-  lay_out(out, mask, std::span<const MaskArg>(&value, 1));
+  parsed_mask(mask).append(out, std::span<const MaskArg>(&value, 1));
 }
 
 }  // namespace desk::format

@@ -212,6 +212,11 @@ class EditMask {
 
   using Piece = edit_mask_detail::Piece;
 
+  // The layout over any list of MaskArg or MaskValue (defined and used in
+  // edit_mask.cc only).
+  template <class Value>
+  void append_values(std::string& out, std::span<const Value> values) const;
+
  private:
   std::string mask_;
   std::string literals_;  // the plain text runs, one after another

@@ -121,6 +121,30 @@ TEST(EditMaskAppend, ArgumentsViewValuesInPlace) {
   EXPECT_EQ(mask.mask(), "\\    \\ ##.##");
 }
 
+// format_using keeps the masks it parsed last: masks that share a beginning
+// or differ in one character, and more masks than it keeps, taken in turn
+// three times, each give their own text every time.
+TEST(EditMaskAppend, RepeatedMasksKeepTheirOwnLayout) {
+  struct Case { const char* mask; const char* expected; };
+  const Case cases[] = {
+      {"##", " 5"},       {"##.#", " 5.0"},   {"##.##", " 5.00"},  {"###", "  5"},
+      {"$$#", " $5"},     {"**#", "**5"},     {"+#", "+5"},        {"#-", "5 "},
+      {"#+", "5+"},       {"[##]", "[ 5]"},   {"#,###", "    5"}, {"_##", "#5"},
+  };
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(format_using(c.mask, {5}), c.expected) << c.mask << " pass " << pass;
+      std::string out;
+      append_number(out, c.mask, 5.0);
+      EXPECT_EQ(out, c.expected) << c.mask << " pass " << pass;
+    }
+  }
+  std::string mask = "###";
+  EXPECT_EQ(format_using(mask, {7}), "  7");
+  mask[2] = '.';  // the same string object with a new text
+  EXPECT_EQ(format_using(mask, {7}), " 7.");
+}
+
 // Random masks built from mask characters and random value lists: the new
 // layout (format_using, the parsed mask, append_using) gives the model's
 // text exactly, or raises invalid_argument where the model does.
