@@ -1,9 +1,11 @@
 // The listing and the control report of automatic transactions.
 #include "programs/rcfc/auto_report.h"
 
+#include <algorithm>
+
 #include "lib/format/edit_mask.h"
 #include "lib/format/text.h"
-#include "services/screen/dates.h"
+#include "lib/format/calendar.h"
 
 namespace desk::programs::rcfc {
 
@@ -11,16 +13,23 @@ std::string control_report_title(std::string_view program_title) {
   return std::string(program_title) + " Control Report";
 }
 
+void append_record_line(std::string& out, const AutoTransaction& t) {
+  using format::MaskArg;
+  static const format::EditMask mask(kRecordMask);
+  char date[8];
+  if (!format::write_date_text(t.beginning_day, date)) std::fill(date, date + 8, ' ');
+  const std::string type = t.type_code();
+  mask.append(out, {MaskArg(t.customer_id), MaskArg(t.number), MaskArg(type), MaskArg(t.product_code),
+                    MaskArg(t.status), MaskArg::cents(t.amount_cents), MaskArg(t.te_flag),
+                    MaskArg::cents(t.tax_cents[0]), MaskArg::cents(t.tax_cents[1]),
+                    MaskArg::cents(t.tax_cents[2]), MaskArg(t.terms_code), MaskArg(t.comment),
+                    MaskArg(t.frequency), MaskArg(t.periods), MaskArg(std::string_view(date, 8))});
+}
+
 std::string record_line(const AutoTransaction& t) {
-  using format::MaskValue;
-  std::string date = screen::days_to_date_text(t.beginning_day).value_or(std::string(8, ' '));
-  return format::format_using(
-      kRecordMask,
-      {MaskValue(t.customer_id), MaskValue(t.number), MaskValue(t.type_code()),
-       MaskValue(t.product_code), MaskValue(t.status), MaskValue::cents(t.amount_cents),
-       MaskValue(t.te_flag), MaskValue::cents(t.tax_cents[0]), MaskValue::cents(t.tax_cents[1]),
-       MaskValue::cents(t.tax_cents[2]), MaskValue(t.terms_code), MaskValue(t.comment),
-       MaskValue(t.frequency), MaskValue(t.periods), MaskValue(date)});
+  std::string line;
+  append_record_line(line, t);
+  return line;
 }
 
 report::ReportSetup auto_report_setup(const chain::ChainContext& context,
@@ -60,6 +69,20 @@ void AutoReport::record_line_text(std::string_view line, bool customer_break) {
   // The blank line may itself have filled the page.
   page_if_due();
   report_.line(line);
+}
+
+void AutoReport::record_lines(const report::LineBlock& block, size_t first, size_t count,
+                              bool customer_break) {
+  if (count == 0) return;
+  record_line_text(block.line(first), customer_break);
+  for (size_t i = first + 1, end = first + count; i < end;) {
+    page_if_due();
+    // Lines go on the page while no more than kLinesBeforeNewPage are used.
+    const size_t room = static_cast<size_t>(kLinesBeforeNewPage + 1 - report_.lines_on_page());
+    const size_t run = std::min(room, end - i);
+    report_.lines(block.text(i, run), static_cast<int>(run));
+    i += run;
+  }
 }
 
 void AutoReport::note(std::string_view text) { report_.line(text); }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lib/chain/context/chain_context.h"
+#include "lib/format/report/line_block.h"
 #include "lib/format/report/print_job.h"
 #include "lib/format/report/report.h"
 #include "programs/rcfc/auto_record.h"
@@ -36,6 +37,8 @@ std::string control_report_title(std::string_view program_title);
 // amount, T/E flag, the three taxes, terms code, comment, frequency,
 // periods to bill and the beginning date as month/day/year.
 std::string record_line(const AutoTransaction& t);
+// The same appended to `out`.
+void append_record_line(std::string& out, const AutoTransaction& t);
 
 // The report settings from the chain context: run date, form feed, the
 // compressed-print string as the first line of each page, the report
@@ -56,6 +59,11 @@ class AutoReport {
   void record(const AutoTransaction& t, bool customer_break = false);
   // The same with the record's line already made (record_line).
   void record_line_text(std::string_view line, bool customer_break = false);
+  // The lines of `count` records of one customer, block lines first to
+  // first + count - 1, as record_line_text one by one would print them; the
+  // lines between page headings go out as one piece.
+  void record_lines(const report::LineBlock& block, size_t first, size_t count,
+                    bool customer_break);
   // A line under the last record ("*** DELETED ***").
   void note(std::string_view text);
   // The end: a blank line, "*** END OF " + title + " ***", the

@@ -22,7 +22,8 @@ void make_listing_lines(ListingBatch& batch) {
   batch.customers.clear();
   for (size_t i = 0; i < batch.count; ++i) {
     const AutoTransaction t = read_transaction(batch.records[i]);
-    batch.lines.print_line(record_line(t));
+    append_record_line(batch.lines.open_line(), t);
+    batch.lines.end_line();
     batch.customers.append(t.customer_id, 0, kIdLength);
     batch.customers.resize(kIdLength * (i + 1), ' ');
   }
@@ -35,11 +36,17 @@ void list_transactions(records::FileHandle& autos, AutoReport& listing) {
   // The oldest batch in work, printed in order; its buffers serve the next batch.
   auto print_oldest = [&] {
     ListingBatch done = lines.take();
-    for (size_t i = 0; i < done.lines.lines(); ++i) {
-      const std::string_view customer = std::string_view(done.customers).substr(kIdLength * i, kIdLength);
-      listing.record_line_text(done.lines.line(i), !first && customer != last_customer);
+    auto customer = [&](size_t i) {
+      return std::string_view(done.customers).substr(kIdLength * i, kIdLength);
+    };
+    // Each customer's records in one piece.
+    for (size_t i = 0, n = done.lines.lines(); i < n;) {
+      size_t end = i + 1;
+      while (end < n && customer(end) == customer(i)) ++end;
+      listing.record_lines(done.lines, i, end - i, !first && customer(i) != last_customer);
       first = false;
-      last_customer.assign(customer);
+      last_customer.assign(customer(i));
+      i = end;
     }
     done.count = 0;
     return done;

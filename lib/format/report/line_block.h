@@ -35,6 +35,12 @@ class LineBlock : public PrintTarget {
   }
   // Every line, each with its "\n".
   std::string_view text() const { return text_; }
+  // Lines first to first + n - 1, each with its "\n".
+  std::string_view text(size_t first, size_t n) const {
+    if (n == 0) return {};
+    const size_t from = first == 0 ? 0 : ends_[first - 1];
+    return std::string_view(text_).substr(from, ends_[first + n - 1] - from);
+  }
   bool empty() const { return ends_.empty(); }
   // Empties the block and keeps its buffers.
   void clear() {

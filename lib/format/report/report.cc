@@ -33,6 +33,13 @@ void Report::print_laid_out(std::string_view lines) {
   out_.print_text(lines);
 }
 
+void Report::lines(std::string_view lines, int n) {
+  if (n <= 0) return;
+  if (setup_.printing_flag != nullptr) *setup_.printing_flag = "Y";
+  out_.print_text(lines);
+  lines_ += n;
+}
+
 void Report::line(std::string_view text) {
   emit(text);
   ++lines_;

@@ -102,6 +102,9 @@ class Report {
   // Lines laid out on their pages elsewhere, printed as they stand and not
   // counted.
   void print_laid_out(std::string_view lines);
+  // n whole lines, each ending in "\n", printed as one piece and counted
+  // like n calls of line(); the caller keeps them within the page.
+  void lines(std::string_view lines, int n);
 
   // The end line (centred when asked), counted like any line.
   void end(EndLineStyle style = EndLineStyle::kDashed, bool centre = false);
