@@ -21,9 +21,11 @@
 
 namespace desk::dos {
 
-// Writes the pieces of one job file in order on a thread of its own. After
-// the first failure the later pieces are dropped; the failure is kept for
-// the printer to report.
+// Writes the pieces of one job file in order on a thread of its own, and
+// syncs after every few megabytes, so that the disk takes a long job while
+// it is still printing and the sync at its end has only the tail left.
+// After the first failure the later pieces are dropped; the failure is
+// kept for the printer to report.
 class Printer::JobWriter {
  public:
   explicit JobWriter(File& file) : file_(file), thread_([this] { serve(); }) {}
@@ -61,6 +63,7 @@ class Printer::JobWriter {
 
  private:
   static constexpr size_t kMostWaiting = 4;
+  static constexpr uint64_t kSyncEvery = 8u << 20;
   struct Piece {
     uint64_t offset;
     std::string bytes;
@@ -77,6 +80,11 @@ class Printer::JobWriter {
       lock.unlock();
       IoStatus st;
       if (!failed) st = file_.write(piece.offset, piece.bytes.data(), piece.bytes.size());
+      unsynced_ += piece.bytes.size();
+      if (st.ok() && !failed && unsynced_ >= kSyncEvery) {
+        st = file_.sync();
+        unsynced_ = 0;
+      }
       lock.lock();
       if (!st.ok() && failure_.ok()) failure_ = st;
       spare_ = std::move(piece.bytes);
@@ -93,6 +101,7 @@ class Printer::JobWriter {
   IoStatus failure_;
   bool reported_ = false;
   bool stopping_ = false;
+  uint64_t unsynced_ = 0;  // bytes written since the last sync (the thread's own)
   std::thread thread_;  // last: starts once the rest is made
 };
 

@@ -3,6 +3,7 @@
 // the blank line between customers, the end, page numbers per report.
 #include <gtest/gtest.h>
 
+#include "lib/format/report/line_block.h"
 #include "lib/format/report/print_target.h"
 #include "programs/rcfc/auto_report.h"
 #include "programs/rcfc/tests/sample_transaction.h"
@@ -108,6 +109,37 @@ TEST(AutoReport, EmptyReportGetsItsHeadingAndEachReportStartsAtPageOne) {
   AutoReport second(second_job, c.normal_print);
   second.record(sample());
   EXPECT_NE(out.lines[68].find("PAGE 1"), std::string::npos);
+}
+
+// A customer's lines printed as one piece land on the pages exactly as
+// they do one record at a time: runs that end at a page's last line, pass
+// it, fill several pages, and blank lines between customers near a break.
+TEST(AutoReport, CustomerRunsPrintAsRecordsOneByOne) {
+  const chain::ChainContext c = context();
+  for (const std::vector<int>& runs : std::vector<std::vector<int>>{
+           {46}, {47}, {45, 1}, {44, 2, 1}, {1, 150, 3}, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}}) {
+    SCOPED_TRACE(::testing::PrintToString(runs));
+    report::CapturedLines one_by_one, in_runs;
+    report::PrintJob job1(one_by_one, auto_report_setup(c, "HILLSIDE REPAIR", "T"));
+    report::PrintJob job2(in_runs, auto_report_setup(c, "HILLSIDE REPAIR", "T"));
+    AutoReport r1(job1, c.normal_print), r2(job2, c.normal_print);
+    report::LineBlock block;
+    int n = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+      AutoTransaction t = sample();
+      t.customer_id = "CUST" + std::to_string(10 + k);
+      const size_t first = block.lines();
+      for (int i = 0; i < runs[k]; ++i, ++n) {
+        t.periods = n % 1000;  // every line different
+        r1.record(t, k > 0 && i == 0);
+        block.print_line(record_line(t));
+      }
+      r2.record_lines(block, first, static_cast<size_t>(runs[k]), k > 0);
+    }
+    r1.finish();
+    r2.finish();
+    EXPECT_EQ(in_runs.lines, one_by_one.lines);
+  }
 }
 
 }  // namespace
