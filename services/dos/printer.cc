@@ -2,6 +2,7 @@
 #include "services/dos/printer.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,11 @@ namespace desk::dos {
 // kept for the printer to report.
 class Printer::JobWriter {
  public:
-  explicit JobWriter(File& file) : file_(file), thread_([this] { serve(); }) {}
+  explicit JobWriter(File& file)
+      : file_(file), thread_([this] {
+          pthread_setname_np(pthread_self(), "desk-print");
+          serve();
+        }) {}
   ~JobWriter() { finish(); }
 
   // Queues bytes for `offset`, waiting while too many pieces wait already.

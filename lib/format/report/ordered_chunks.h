@@ -32,6 +32,8 @@ namespace desk::report {
 // Worker threads for formatting a long report: a few, fewer on a small
 // machine, none on a single core (the work then runs inside submit()).
 int formatting_threads();
+// Names the calling thread "desk-format" (as profilers and ps show it).
+void name_formatting_thread();
 
 template <class Chunk>
 class OrderedChunks {
@@ -45,7 +47,12 @@ class OrderedChunks {
       : work_(std::move(work)),
         limit_(max_in_flight > 0 ? static_cast<size_t>(max_in_flight)
                                  : static_cast<size_t>(threads > 1 ? 2 * threads : 2)) {
-    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { serve(); });
+    for (int i = 0; i < threads; ++i) {
+      workers_.emplace_back([this] {
+        name_formatting_thread();
+        serve();
+      });
+    }
   }
 
   // Stops the workers; chunks not taken are dropped (a chunk in work is
