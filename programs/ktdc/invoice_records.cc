@@ -58,9 +58,9 @@ void read_company_lines(const std::string& co_record, FormSetup& form) {
                           format::trim_right(get_text(r, l, "address_line_3"))};
 }
 
-char record_kind(const std::string& record) { return record.size() >= 8 ? record[7] : ' '; }
+char record_kind(std::string_view record) { return record.size() >= 8 ? record[7] : ' '; }
 
-std::string record_invoice_number(const std::string& record) {
+std::string record_invoice_number(std::string_view record) {
   return format::pad_right(format::mid(record, 2, 6), 6);
 }
 

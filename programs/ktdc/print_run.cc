@@ -6,7 +6,7 @@
 #include "lib/format/report/ordered_chunks.h"
 #include "lib/format/rounding.h"
 #include "lib/format/text.h"
-#include "lib/records/cursor.h"
+#include "lib/records/row_batches.h"
 #include "lib/records/file_handle.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
@@ -32,9 +32,9 @@ std::array<std::string, 4> customer_lines(const std::optional<std::string>& reco
           records::get_text(r, l, "address_line_2"), records::get_text(r, l, "city_line")};
 }
 
-void InvoiceRead::add_line(std::string& record) {
+void InvoiceRead::add_line(std::string_view record) {
   if (line_count == lines.size()) lines.emplace_back();
-  std::swap(lines[line_count++], record);
+  lines[line_count++].assign(record);
 }
 
 InvoiceRead& InvoiceBatch::add() {
@@ -115,25 +115,40 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
     batch = std::move(next);
   };
 
-  // The run reads in batches of read transactions; nothing waits for input.
-  records::ReadBatches reads(files.invoices.layer());
-  records::Cursor walk(files.invoices, range.all ? records::KeyRange::all()
-                                                 : records::KeyRange::from_key(range.begin));
+  // The invoice file is read a batch of rows at a time, each batch in a
+  // read transaction of its own; the customers are looked up between
+  // them, a read transaction for each batch's invoices. Nothing waits for
+  // input.
+  records::RowBatches reading(files.invoices, range.all ? records::KeyRange::all()
+                                                        : records::KeyRange::between(range.begin, range.end));
+  records::ReadBatches lookups(files.customers.layer());
+  lookups.pause();
+  recfile::KeyRecords rows;
+  int row = 0;
   const bool product = form.kind == InvoiceKind::kProduct;
   auto in_range = [&](const std::string& number) {
     return range.all || (number >= range.begin && number <= range.end);
   };
-  bool have = walk.next();
-  std::string record = have ? walk.record() : std::string();
+  bool have = false;
+  std::string_view record;
   auto step = [&] {
-    reads.step();
-    have = walk.next();
-    record = have ? walk.record() : std::string();
+    if (++row >= rows.count) {
+      lookups.pause();
+      row = 0;
+      if (!reading.next(rows)) {
+        have = false;
+        record = {};
+        return;
+      }
+    }
+    have = true;
+    record = rows.record(row);
   };
-  auto number_here = [&] { return format::pad_right(format::left(walk.key(), 6), 6); };
-  auto past_the_range = [&] { return !range.all && number_here() > range.end; };
+  row = -1;
+  step();
+  auto number_here = [&] { return format::pad_right(format::left(rows.key(row), 6), 6); };
 
-  while (have && !past_the_range()) {
+  while (have) {
     // Lines before any header have no invoice.
     if (record_kind(record) != 'A') {
       step();
@@ -143,14 +158,14 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
     // after it, and every record up to the next header.
     const std::string number = number_here();
     InvoiceRead& invoice = batch.add();
-    std::swap(invoice.a_record, record);
+    invoice.a_record.assign(record);
     step();
     if (product && have && record_kind(record) == 'B' &&
         record_invoice_number(record) == record_invoice_number(invoice.a_record)) {
-      std::swap(invoice.b_record, record);
+      invoice.b_record.assign(record);
       step();
     }
-    while (have && !past_the_range() && record_kind(record) != 'A') {
+    while (have && record_kind(record) != 'A') {
       if (record_kind(record) != 'B') invoice.add_line(record);  // second headers are no lines
       step();
     }
@@ -158,10 +173,11 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
       --batch.count;
       continue;
     }
+    lookups.step();
     invoice.customer = customer_record(files, header_customer_id(form.kind, invoice.a_record));
     if (batch.count == kInvoicesPerBatch) hand_over();
   }
-  reads.pause();
+  lookups.pause();
   if (batch.count > 0) hand_over();
   while (!printing.empty()) print_oldest();
   return printed;

@@ -55,7 +55,7 @@ struct InvoiceRead {
   size_t line_count = 0;
   std::optional<std::string> customer;
 
-  void add_line(std::string& record);  // takes the record's text
+  void add_line(std::string_view record);
 };
 
 // Invoices read together, and what they print.

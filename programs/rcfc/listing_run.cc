@@ -5,14 +5,13 @@
 #include <utility>
 
 #include "lib/format/report/ordered_chunks.h"
-#include "lib/records/cursor.h"
 #include "lib/records/file_handle.h"
-#include "lib/records/read_batches.h"
+#include "lib/records/row_batches.h"
 
 namespace desk::programs::rcfc {
 namespace {
 
-constexpr size_t kRecordsPerBatch = 2048;
+constexpr int kRecordsPerBatch = 2048;
 constexpr size_t kIdLength = 6;
 
 }  // namespace
@@ -20,12 +19,14 @@ constexpr size_t kIdLength = 6;
 void make_listing_lines(ListingBatch& batch) {
   batch.lines.clear();
   batch.customers.clear();
-  for (size_t i = 0; i < batch.count; ++i) {
-    const AutoTransaction t = read_transaction(batch.records[i]);
+  std::string record;
+  for (int i = 0; i < batch.rows.count; ++i) {
+    record.assign(batch.rows.record(i));
+    const AutoTransaction t = read_transaction(record);
     append_record_line(batch.lines.open_line(), t);
     batch.lines.end_line();
     batch.customers.append(t.customer_id, 0, kIdLength);
-    batch.customers.resize(kIdLength * (i + 1), ' ');
+    batch.customers.resize(kIdLength * static_cast<size_t>(i + 1), ' ');
   }
 }
 
@@ -48,26 +49,18 @@ void list_transactions(records::FileHandle& autos, AutoReport& listing) {
       last_customer.assign(customer(i));
       i = end;
     }
-    done.count = 0;
     return done;
   };
+
+  // Each batch of rows, read in a read transaction of its own, goes whole
+  // to a worker; the batch taken back lends its buffers to the next read.
+  records::RowBatches reading(autos, records::KeyRange::all(), kRecordsPerBatch);
   ListingBatch batch;
-  auto hand_over = [&] {
+  while (reading.next(batch.rows)) {
     ListingBatch next = lines.full() ? print_oldest() : ListingBatch();
     lines.submit(std::move(batch));
     batch = std::move(next);
-  };
-
-  records::ReadBatches reads(autos.layer());
-  records::Cursor walk(autos, records::KeyRange::all());
-  while (walk.next()) {
-    reads.step();
-    if (batch.count == batch.records.size()) batch.records.emplace_back();
-    batch.records[batch.count++] = walk.record();
-    if (batch.count == kRecordsPerBatch) hand_over();
   }
-  reads.pause();
-  if (batch.count > 0) hand_over();
   while (!lines.empty()) print_oldest();
 }
 

@@ -5,21 +5,21 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "lib/format/report/line_block.h"
+#include "services/recfile/recfile.h"
 #include "programs/rcfc/auto_report.h"
 
 namespace desk::records { class FileHandle; }
 
 namespace desk::programs::rcfc {
 
-// Records read together and their listing lines.
+// Records read together (a batch of rows in key order) and their
+// listing lines.
 struct ListingBatch {
-  std::vector<std::string> records;  // the first `count` are read
-  size_t count = 0;
-  report::LineBlock lines;           // record i's line
-  std::string customers;             // record i's customer ID at 6 x i
+  recfile::KeyRecords rows;
+  report::LineBlock lines;  // row i's line
+  std::string customers;    // row i's customer ID at 6 x i
 };
 
 // Makes the batch's lines and customer IDs from its records.
