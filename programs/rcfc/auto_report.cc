@@ -50,11 +50,13 @@ report::ReportSetup auto_report_setup(const chain::ChainContext& context,
 AutoReport::AutoReport(report::PrintJob& job, std::string normal_print)
     : report_(job.report()), normal_print_(std::move(normal_print)) {}
 
-void AutoReport::page_if_due() {
+bool AutoReport::page_if_due() {
   if (report_.page() == 0 || report_.lines_on_page() > kLinesBeforeNewPage) {
     report_.begin_page({"", std::string(kHeading1), std::string(kHeading2),
                         std::string(kHeading3), ""});
+    return true;
   }
+  return false;
 }
 
 void AutoReport::record(const AutoTransaction& t, bool customer_break) {
@@ -71,18 +73,22 @@ void AutoReport::record_line_text(std::string_view line, bool customer_break) {
   report_.line(line);
 }
 
-void AutoReport::record_lines(const report::LineBlock& block, size_t first, size_t count,
-                              bool customer_break) {
-  if (count == 0) return;
-  record_line_text(block.line(first), customer_break);
-  for (size_t i = first + 1, end = first + count; i < end;) {
-    page_if_due();
+void AutoReport::record_lines(const report::LineBlock& block, const std::vector<bool>& breaks) {
+  for (size_t i = 0, n = block.lines(); i < n;) {
+    if (page_if_due() && breaks[i]) {
+      ++i;  // no blank line at the top of a page
+      continue;
+    }
     // Lines go on the page while no more than kLinesBeforeNewPage are used.
     const size_t room = static_cast<size_t>(kLinesBeforeNewPage + 1 - report_.lines_on_page());
-    const size_t run = std::min(room, end - i);
+    const size_t run = std::min(room, n - i);
     report_.lines(block.text(i, run), static_cast<int>(run));
     i += run;
   }
+}
+
+void AutoReport::customer_break() {
+  if (!page_if_due()) report_.blank();
 }
 
 void AutoReport::note(std::string_view text) { report_.line(text); }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/chain/context/chain_context.h"
 #include "lib/format/report/line_block.h"
@@ -59,11 +60,14 @@ class AutoReport {
   void record(const AutoTransaction& t, bool customer_break = false);
   // The same with the record's line already made (record_line).
   void record_line_text(std::string_view line, bool customer_break = false);
-  // The lines of `count` records of one customer, block lines first to
-  // first + count - 1, as record_line_text one by one would print them; the
-  // lines between page headings go out as one piece.
-  void record_lines(const report::LineBlock& block, size_t first, size_t count,
-                    bool customer_break);
+  // Records' lines in order with the blank lines between customers among
+  // them (breaks[i] set for such a blank line), as record_line_text one by
+  // one would print them: a blank line due first on a new page is left
+  // out. The lines between page headings go out as one piece.
+  void record_lines(const report::LineBlock& block, const std::vector<bool>& breaks);
+  // The blank line between customers before the next record's line, unless
+  // that record starts a new page.
+  void customer_break();
   // A line under the last record ("*** DELETED ***").
   void note(std::string_view text);
   // The end: a blank line, "*** END OF " + title + " ***", the
@@ -75,7 +79,8 @@ class AutoReport {
   int page() const { return report_.page(); }
 
  private:
-  void page_if_due();
+  // Begins a page when one is due; true when it did.
+  bool page_if_due();
   report::Report& report_;
   std::string normal_print_;
 };

@@ -12,21 +12,26 @@ namespace desk::programs::rcfc {
 namespace {
 
 constexpr int kRecordsPerBatch = 2048;
-constexpr size_t kIdLength = 6;
 
 }  // namespace
 
 void make_listing_lines(ListingBatch& batch) {
   batch.lines.clear();
-  batch.customers.clear();
+  batch.breaks.clear();
   std::string record;
   for (int i = 0; i < batch.rows.count; ++i) {
     record.assign(batch.rows.record(i));
     const AutoTransaction t = read_transaction(record);
+    if (i == 0) {
+      batch.first_customer = t.customer_id;
+    } else if (t.customer_id != batch.last_customer) {
+      batch.lines.print_line("");
+      batch.breaks.push_back(true);
+    }
     append_record_line(batch.lines.open_line(), t);
     batch.lines.end_line();
-    batch.customers.append(t.customer_id, 0, kIdLength);
-    batch.customers.resize(kIdLength * static_cast<size_t>(i + 1), ' ');
+    batch.breaks.push_back(false);
+    batch.last_customer = t.customer_id;
   }
 }
 
@@ -37,18 +42,10 @@ void list_transactions(records::FileHandle& autos, AutoReport& listing) {
   // The oldest batch in work, printed in order; its buffers serve the next batch.
   auto print_oldest = [&] {
     ListingBatch done = lines.take();
-    auto customer = [&](size_t i) {
-      return std::string_view(done.customers).substr(kIdLength * i, kIdLength);
-    };
-    // Each customer's records in one piece.
-    for (size_t i = 0, n = done.lines.lines(); i < n;) {
-      size_t end = i + 1;
-      while (end < n && customer(end) == customer(i)) ++end;
-      listing.record_lines(done.lines, i, end - i, !first && customer(i) != last_customer);
-      first = false;
-      last_customer.assign(customer(i));
-      i = end;
-    }
+    if (!first && done.first_customer != last_customer) listing.customer_break();
+    listing.record_lines(done.lines, done.breaks);
+    first = false;
+    last_customer = done.last_customer;
     return done;
   };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lib/format/report/line_block.h"
 #include "services/recfile/recfile.h"
@@ -18,11 +19,14 @@ namespace desk::programs::rcfc {
 // listing lines.
 struct ListingBatch {
   recfile::KeyRecords rows;
-  report::LineBlock lines;  // row i's line
-  std::string customers;    // row i's customer ID at 6 x i
+  // The rows' lines, with a blank line wherever the customer changes
+  // (breaks[i] set for it).
+  report::LineBlock lines;
+  std::vector<bool> breaks;
+  std::string first_customer, last_customer;  // of the first and the last row
 };
 
-// Makes the batch's lines and customer IDs from its records.
+// Makes the batch's lines from its records.
 void make_listing_lines(ListingBatch& batch);
 
 // Lists every record of the file through the report (begun, not finished).
