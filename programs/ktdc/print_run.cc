@@ -6,12 +6,11 @@
 #include "lib/format/report/ordered_chunks.h"
 #include "lib/format/rounding.h"
 #include "lib/format/text.h"
-#include "lib/records/row_batches.h"
 #include "lib/records/file_handle.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
-#include "lib/records/layouts/sitif_layouts.h"
 #include "lib/records/read_batches.h"
+#include "lib/records/row_batches.h"
 #include "programs/ktdc/print_format.h"
 
 namespace desk::ktdc {

@@ -42,9 +42,6 @@ std::optional<std::string> customer_record(RunFiles files, const std::string& cu
 // The customer's name and address lines from its record, or "DELETED
 // CUSTOMER" and blank lines for none.
 std::array<std::string, 4> customer_lines(const std::optional<std::string>& record);
-inline std::array<std::string, 4> customer_lines(RunFiles files, const std::string& customer_id) {
-  return customer_lines(customer_record(files, customer_id));
-}
 
 // One invoice as read: its header (a product invoice's second header
 // beside it, or empty), its line records and its customer's record.

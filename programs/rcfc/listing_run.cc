@@ -1,7 +1,6 @@
 // Reading, line making and printing of the automatic transaction listing.
 #include "programs/rcfc/listing_run.h"
 
-#include <string_view>
 #include <utility>
 
 #include "lib/format/report/ordered_chunks.h"
