@@ -3,13 +3,12 @@
 
 #include <crypt.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <sstream>
 #include <vector>
 
+#include "services/dos/lock_file.h"
 #include "services/dos/whole_file.h"
 
 namespace desk::security {
@@ -100,30 +99,18 @@ namespace {
 // reading the file to renaming its new version into place, so that two
 // terminals changing passwords at once never lose one of the changes. Waits
 // for another terminal's change as long as a record-file writer would.
-class ChangeLock {
- public:
-  ChangeLock(dos::Env& env, const std::string& path) {
-    dos::IoStatus st = env.open(path, dos::OpenMode::kCreate, &file_);
-    if (!st.ok()) throw PasswordStoreError("cannot open " + path + ": " + st.message);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-      st = file_->lock(0, dos::LockMode::kExclusive);
-      if (st.ok()) return;
-      if (st.code != dos::IoStatus::kBusy || std::chrono::steady_clock::now() > give_up)
-        throw PasswordStoreError("cannot lock " + path + ": " + (st.ok() ? "busy" : st.message));
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  ~ChangeLock() { file_->lock(0, dos::LockMode::kUnlock); }
-
- private:
-  std::unique_ptr<dos::File> file_;
-};
+std::unique_ptr<dos::LockFile> change_lock(dos::Env& env, const std::string& path) {
+  std::unique_ptr<dos::LockFile> lock;
+  const dos::IoStatus st = dos::LockFile::acquire(env, path, 30000, nullptr, &lock);
+  if (!st.ok())
+    throw PasswordStoreError("cannot lock " + path + ": " + (st.message.empty() ? "busy" : st.message));
+  return lock;
+}
 
 }  // namespace
 
 std::string PasswordStore::set(const PasswordKey& key, std::string_view password) {
-  const ChangeLock lock(env_, data_root_ + "/" + std::string(kCredentialsLockName));
+  const auto lock = change_lock(env_, data_root_ + "/" + std::string(kCredentialsLockName));
   std::string_view pw = trim_right(password);
   std::string prefix = entry_prefix(key);
   std::vector<std::string> kept;
