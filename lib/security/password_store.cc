@@ -124,6 +124,61 @@ std::string PasswordStore::set(const PasswordKey& key, std::string_view password
   return pw.empty() ? std::string(kPasswordFieldWidth, ' ') : std::string(kPasswordMarker);
 }
 
+namespace {
+
+std::string module_prefix(const std::string& company, const std::string& module) {
+  return company + " " + module + " ";
+}
+
+// A line of the credentials file's form for the module: its prefix, a role
+// letter, a blank and a hash ("$..." without blanks).
+bool module_line(const std::string& line, const std::string& prefix) {
+  if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + 3) return false;
+  const char role = line[prefix.size()];
+  const std::string_view hash = std::string_view(line).substr(prefix.size() + 2);
+  return (role == 'C' || role == 'O') && line[prefix.size() + 1] == ' ' && hash.front() == '$' &&
+         hash.find(' ') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string PasswordStore::module_entries(const std::string& company, const std::string& module) const {
+  const std::string prefix = module_prefix(company, module);
+  std::string out;
+  for (const std::string& line : read_lines(env_, credentials_path()))
+    if (module_line(line, prefix)) out += line + "\n";
+  return out;
+}
+
+void PasswordStore::replace_module_entries(const std::string& company, const std::string& module,
+                                           std::string_view entries) {
+  const auto lock = change_lock(env_, data_root_ + "/" + std::string(kCredentialsLockName));
+  const std::string prefix = module_prefix(company, module);
+  std::vector<std::string> given;
+  std::istringstream in{std::string(entries)};
+  for (std::string line; std::getline(in, line);)
+    if (module_line(line, prefix)) given.push_back(line);
+  // The module's lines take the place of its first old one (the end when it
+  // had none), so the same lines give the same file, which is not written.
+  const std::vector<std::string> old = read_lines(env_, credentials_path());
+  std::vector<std::string> lines;
+  bool placed = false;
+  for (const std::string& line : old) {
+    if (line.compare(0, prefix.size(), prefix) != 0) {
+      lines.push_back(line);
+    } else if (!placed) {
+      lines.insert(lines.end(), given.begin(), given.end());
+      placed = true;
+    }
+  }
+  if (!placed) lines.insert(lines.end(), given.begin(), given.end());
+  if (lines == old) return;
+  std::string content;
+  for (const std::string& line : lines) content += line + "\n";
+  dos::IoStatus st = dos::write_whole_file(env_, credentials_path(), content);
+  if (!st.ok()) throw PasswordStoreError("cannot write " + credentials_path() + ": " + st.message);
+}
+
 bool PasswordStore::is_set(const PasswordKey& key) const {
   return !kept_hash(read_lines(env_, credentials_path()), key).empty();
 }
