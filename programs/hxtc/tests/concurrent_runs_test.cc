@@ -94,12 +94,12 @@ TEST(HxtcTwoTerminals, AScheduleStillPrintingElsewhereGivesTheMessageAndNothingI
     // Another terminal's schedule holds the work index.
     std::unique_ptr<dos::LockFile> other;
     ASSERT_TRUE(dos::LockFile::acquire(*dos::posix_env(), root.file(kLockFile), 0, nullptr, &other).ok());
-    testkit::RunSpec spec;
-    spec.keys = c.keys + c.after;
-    spec.args = {"--start", "HXTC", "--date", "08/15/86"};
-    spec.args.insert(spec.args.end(), c.extra_args.begin(), c.extra_args.end());
+    testkit::RunSpec run_spec;
+    run_spec.keys = c.keys + c.after;
+    run_spec.args = {"--start", "HXTC", "--date", "08/15/86"};
+    run_spec.args.insert(run_spec.args.end(), c.extra_args.begin(), c.extra_args.end());
     // This terminal gives up at once instead of after the usual wait.
-    spec.adjust_registry = [](chain::Registry& registry) {
+    run_spec.adjust_registry = [](chain::Registry& registry) {
       chain::ProgramInfo info = *registry.find("HXTC8.OVL");
       registry.add(std::move(info), [] {
         auto p = std::make_unique<Hxtc>();
@@ -107,7 +107,7 @@ TEST(HxtcTwoTerminals, AScheduleStillPrintingElsewhereGivesTheMessageAndNothingI
         return p;
       });
     };
-    testkit::RunResult r = testkit::run(root, spec);
+    testkit::RunResult r = testkit::run(root, run_spec);
     ASSERT_EQ(r.exit_status, 0) << r.err;
     EXPECT_NE(r.snapshots[0].find("FILE IN USE ON ANOTHER TERMINAL - NOTHING WAS PRINTED"), std::string::npos)
         << r.snapshots[0];
