@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "lib/format/text.h"
+
 namespace desk::format {
 
 using edit_mask_detail::NumericField;
@@ -446,6 +448,26 @@ void EditMask::append_values(std::string& out, std::span<const Value> values) co
     out.resize(start);
     throw;
   }
+}
+
+void EditMask::place_at(std::string& line, int column, std::initializer_list<MaskArg> values) const {
+  const size_t start = column < 1 ? 0 : static_cast<size_t>(column - 1);
+  const std::span<const MaskArg> list(values.begin(), values.size());
+  if (line.size() <= start) {  // nothing to overwrite: straight onto the end
+    const size_t before = line.size();
+    try {
+      line.resize(start, ' ');
+      append_values(line, list);
+    } catch (...) {
+      line.resize(before);
+      throw;
+    }
+    return;
+  }
+  thread_local std::string text;
+  text.clear();
+  append_values(text, list);
+  format::place_at(line, column, text);
 }
 
 std::string format_using(std::string_view mask, const std::vector<MaskValue>& values) {

@@ -209,6 +209,10 @@ class EditMask {
   // (std::invalid_argument, as format_using) `out` is left as it was.
   void append(std::string& out, std::initializer_list<MaskArg> values) const;
   void append(std::string& out, std::span<const MaskArg> values) const;
+  // Puts the laid-out values into `line` at 1-based print column `column`,
+  // as format::place_at(line, column, format(values)) does: blanks up to
+  // the column when the line is shorter, overwriting what is there.
+  void place_at(std::string& line, int column, std::initializer_list<MaskArg> values) const;
 
   using Piece = edit_mask_detail::Piece;
 

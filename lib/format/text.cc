@@ -2,6 +2,7 @@
 #include "lib/format/text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace desk::format {
@@ -73,8 +74,17 @@ std::string_view mid_view(std::string_view text, size_t pos, size_t n) {
 }
 
 std::string_view trim_right_view(std::string_view text) {
+  // Print lines end in long runs of blanks: eight at a time first.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+  const char* p = text.data();
   size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
+  while (end >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p + end - 8, sizeof word);
+    if (word != kEightBlanks) break;
+    end -= 8;
+  }
+  while (end > 0 && p[end - 1] == ' ') --end;
   return text.substr(0, end);
 }
 

@@ -121,6 +121,25 @@ TEST(EditMaskAppend, ArgumentsViewValuesInPlace) {
   EXPECT_EQ(mask.mask(), "\\    \\ ##.##");
 }
 
+TEST(EditMaskAppend, PlacedAtAPrintColumn) {
+  const EditMask amount("###,###.##-");  // 11 characters
+  std::string line = "NET";
+  amount.place_at(line, 6, {MaskArg::cents(-123456)});   // past the end: blanks up to column 6
+  EXPECT_EQ(line, "NET    1,234.56-");
+  amount.place_at(line, 2, {MaskArg::cents(5)});         // inside: overwrites columns 2-12
+  EXPECT_EQ(line, "N      0.05 .56-");
+  amount.place_at(line, 0, {0});                         // below column 1 counts as 1
+  EXPECT_EQ(line, "      0.00  .56-");
+  line = "AB";
+  amount.place_at(line, 3, {1});                         // right at the end
+  EXPECT_EQ(line, "AB      1.00 ");
+  for (const int column : {2, 20}) {                     // an error leaves the line as it was
+    line = "KEEP";
+    EXPECT_THROW(amount.place_at(line, column, {"TEXT"}), std::invalid_argument);
+    EXPECT_EQ(line, "KEEP");
+  }
+}
+
 // format_using keeps the masks it parsed last: masks that share a beginning
 // or differ in one character, and more masks than it keeps, taken in turn
 // three times, each give their own text every time.

@@ -11,18 +11,9 @@
 namespace desk::format::model {
 namespace {
 
-// A numeric field of a mask.
-struct NumericField {
-  int left = 0;            // positions left of the point, dollar sign included
-  int decimals = 0;        // digits after the point
-  bool point = false;      // the mask has a decimal point
-  bool commas = false;     // group the integer digits by threes
-  bool dollar = false;     // floating dollar sign
-  char fill = ' ';         // ' ' or '*' for the unused left positions
-  bool lead_plus = false;  // sign at the start
-  bool trail_plus = false; // sign at the end
-  bool trail_minus = false;// "-" or blank at the end
-};
+// The numeric field's description is the library's; its parsing below is
+// the model's own.
+using edit_mask_detail::NumericField;
 
 // A value's magnitude in decimal: digits (no leading zeros; empty for zero)
 // with `point` of them before the decimal point (point may be negative or

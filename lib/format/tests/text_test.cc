@@ -92,6 +92,18 @@ TEST(Text, ViewsAndAppendFormsMatchTheCopyingHelpers) {
     erase_trailing_blanks(erased);
     EXPECT_EQ(erased, c.trimmed_right);
   }
+  // Long blank runs, with the last character that stays at and around
+  // every position of an eight-character step.
+  for (size_t kept = 0; kept <= 18; ++kept) {
+    for (size_t blanks : {0, 1, 7, 8, 9, 16, 23}) {
+      std::string text(kept, 'X');
+      if (kept >= 3) text[(kept - 1) / 2] = ' ';  // a blank inside stays
+      const std::string expected = text;
+      text.append(blanks, ' ');
+      EXPECT_EQ(trim_right_view(text), expected) << kept << " + " << blanks;
+      EXPECT_EQ(trim_right(text), expected) << kept << " + " << blanks;
+    }
+  }
   EXPECT_EQ(left_view("ABC", 2), "AB");
   EXPECT_EQ(left_view("ABC", 9), "ABC");
 
