@@ -52,8 +52,7 @@ AutoReport::AutoReport(report::PrintJob& job, std::string normal_print)
 
 bool AutoReport::page_if_due() {
   if (report_.page() == 0 || report_.lines_on_page() > kLinesBeforeNewPage) {
-    report_.begin_page({"", std::string(kHeading1), std::string(kHeading2),
-                        std::string(kHeading3), ""});
+    report_.begin_page(heading_lines_);
     return true;
   }
   return false;

@@ -83,6 +83,9 @@ class AutoReport {
   bool page_if_due();
   report::Report& report_;
   std::string normal_print_;
+  // The column heading under the page heading.
+  const std::vector<std::string> heading_lines_ = {"", std::string(kHeading1), std::string(kHeading2),
+                                                   std::string(kHeading3), ""};
 };
 
 }  // namespace desk::programs::rcfc
