@@ -65,9 +65,12 @@ std::string record_invoice_number(std::string_view record) {
 }
 
 std::string header_customer_id(InvoiceKind kind, const std::string& a_record) {
-  const Layout& l = kind == InvoiceKind::kProduct ? records::product_invoice_header_layout()
-                                                  : records::invoice_header_layout();
-  return get_text(full(a_record, l), l, "customer_id");
+  // Looked up once: the print run asks for every invoice's customer.
+  static const records::FieldDef& product = records::product_invoice_header_layout().field("customer_id");
+  static const records::FieldDef& service = records::invoice_header_layout().field("customer_id");
+  const records::FieldDef& f = kind == InvoiceKind::kProduct ? product : service;
+  if (a_record.size() >= static_cast<size_t>(f.position - 1 + f.length)) return get_text(a_record, f);
+  return get_text(format::pad_right(a_record, static_cast<size_t>(f.position - 1 + f.length)), f);
 }
 
 InvoiceHeader read_service_header(const std::string& record) {

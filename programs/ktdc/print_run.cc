@@ -16,7 +16,7 @@
 namespace desk::ktdc {
 
 std::optional<std::string> customer_record(RunFiles files, const std::string& customer_id) {
-  if (format::trim_right(customer_id).empty() ||
+  if (format::trim_right_view(customer_id).empty() ||
       files.customers.find_exact(customer_id) != records::Found::kFound) {
     return std::nullopt;
   }
@@ -155,7 +155,7 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
     }
     // One invoice: its header, a product invoice's second header at once
     // after it, and every record up to the next header.
-    const std::string number = number_here();
+    const std::string number = range.all ? std::string() : number_here();
     InvoiceRead& invoice = batch.add();
     invoice.a_record.assign(record);
     step();
