@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <queue>
 
 #include "services/recfile/disk_format.h"
 #include "services/recfile/node_format.h"
@@ -53,10 +52,13 @@ BulkLoad::BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memo
   indexes_ = std::clamp(indexes_, 0, kMaxIndexes);
   run_entries_ = std::max<size_t>(1024, key_memory / kEntryBytes / std::max(indexes_, 1));
   buffers_.resize(static_cast<size_t>(indexes_));
+  sorting_.resize(static_cast<size_t>(indexes_));
   runs_.resize(static_cast<size_t>(indexes_));
 }
 
 BulkLoad::~BulkLoad() {
+  for (Sorting& s : sorting_)
+    if (s.order.valid()) s.order.wait();
   wait_writes();
   if (!keys_file_) return;
   keys_file_.reset();
@@ -182,10 +184,24 @@ int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
   return 0;
 }
 
-// The index's buffered entries, sorted, become a run in the key file.
+// The index's buffered entries become a run in the key file: sorted on a
+// thread of their own while the load goes on, and written when the next run
+// is due or the index is merged.
 int16_t BulkLoad::spill(int ix) {
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   if (buf.empty()) return 0;
+  if (int16_t st = write_sorted(ix)) return st;
+  Sorting& s = sorting_[static_cast<size_t>(ix)];
+  s.entries.swap(buf);  // buf takes the emptied buffer of the run before
+  s.order = std::async(std::launch::async, [&s] { return sorted_order(s.entries); });
+  return 0;
+}
+
+int16_t BulkLoad::write_sorted(int ix) {
+  Sorting& sorting = sorting_[static_cast<size_t>(ix)];
+  if (!sorting.order.valid()) return 0;
+  const std::vector<uint32_t> order = sorting.order.get();
+  const std::string& entries = sorting.entries;
   if (int16_t st = wait_writes()) return st;
   if (!keys_file_) {
     // Made new: one a crashed load left goes first, and a link planted at
@@ -195,12 +211,11 @@ int16_t BulkLoad::spill(int ix) {
     if (!s.ok()) return fail(s);
   }
   // Written in order through a small block, not a sorted copy of the run.
-  const std::vector<uint32_t> order = sorted_order(buf);
   std::string block;
   block.reserve(kMergeBlockEntries * kEntryBytes);
   uint64_t at = keys_end_;
   for (size_t i = 0; i < order.size(); ++i) {
-    block.append(buf, size_t{order[i]} * kEntryBytes, kEntryBytes);
+    block.append(entries, size_t{order[i]} * kEntryBytes, kEntryBytes);
     if (block.size() == kMergeBlockEntries * kEntryBytes || i + 1 == order.size()) {
       dos::IoStatus s = keys_file_->write(at, block.data(), block.size());
       if (!s.ok()) return fail(s);
@@ -210,20 +225,23 @@ int16_t BulkLoad::spill(int ix) {
   }
   runs_[static_cast<size_t>(ix)].push_back({keys_end_, order.size()});
   keys_end_ = at;
-  buf.clear();
+  sorting.entries.clear();
   return 0;
 }
 
 int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take) {
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   std::vector<Run>& runs = runs_[static_cast<size_t>(ix)];
+  if (int16_t st = write_sorted(ix)) return st;
   if (runs.empty()) {
     for (uint32_t i : sorted_order(buf))
       if (int16_t st = take(buf.data() + size_t{i} * kEntryBytes)) return st;
     return 0;
   }
   if (int16_t st = spill(ix)) return st;
+  if (int16_t st = write_sorted(ix)) return st;
   std::string().swap(buf);
+  std::string().swap(sorting_[static_cast<size_t>(ix)].entries);
   struct Cursor {
     Run run;
     uint64_t next = 0;  // entries of the run read into block
@@ -246,25 +264,57 @@ int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take)
     c.next += n;
     return 0;
   };
-  auto later = [&](size_t a, size_t b) {
-    return cmp_comp(cursors[a].block.data() + cursors[a].at, cursors[b].block.data() + cursors[b].at) > 0;
+  // A heap of the runs' next entries, smallest on top, each known by its
+  // first eight bytes as a number first (most keys differ there); the top
+  // is replaced in place and sifted down rather than popped and pushed.
+  struct Head {
+    uint64_t prefix;
+    const char* entry;
+    size_t run;
   };
-  std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heap(later);
+  auto before = [](const Head& a, const Head& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return cmp_comp(a.entry, b.entry) < 0;
+  };
+  std::vector<Head> heap;
+  auto sift_down = [&](size_t i) {
+    const size_t n = heap.size();
+    const Head h = heap[i];
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && before(heap[child + 1], heap[child])) ++child;
+      if (!before(heap[child], h)) break;
+      heap[i] = heap[child];
+      i = child;
+    }
+    heap[i] = h;
+  };
+  auto head_of = [&](size_t i) {
+    const char* e = cursors[i].block.data() + cursors[i].at;
+    return Head{get_be64(e), e, i};
+  };
   for (size_t i = 0; i < runs.size(); ++i) {
     cursors[i].run = runs[i];
     if (int16_t st = refill(cursors[i])) return st;
-    if (!cursors[i].block.empty()) heap.push(i);
+    if (!cursors[i].block.empty()) heap.push_back(head_of(i));
   }
+  for (size_t i = heap.size(); i-- > 0;) sift_down(i);
   while (!heap.empty()) {
-    size_t i = heap.top();
-    heap.pop();
-    Cursor& c = cursors[i];
-    if (int16_t st = take(c.block.data() + c.at)) return st;
+    Cursor& c = cursors[heap[0].run];
+    if (int16_t st = take(heap[0].entry)) return st;
     c.at += kEntryBytes;
     if (c.at == c.block.size()) {
       if (int16_t st = refill(c)) return st;
     }
-    if (c.at < c.block.size()) heap.push(i);
+    if (c.at < c.block.size()) {
+      heap[0] = head_of(heap[0].run);
+    } else {
+      heap[0] = heap.back();
+      heap.pop_back();
+      if (heap.empty()) break;
+    }
+    sift_down(0);
   }
   return 0;
 }

@@ -62,6 +62,8 @@ class BulkLoad {
   int16_t write_pages(uint32_t first, const char* pages, size_t count);
   int16_t flush_records();
   int16_t spill(int ix);
+  // Writes the run whose sorting spill started, once sorted.
+  int16_t write_sorted(int ix);
   // Hands each index-ix entry to `take` in key order (key, then sequence).
   int16_t merge(int ix, const std::function<int16_t(const char* entry)>& take);
   int16_t build(int ix, const std::function<void(const char* entry)>& see);
@@ -100,6 +102,13 @@ class BulkLoad {
   size_t batch_pages_ = 0;
   int slot_ = 0;  // slots used in the last record page of the batch
   std::vector<std::string> buffers_;  // per index: entries not yet in a run
+  // Per index: the entries of the last run, sorted beside the load (an
+  // index's next run waits for the one before it).
+  struct Sorting {
+    std::string entries;
+    std::future<std::vector<uint32_t>> order;
+  };
+  std::vector<Sorting> sorting_;
   std::vector<std::vector<Run>> runs_;
   int64_t records_ = 0;
   std::string message_;

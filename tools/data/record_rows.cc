@@ -80,7 +80,7 @@ RecordRows::RecordRows(const records::Layout& layout, const records::MoneyForm& 
   }
 }
 
-char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
+char* RecordRows::write(char* w, std::string_view rec, int32_t rn) const {
   const char* r = rec.data();
   bool first = true;
   if (numbered_) {
@@ -142,7 +142,7 @@ char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
         break;
       }
       case Op::kOther: {
-        std::string t = field_to_text(rec, *s.field, form_);  // or throws the field's fault
+        std::string t = field_to_text(std::string(rec), *s.field, form_);  // or throws the field's fault
         t.resize(std::min(t.size(), kOtherRoom));
         std::memcpy(w, t.data(), t.size());
         w += t.size();
