@@ -9,7 +9,10 @@
 #include "services/recfile/bulk_load.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "services/recfile/disk_format.h"
 #include "services/recfile/node_format.h"
@@ -97,7 +100,11 @@ int16_t BulkLoad::open(uint16_t record_length) {
 }
 
 int16_t BulkLoad::write_pages(uint32_t first, const char* pages, size_t count) {
-  dos::IoStatus s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
+  dos::IoStatus s;
+  {
+    std::lock_guard<std::mutex> io(io_);
+    s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
+  }
   return s.ok() ? int16_t{0} : fail(s);
 }
 
@@ -255,7 +262,11 @@ int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take)
     c.at = 0;
     if (n == 0) return 0;
     size_t got = 0;
-    dos::IoStatus s = keys_file_->read(c.run.offset + c.next * kEntryBytes, c.block.size(), c.block.data(), &got);
+    dos::IoStatus s;
+    {
+      std::lock_guard<std::mutex> io(io_);
+      s = keys_file_->read(c.run.offset + c.next * kEntryBytes, c.block.size(), c.block.data(), &got);
+    }
     if (!s.ok()) return fail(s);
     if (got != c.block.size()) {
       message_ = keys_path_ + ": short read";
@@ -317,6 +328,70 @@ int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take)
     sift_down(0);
   }
   return 0;
+}
+
+// The merge of an index's runs on a thread of its own, handing blocks of
+// entries in key order to `take` on this one (which builds the tree): the
+// two halves of the work side by side. Their file calls take turns (io_).
+int16_t BulkLoad::merge_beside(int ix, const std::function<int16_t(const char*)>& take) {
+  // Runs still in memory are written first, here; the merge then only reads.
+  if (int16_t st = write_sorted(ix)) return st;
+  if (runs_[static_cast<size_t>(ix)].empty()) return merge(ix, take);
+  if (int16_t st = spill(ix)) return st;
+  if (int16_t st = write_sorted(ix)) return st;
+
+  constexpr size_t kBlocks = 4;
+  constexpr size_t kBlockBytes = kMergeBlockEntries * kEntryBytes;
+  constexpr int16_t kStopped = -1;
+  std::string blocks[kBlocks];
+  size_t made = 0, taken = 0;  // blocks
+  bool done = false, stop = false;
+  int16_t merged = 0;
+  std::mutex m;
+  std::condition_variable changed;
+  std::thread merging([&] {
+    std::string block;
+    block.reserve(kBlockBytes);
+    auto hand_over = [&]() -> bool {
+      std::unique_lock<std::mutex> l(m);
+      changed.wait(l, [&] { return stop || made - taken < kBlocks; });
+      if (stop) return false;
+      blocks[made++ % kBlocks].swap(block);
+      changed.notify_all();
+      block.clear();
+      return true;
+    };
+    int16_t st = merge(ix, [&](const char* e) -> int16_t {
+      block.append(e, kEntryBytes);
+      return block.size() >= kBlockBytes && !hand_over() ? kStopped : int16_t{0};
+    });
+    if (st == 0 && !block.empty()) hand_over();
+    std::lock_guard<std::mutex> l(m);
+    merged = st;
+    done = true;
+    changed.notify_all();
+  });
+  int16_t st = 0;
+  std::string block;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> l(m);
+      changed.wait(l, [&] { return done || made > taken; });
+      if (made == taken) break;  // done, and every block taken
+      blocks[taken % kBlocks].swap(block);
+    }
+    for (size_t at = 0; at < block.size() && st == 0; at += kEntryBytes) st = take(block.data() + at);
+    std::lock_guard<std::mutex> l(m);
+    ++taken;
+    changed.notify_all();
+    if (st != 0) {
+      stop = true;
+      break;
+    }
+  }
+  merging.join();
+  if (st != 0) return st;
+  return merged == kStopped ? int16_t{0} : merged;
 }
 
 void BulkLoad::RepeatWatch::see(const char* e) {
@@ -403,7 +478,7 @@ int16_t BulkLoad::build(int ix, const std::function<void(const char*)>& see) {
     levels[depth].fill.take(ent);  // push above may have grown the vector
     return 0;
   };
-  if (int16_t st = merge(ix - 1, [&](const char* e) {
+  if (int16_t st = merge_beside(ix - 1, [&](const char* e) {
         if (see) see(e);
         return push(0, e);
       }))

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,7 @@ class BulkLoad {
   int16_t write_sorted(int ix);
   // Hands each index-ix entry to `take` in key order (key, then sequence).
   int16_t merge(int ix, const std::function<int16_t(const char* entry)>& take);
+  int16_t merge_beside(int ix, const std::function<int16_t(const char* entry)>& take);
   int16_t build(int ix, const std::function<void(const char* entry)>& see);
   // Watches index-1 entries in key order for the first repeated key.
   struct RepeatWatch {
@@ -84,6 +86,7 @@ class BulkLoad {
   std::string keys_path_;
   int indexes_;
   size_t run_entries_;  // per index
+  std::mutex io_;  // file calls of the merge and of the tree building, in turn
   std::unique_ptr<dos::File> file_;
   std::unique_ptr<dos::File> keys_file_;
   uint64_t keys_end_ = 0;

@@ -329,13 +329,14 @@ class RowWriter {
     }
   }
 
-  bool put(const LoadRow& row, std::string* error) {
+  bool put(const RowView& row, std::string* error) {
     recfile::RecordFileService& rf = f_.rf();
     auto where = [&] { return "line " + std::to_string(row.line) + ": "; };
     int16_t st = 0;
     if (!f_.keyed()) {
       int32_t rn = layout_.first_record > 0 ? row.record_number : direct_next_++;
-      rf.rf_write_direct(f_.handle(), rn, static_cast<int16_t>(layout_.record_length), row.record, st);
+      record_.assign(row.record);
+      rf.rf_write_direct(f_.handle(), rn, static_cast<int16_t>(layout_.record_length), record_, st);
       if (st != 0) *error = where() + status_text(st, rf);
       return st == 0;
     }
@@ -350,10 +351,11 @@ class RowWriter {
         int32_t at = 0;
         rf.rf_find_equal(f_.handle(), 1, kl, probe_, at, st);
         if (st == 0 && !layout_.shared_primary_keys) {
-          *error = where() + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
+          *error = where() + "key \"" + std::string(row.keys[0]) + "\" is in the file already (or given twice)";
           return false;
         }
-        rf.rf_add_record(f_.handle(), 1, kl, key, rn, row.record, st);
+        record_.assign(row.record);
+        rf.rf_add_record(f_.handle(), 1, kl, key, rn, record_, st);
       } else {
         rf.rf_add_key(f_.handle(), static_cast<int16_t>(ix + 1), kl, key, rn, st);
       }
@@ -369,7 +371,7 @@ class RowWriter {
   OpenFile& f_;
   const Layout& layout_;
   int32_t direct_next_ = 1;
-  std::string key_, probe_;  // reused from row to row
+  std::string key_, probe_, record_;  // reused from row to row
 };
 
 // The temporary name a new file is loaded under: "ARMST001.D01" ->
@@ -401,7 +403,7 @@ bool bulk_load(DataRoot& root, const Layout& layout, const std::string& host, st
   std::vector<std::string> keys(layout.keys.size());
   std::string refused_key;  // padded first key of the row that did not fit
   int refused_line = 0;
-  auto take = [&](LoadRow& row, std::string* why) {
+  auto take = [&](const RowView& row, std::string* why) {
     for (size_t ix = 0; ix < keys.size(); ++ix) {
       if (row.keys[ix].size() > static_cast<size_t>(recfile::kKeyWidth)) {
         *why = "line " + std::to_string(row.line) + ": " + status_text(recfile::kKeyTooLong, "");
@@ -529,7 +531,7 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
         RowWriter writer(f, *layout);
         constexpr size_t kRowsPerGroup = 20000;
         int16_t st = 0;
-        auto take = [&](LoadRow& row, std::string* why) {
+        auto take = [&](const RowView& row, std::string* why) {
           if (loaded % kRowsPerGroup == 0) {
             if (loaded > 0) rf.group_commit(st);
             if (st == 0) rf.group_begin(st);
@@ -562,8 +564,8 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     // Into an existing file: every row is checked before anything is
     // written, then all go in one group, so a failure leaves none of them.
     std::vector<LoadRow> rows;
-    auto keep = [&](LoadRow& row, std::string*) {
-      rows.push_back(row);
+    auto keep = [&](const RowView& row, std::string*) {
+      rows.push_back(row.copy());
       return true;
     };
     if (!read_rows(*layout, in, keep, &error)) return fail(error);
@@ -575,7 +577,7 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     if (st != 0) return fail(status_text(st, rf));
     RowWriter writer(f, *layout);
     bool ok = true;
-    for (size_t i = 0; ok && i < rows.size(); ++i) ok = writer.put(rows[i], &error);
+    for (size_t i = 0; ok && i < rows.size(); ++i) ok = writer.put(RowView(rows[i]), &error);
     if (ok) {
       rf.group_commit(st);
       if (st != 0) ok = false, error = status_text(st, rf);

@@ -10,7 +10,7 @@ namespace {
 // Batches of records a chunk: about 200 KB of customers' records, big
 // enough that handing chunks over costs nothing beside forming the rows,
 // small enough that the ring of chunks stays a few megabytes.
-constexpr size_t kChunkBatches = 8;
+constexpr size_t kChunkBatches = 32;
 constexpr int kBatchRecords = 128;
 }  // namespace
 
@@ -36,7 +36,7 @@ class DumpRows::Pipe : public ChunkPipeline<Chunk> {
 DumpRows::DumpRows(const records::Layout& layout, const RecordRows& rows, std::ostream& out, std::ostream& err)
     : layout_(layout), rows_(rows), out_(out), err_(err) {
   const int workers = ChunkPipeline<Chunk>::worker_count(3);
-  pipe_ = std::make_unique<Pipe>(static_cast<size_t>(2 * workers + 2), workers, [this](Chunk& c) {
+  pipe_ = std::make_unique<Pipe>(static_cast<size_t>(workers + 2), workers, [this](Chunk& c) {
     const size_t length = static_cast<size_t>(layout_.record_length);
     size_t count = 0;
     for (size_t b = 0; b < c.used; ++b) count += static_cast<size_t>(c.batches[b].count);

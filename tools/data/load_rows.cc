@@ -131,28 +131,47 @@ class RowMaker {
 };
 
 // Whole records of the input, and the rows made of them up to the first
-// bad one. The buffers are kept from round to round.
+// bad one, one after another in a few buffers (the consumer reads them in
+// order, straight through). The buffers are kept from round to round.
 struct RowChunk {
   std::string text;
   int first_line = 0;
   std::vector<std::string> cells;
-  std::vector<LoadRow> rows;
-  size_t count = 0;   // rows made
+  LoadRow row;  // the row being made
+  std::string records;
+  std::vector<uint32_t> record_ends;  // row i's record ends at records[record_ends[i]]
+  std::string keys;
+  std::vector<uint32_t> key_ends;  // per row, per index
+  std::vector<int> lines;
+  std::vector<int32_t> numbers;
   std::string error;  // the chunk's first bad row, or empty
+  size_t count() const { return lines.size(); }
 };
 
 constexpr size_t kChunkBytes = 128u << 10;
 
 void make_rows(const RowMaker& maker, RowChunk& c) {
-  c.count = 0;
+  c.records.clear();
+  c.record_ends.clear();
+  c.keys.clear();
+  c.key_ends.clear();
+  c.lines.clear();
+  c.numbers.clear();
   c.error.clear();
   CsvReader reader(c.text, c.first_line);
   std::string why;
   while (reader.next(&c.cells, &why)) {
-    if (c.count == c.rows.size()) c.rows.emplace_back();
-    RowMaker::Made made = maker.make(reader, c.cells, why, &c.rows[c.count], nullptr, &c.error);
+    RowMaker::Made made = maker.make(reader, c.cells, why, &c.row, nullptr, &c.error);
     if (made == RowMaker::Made::kBad) return;
-    if (made == RowMaker::Made::kRow) ++c.count;
+    if (made == RowMaker::Made::kBlank) continue;
+    c.records += c.row.record;
+    c.record_ends.push_back(static_cast<uint32_t>(c.records.size()));
+    for (const std::string& key : c.row.keys) {
+      c.keys += key;
+      c.key_ends.push_back(static_cast<uint32_t>(c.keys.size()));
+    }
+    c.lines.push_back(c.row.line);
+    c.numbers.push_back(c.row.record_number);
   }
 }
 
@@ -189,7 +208,7 @@ void split_input(ChunkPipeline<RowChunk>& pipe, std::string carry, int line, std
 
 }  // namespace
 
-bool read_rows(const Layout& layout, std::istream& in, const std::function<bool(LoadRow&, std::string*)>& take,
+bool read_rows(const Layout& layout, std::istream& in, const std::function<bool(const RowView&, std::string*)>& take,
                std::string* error) {
   CsvReader reader(in);
   std::vector<std::string> cells;
@@ -232,7 +251,7 @@ bool read_rows(const Layout& layout, std::istream& in, const std::function<bool(
     while (reader.next(&cells, &why)) {
       RowMaker::Made made = maker.make(reader, cells, why, &row, &numbers, error);
       if (made == RowMaker::Made::kBad) return false;
-      if (made == RowMaker::Made::kRow && !take(row, error)) return false;
+      if (made == RowMaker::Made::kRow && !take(RowView(row), error)) return false;
     }
     return true;
   }
@@ -259,9 +278,23 @@ bool read_rows(const Layout& layout, std::istream& in, const std::function<bool(
                }
                pipe.close();
              })};
+  const size_t indexes = layout.keys.size();
+  RowView view;
+  view.keys.resize(indexes);
   while (RowChunk* c = pipe.next()) {
-    for (size_t i = 0; i < c->count; ++i)
-      if (!take(c->rows[i], error)) return false;
+    uint32_t record_from = 0, key_from = 0;
+    for (size_t i = 0; i < c->count(); ++i) {
+      view.line = c->lines[i];
+      view.record = std::string_view(c->records).substr(record_from, c->record_ends[i] - record_from);
+      record_from = c->record_ends[i];
+      for (size_t ix = 0; ix < indexes; ++ix) {
+        const uint32_t end = c->key_ends[i * indexes + ix];
+        view.keys[ix] = std::string_view(c->keys).substr(key_from, end - key_from);
+        key_from = end;
+      }
+      view.record_number = c->numbers[i];
+      if (!take(view, error)) return false;
+    }
     if (!c->error.empty()) {
       *error = c->error;
       return false;

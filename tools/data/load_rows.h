@@ -25,6 +25,22 @@ struct LoadRow {
   int32_t record_number = 0;      // layouts at fixed record numbers
 };
 
+// A good row as read_rows hands it over: views of the row's record and
+// keys, valid during the call.
+struct RowView {
+  int line = 0;
+  std::string_view record;
+  std::vector<std::string_view> keys;  // per index
+  int32_t record_number = 0;
+
+  RowView() = default;
+  explicit RowView(const LoadRow& row)
+      : line(row.line), record(row.record), keys(row.keys.begin(), row.keys.end()), record_number(row.record_number) {}
+  LoadRow copy() const {
+    return {line, std::string(record), std::vector<std::string>(keys.begin(), keys.end()), record_number};
+  }
+};
+
 // Reads the header row and the rows after it, checks each and hands each
 // good row to `take`, in the order of the input (take may refuse a row,
 // with *error set). Stops at the first bad row, or the first row take
@@ -34,7 +50,7 @@ struct LoadRow {
 // records at a time; what a later chunk finds never counts before the rows
 // ahead of it.
 bool read_rows(const records::Layout& layout, std::istream& in,
-               const std::function<bool(LoadRow&, std::string*)>& take, std::string* error);
+               const std::function<bool(const RowView&, std::string*)>& take, std::string* error);
 
 // Finds where the last whole record of a text ends, as the text grows at
 // its end: just past the last line feed outside quotes, counting quotes
