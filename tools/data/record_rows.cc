@@ -75,8 +75,25 @@ RecordRows::RecordRows(const records::Layout& layout, const records::MoneyForm& 
     steps_.push_back(s);
   }
   if (dates) {
+    // Counted through the calendar from 01/01/50: a text a day through the
+    // formatter would cost a small dump more than its rows.
+    static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     dates_.reserve(8 * (format::kLastDay + 1));
-    for (int d = 0; d <= format::kLastDay; ++d) dates_ += day_to_date_text(d);
+    auto two = [&](int v) {
+      dates_ += static_cast<char>('0' + v / 10);
+      dates_ += static_cast<char>('0' + v % 10);
+    };
+    for (int year = 1950; dates_.size() < 8 * (format::kLastDay + 1u); ++year) {
+      const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+      for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= kMonthDays[month - 1] + (month == 2 && leap); ++day) {
+          two(month);
+          dates_ += '/';
+          two(day);
+          dates_ += '/';
+          two(year % 100);
+        }
+    }
   }
 }
 
