@@ -390,7 +390,9 @@ std::string temporary_name(const std::string& dos_name) {
 // the first row that is malformed or does not fit.
 bool bulk_load(DataRoot& root, const Layout& layout, const std::string& host, std::istream& in,
                size_t* loaded, std::string* error) {
-  recfile::BulkLoad bulk(root.env(), host, static_cast<int>(layout.keys.size()));
+  // Key runs of 2 MB, two at a time (one filling while the one before is
+  // sorted): the load keeps the same memory whatever its size.
+  recfile::BulkLoad bulk(root.env(), host, static_cast<int>(layout.keys.size()), 2u << 20);
   int16_t st = bulk.open(static_cast<uint16_t>(layout.record_length));
   if (st != 0) {
     *error = status_text(st, bulk.message());
