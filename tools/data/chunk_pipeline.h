@@ -17,7 +17,7 @@ namespace desk::tools {
 // A fixed ring of chunks bounds the memory whatever the input's size: the
 // producer waits while every chunk is queued, worked or not yet taken back.
 // The chunks are reused from round to round (their buffers keep their
-// capacity). One producer and one consumer, on the same thread or on two.
+// capacity). One producer thread and one consumer thread.
 template <typename Chunk>
 class ChunkPipeline {
  public:
