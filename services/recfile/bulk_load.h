@@ -25,7 +25,8 @@ class BulkLoad {
   // path: a keyed file made by rf_create that holds nothing yet; indexes:
   // how many indexes every record has a key in (1..5). Keys beyond
   // key_memory bytes are sorted in runs kept in "<path>-keys", removed when
-  // the load ends.
+  // the load ends; a run is sorted on a thread of its own while the next
+  // fills, so up to twice key_memory is held.
   BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memory = 4u << 20);
   ~BulkLoad();
   BulkLoad(const BulkLoad&) = delete;
