@@ -1,6 +1,7 @@
 // One-pass filling of a new keyed file: record pages written a batch at a
 // time, keys sorted in runs and merged, each index's tree built bottom-up
-// with full nodes, page 0 last and one sync. Pages are laid out in the
+// with full nodes, page 0 last and a sync after it (and after every few
+// batches of record pages on the way). Pages are laid out in the
 // file's own format (record_page.h, node_format.h).
 //
 // The file ends as a first commit would leave it: every page numbered with
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -24,6 +26,13 @@ namespace {
 // The number of the first commit of a file made by rf_create.
 constexpr uint64_t kLoadLsn = 1;
 constexpr size_t kBatchPages = 512;  // 2 MB
+// Batches the filling may run ahead of the writer: enough to go on while
+// the writer syncs.
+constexpr size_t kPageBuffers = 8;
+// The writer syncs after every so many bytes, so that the disk takes the
+// pages while more are read: the sync at the end then has only the last of
+// them and the indexes to wait for (it still stands for the whole file).
+constexpr uint64_t kSyncBytes = 32u << 20;
 constexpr size_t kMergeBlockEntries = 1724;  // about 64 KB of entries per run
 
 inline int cmp_comp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
@@ -50,6 +59,68 @@ std::vector<uint32_t> sorted_order(const std::string& buf) {
 
 }  // namespace
 
+// Jobs done one after another, in the order posted, on a thread of their
+// own; a job's failure is kept and the jobs after it are dropped.
+class BulkLoad::Writer {
+ public:
+  Writer() : thread_([this] { run(); }) {}
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  // The job's number, for wait_for.
+  uint64_t post(std::function<dos::IoStatus()> job) {
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      jobs_.push_back(std::move(job));
+      ++posted_;
+    }
+    changed_.notify_all();
+    return posted_;
+  }
+  // Waits for job n (and every job before it); the first failure so far.
+  dos::IoStatus wait_for(uint64_t n) {
+    std::unique_lock<std::mutex> l(mu_);
+    changed_.wait(l, [&] { return done_ >= n; });
+    return failure_;
+  }
+  dos::IoStatus wait_all() { return wait_for(posted_); }
+  dos::IoStatus failure() {
+    std::lock_guard<std::mutex> l(mu_);
+    return failure_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> l(mu_);
+    for (;;) {
+      changed_.wait(l, [&] { return stop_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopping, and nothing left
+      std::function<dos::IoStatus()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      const bool skip = !failure_.ok();
+      l.unlock();
+      dos::IoStatus s = skip ? dos::IoStatus{} : job();
+      l.lock();
+      if (!skip && !s.ok()) failure_ = s;
+      ++done_;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mu_;
+  std::condition_variable changed_;
+  std::deque<std::function<dos::IoStatus()>> jobs_;
+  uint64_t posted_ = 0, done_ = 0;
+  dos::IoStatus failure_;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
 BulkLoad::BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memory)
     : env_(env), path_(std::move(path)), keys_path_(path_ + "-keys"), indexes_(indexes) {
   indexes_ = std::clamp(indexes_, 0, kMaxIndexes);
@@ -57,12 +128,15 @@ BulkLoad::BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memo
   buffers_.resize(static_cast<size_t>(indexes_));
   sorting_.resize(static_cast<size_t>(indexes_));
   runs_.resize(static_cast<size_t>(indexes_));
+  buffers_of_pages_.resize(kPageBuffers);
+  buffer_job_.assign(kPageBuffers, 0);
+  writer_ = std::make_unique<Writer>();
 }
 
 BulkLoad::~BulkLoad() {
+  writer_.reset();  // after every job posted (a run's job waits for its sort)
   for (Sorting& s : sorting_)
     if (s.order.valid()) s.order.wait();
-  wait_writes();
   if (!keys_file_) return;
   keys_file_.reset();
   env_.remove(keys_path_);
@@ -109,21 +183,24 @@ int16_t BulkLoad::write_pages(uint32_t first, const char* pages, size_t count) {
 }
 
 int16_t BulkLoad::wait_writes() {
-  if (!writing_.valid()) return 0;
-  int16_t st = writing_.get();
-  if (st != 0) fail(written_);
-  return st;
+  dos::IoStatus s = writer_->wait_all();
+  return s.ok() ? int16_t{0} : fail(s);
 }
 
-// Numbers, seals and writes the batch's record pages, beside the filling
-// of the next batch.
+int16_t BulkLoad::writes_failed() {
+  dos::IoStatus s = writer_->failure();
+  return s.ok() ? int16_t{0} : fail(s);
+}
+
+// Numbers, seals and writes the batch's record pages on the writer, beside
+// the filling of the next batches.
 int16_t BulkLoad::flush_records() {
   if (batch_pages_ == 0) return 0;
-  if (int16_t st = wait_writes()) return st;
+  if (int16_t st = writes_failed()) return st;
   char* pages = buffers_of_pages_[filling_].data();
   const uint32_t first = batch_first_;
   const size_t count = batch_pages_;
-  writing_ = std::async(std::launch::async, [this, pages, first, count]() -> int16_t {
+  buffer_job_[filling_] = writer_->post([this, pages, first, count]() -> dos::IoStatus {
     for (size_t i = 0; i < count; ++i) {
       char* p = pages + i * kPageSize;
       uint32_t pno = first + static_cast<uint32_t>(i);
@@ -132,14 +209,19 @@ int16_t BulkLoad::flush_records() {
       census_ ^= page_mark(pno, kLoadLsn);
     }
     dos::IoStatus s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
-    if (s.ok()) return int16_t{0};
-    written_ = s;  // taken up by wait_writes, on this side
-    return s.code == dos::IoStatus::kNoSpace ? int16_t{kFull} : int16_t{kIoError};
+    unsynced_ += count * kPageSize;
+    if (s.ok() && unsynced_ >= kSyncBytes) {
+      s = file_->sync();
+      unsynced_ = 0;
+    }
+    return s;
   });
-  filling_ ^= 1;
+  filling_ = (filling_ + 1) % kPageBuffers;
   batch_first_ += static_cast<uint32_t>(count);
   batch_pages_ = 0;
-  return 0;
+  // The next buffer is filled once the writer is done with it.
+  dos::IoStatus s = writer_->wait_for(buffer_job_[filling_]);
+  return s.ok() ? int16_t{0} : fail(s);
 }
 
 int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
@@ -197,25 +279,29 @@ int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
 int16_t BulkLoad::spill(int ix) {
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   if (buf.empty()) return 0;
-  if (int16_t st = write_sorted(ix)) return st;
+  if (int16_t st = writes_failed()) return st;
   Sorting& s = sorting_[static_cast<size_t>(ix)];
+  // The index's run before this one is written, and its buffer free.
+  dos::IoStatus done = writer_->wait_for(s.job);
+  if (!done.ok()) return fail(done);
   s.entries.swap(buf);  // buf takes the emptied buffer of the run before
   s.order = std::async(std::launch::async, [&s] { return sorted_order(s.entries); });
+  s.job = writer_->post([this, ix] { return write_run(ix); });
   return 0;
 }
 
-int16_t BulkLoad::write_sorted(int ix) {
+// On the writer: the index's last run, once sorted, at the end of the key
+// file.
+dos::IoStatus BulkLoad::write_run(int ix) {
   Sorting& sorting = sorting_[static_cast<size_t>(ix)];
-  if (!sorting.order.valid()) return 0;
   const std::vector<uint32_t> order = sorting.order.get();
   const std::string& entries = sorting.entries;
-  if (int16_t st = wait_writes()) return st;
   if (!keys_file_) {
     // Made new: one a crashed load left goes first, and a link planted at
     // the name is removed, never written through.
     if (env_.exists(keys_path_) || env_.is_link(keys_path_)) env_.remove(keys_path_);
     dos::IoStatus s = env_.open(keys_path_, dos::OpenMode::kCreateNew, &keys_file_);
-    if (!s.ok()) return fail(s);
+    if (!s.ok()) return s;
   }
   // Written in order through a small block, not a sorted copy of the run.
   std::string block;
@@ -225,7 +311,7 @@ int16_t BulkLoad::write_sorted(int ix) {
     block.append(entries, size_t{order[i]} * kEntryBytes, kEntryBytes);
     if (block.size() == kMergeBlockEntries * kEntryBytes || i + 1 == order.size()) {
       dos::IoStatus s = keys_file_->write(at, block.data(), block.size());
-      if (!s.ok()) return fail(s);
+      if (!s.ok()) return s;
       at += block.size();
       block.clear();
     }
@@ -233,20 +319,20 @@ int16_t BulkLoad::write_sorted(int ix) {
   runs_[static_cast<size_t>(ix)].push_back({keys_end_, order.size()});
   keys_end_ = at;
   sorting.entries.clear();
-  return 0;
+  return {};
 }
 
 int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take) {
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   std::vector<Run>& runs = runs_[static_cast<size_t>(ix)];
-  if (int16_t st = write_sorted(ix)) return st;
+  if (int16_t st = wait_writes()) return st;
   if (runs.empty()) {
     for (uint32_t i : sorted_order(buf))
       if (int16_t st = take(buf.data() + size_t{i} * kEntryBytes)) return st;
     return 0;
   }
   if (int16_t st = spill(ix)) return st;
-  if (int16_t st = write_sorted(ix)) return st;
+  if (int16_t st = wait_writes()) return st;
   std::string().swap(buf);
   std::string().swap(sorting_[static_cast<size_t>(ix)].entries);
   struct Cursor {
@@ -335,10 +421,10 @@ int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take)
 // two halves of the work side by side. Their file calls take turns (io_).
 int16_t BulkLoad::merge_beside(int ix, const std::function<int16_t(const char*)>& take) {
   // Runs still in memory are written first, here; the merge then only reads.
-  if (int16_t st = write_sorted(ix)) return st;
+  if (int16_t st = wait_writes()) return st;
   if (runs_[static_cast<size_t>(ix)].empty()) return merge(ix, take);
   if (int16_t st = spill(ix)) return st;
-  if (int16_t st = write_sorted(ix)) return st;
+  if (int16_t st = wait_writes()) return st;
 
   constexpr size_t kBlocks = 4;
   constexpr size_t kBlockBytes = kMergeBlockEntries * kEntryBytes;

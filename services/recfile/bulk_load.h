@@ -2,8 +2,10 @@
 // pages (format 1 or 2, as the file was made) in the order given, and each
 // index built bottom-up from its keys sorted in bounded memory. For a file no other process opens before it is
 // finished (the data tool loads a new file under a temporary name and
-// renames it into place): nothing goes through a write-ahead file, and the
-// file is synced once, at the end.
+// renames it into place): nothing goes through a write-ahead file; the
+// record pages are synced as they are written (so that the disk works beside
+// the filling) and the whole file once more at the end, after page 0, which
+// is written last: until then page 0 is the empty file's.
 #pragma once
 
 #include <cstdint>
@@ -64,8 +66,7 @@ class BulkLoad {
   int16_t write_pages(uint32_t first, const char* pages, size_t count);
   int16_t flush_records();
   int16_t spill(int ix);
-  // Writes the run whose sorting spill started, once sorted.
-  int16_t write_sorted(int ix);
+  dos::IoStatus write_run(int ix);
   // Hands each index-ix entry to `take` in key order (key, then sequence).
   int16_t merge(int ix, const std::function<int16_t(const char* entry)>& take);
   int16_t merge_beside(int ix, const std::function<int16_t(const char* entry)>& take);
@@ -94,23 +95,28 @@ class BulkLoad {
   std::string page0_;
   FileHeader h_;
   uint64_t census_ = 0;
-  // Record pages not written yet, from page batch_first_, in one of two
-  // buffers: while one fills, the other's pages are sealed and written
-  // (writing_); the Env is only ever used by one of the two at a time.
+  // The file calls of the filling, in order on a thread of their own:
+  // record pages (from one of a ring of buffers, while the next fill) and
+  // key runs once sorted. The first failure stops the rest; the filling
+  // side takes it up when it next posts or waits.
+  class Writer;
+  std::unique_ptr<Writer> writer_;
   int16_t wait_writes();
-  std::string buffers_of_pages_[2];
-  int filling_ = 0;
-  std::future<int16_t> writing_;
-  dos::IoStatus written_;  // the failure of the writes in the background
+  int16_t writes_failed();
+  std::vector<std::string> buffers_of_pages_;
+  std::vector<uint64_t> buffer_job_;  // per buffer: the job that writes it
+  size_t filling_ = 0;
+  uint64_t unsynced_ = 0;  // bytes the writer wrote since its last sync
   uint32_t batch_first_ = 1;
   size_t batch_pages_ = 0;
   int slot_ = 0;  // slots used in the last record page of the batch
   std::vector<std::string> buffers_;  // per index: entries not yet in a run
-  // Per index: the entries of the last run, sorted beside the load (an
-  // index's next run waits for the one before it).
+  // Per index: the entries of the last run, sorted beside the load and
+  // written by the writer (an index's next run waits for that job).
   struct Sorting {
     std::string entries;
     std::future<std::vector<uint32_t>> order;
+    uint64_t job = 0;
   };
   std::vector<Sorting> sorting_;
   std::vector<std::vector<Run>> runs_;

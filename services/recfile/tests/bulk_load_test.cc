@@ -344,35 +344,38 @@ TEST_F(BulkLoadTest, DiskFullWhileWritingIsReported) {
   EXPECT_NE(bulk.message().find("/d/D.D01"), std::string::npos) << bulk.message();
 }
 
-// The disk filling while an index of many key runs is built (the runs
-// merged beside the building, which stops at the failed write) is reported
-// as 121 by the finish, at every point of the building; with room it
-// finishes and checks clean.
-TEST_F(BulkLoadTest, DiskFullWhileBuildingFromKeyRunsIsReported) {
-  auto load = [&](const std::string& name, dos::FaultEnv& faults, uint64_t fail_from, uint64_t* writes_before) {
+// The disk filling at any write of a load of many key runs (record pages
+// and runs written beside the filling, the runs merged beside the building
+// of the index, which stops at the failed write) is reported as 121 by the
+// add or the finish that comes next; with room the load finishes and checks
+// clean.
+TEST_F(BulkLoadTest, DiskFullAtAnyWriteOfALoadOfManyKeyRunsIsReported) {
+  // The writes of rf_create, then the load's own.
+  auto load = [&](const std::string& name, dos::FaultEnv& faults, uint64_t fail_from, uint64_t* made_writes) {
     RecordFileService rf(faults);
     int16_t st = -1;
     rf.rf_create(name, "BULK", 128, 1 << 20, "BULK TITLE", st);
     EXPECT_EQ(st, 0);
+    *made_writes = faults.counts().writes;
+    if (fail_from > 0) faults.no_space_from_write(fail_from);
     BulkLoad bulk(faults, name, 1, 1024 * kEntryBytes);
     EXPECT_EQ(bulk.open(200), 0);
-    for (int i = 0; i < 20000; ++i) {
+    int16_t got = 0;
+    for (int i = 0; i < 20000 && got == 0; ++i) {
       std::string key = key_of((i * 7919) % 20000);  // shuffled: every run spans the keys
-      EXPECT_EQ(bulk.add(std::string(200, 'r'), &key), 0);
+      got = bulk.add(std::string(200, 'r'), &key);
     }
-    *writes_before = faults.counts().writes;
-    if (fail_from > 0) faults.no_space_from_write(fail_from);
-    int16_t got = bulk.finish();
+    if (got == 0) got = bulk.finish();
     if (got != 0) EXPECT_NE(bulk.message().find(name), std::string::npos) << bulk.message();
     return got;
   };
-  uint64_t before = 0;
+  uint64_t made = 0;
   dos::FaultEnv whole(&env_);
-  ASSERT_EQ(load("/d/W.D01", whole, 0, &before), 0);
+  ASSERT_EQ(load("/d/W.D01", whole, 0, &made), 0);
   const uint64_t writes = whole.counts().writes;
-  ASSERT_GT(writes, before + 40) << "runs and nodes written by the finish";
+  ASSERT_GT(writes, made + 40) << "pages, runs and nodes";
   EXPECT_TRUE(rf_->check_file("/d/W.D01").faults.empty());
-  for (uint64_t at = before + 1; at <= writes; at += (writes - before) / 7) {
+  for (uint64_t at = made + 1; at <= writes; at += std::max<uint64_t>(1, (writes - made) / 9)) {
     dos::FaultEnv faults(&env_);
     const std::string name = "/d/F" + std::to_string(at) + ".D01";
     uint64_t start = 0;
