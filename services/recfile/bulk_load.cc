@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -104,7 +105,12 @@ class BulkLoad::Writer {
       jobs_.pop_front();
       const bool skip = !failure_.ok();
       l.unlock();
-      dos::IoStatus s = skip ? dos::IoStatus{} : job();
+      dos::IoStatus s;
+      try {
+        if (!skip) s = job();
+      } catch (const std::exception& e) {  // out of memory: the load fails, nothing is lost
+        s = dos::IoStatus::Error(dos::IoStatus::kIoError, e.what());
+      }
       l.lock();
       if (!skip && !s.ok()) failure_ = s;
       ++done_;
