@@ -439,6 +439,7 @@ int16_t BulkLoad::merge_beside(int ix, const std::function<int16_t(const char*)>
   size_t made = 0, taken = 0;  // blocks
   bool done = false, stop = false;
   int16_t merged = 0;
+  bool out_of_memory = false;
   std::mutex m;
   std::condition_variable changed;
   std::thread merging([&] {
@@ -453,11 +454,16 @@ int16_t BulkLoad::merge_beside(int ix, const std::function<int16_t(const char*)>
       block.clear();
       return true;
     };
-    int16_t st = merge(ix, [&](const char* e) -> int16_t {
-      block.append(e, kEntryBytes);
-      return block.size() >= kBlockBytes && !hand_over() ? kStopped : int16_t{0};
-    });
-    if (st == 0 && !block.empty()) hand_over();
+    int16_t st = kIoError;
+    try {
+      st = merge(ix, [&](const char* e) -> int16_t {
+        block.append(e, kEntryBytes);
+        return block.size() >= kBlockBytes && !hand_over() ? kStopped : int16_t{0};
+      });
+      if (st == 0 && !block.empty()) hand_over();
+    } catch (const std::exception&) {
+      out_of_memory = true;  // the load fails, nothing is lost
+    }
     std::lock_guard<std::mutex> l(m);
     merged = st;
     done = true;
@@ -482,6 +488,7 @@ int16_t BulkLoad::merge_beside(int ix, const std::function<int16_t(const char*)>
     }
   }
   merging.join();
+  if (out_of_memory) message_ = path_ + ": out of memory merging the keys";
   if (st != 0) return st;
   return merged == kStopped ? int16_t{0} : merged;
 }
