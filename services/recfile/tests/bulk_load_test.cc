@@ -273,7 +273,9 @@ TEST_F(BulkLoadTest, SameSlotsCountsAndUsageAsRecordByRecordAdds) {
     EXPECT_EQ(bulk_places, plain_places) << "format " << format;
     // Format 2 packs short records many to a page: at least the first
     // records (lengths 0-36 and 37, 74, ...) share page 0.
-    if (format == kFormatPacked) EXPECT_GT(bulk_places[20].second, 15);
+    if (format == kFormatPacked) {
+      EXPECT_GT(bulk_places[20].second, 15);
+    }
     FileHeader b = header_of(env_, bulk_name), p = header_of(env_, plain_name);
     EXPECT_EQ(b.records, p.records);
     EXPECT_EQ(b.used_bytes, p.used_bytes);
@@ -366,7 +368,9 @@ TEST_F(BulkLoadTest, DiskFullAtAnyWriteOfALoadOfManyKeyRunsIsReported) {
       got = bulk.add(std::string(200, 'r'), &key);
     }
     if (got == 0) got = bulk.finish();
-    if (got != 0) EXPECT_NE(bulk.message().find(name), std::string::npos) << bulk.message();
+    if (got != 0) {
+      EXPECT_NE(bulk.message().find(name), std::string::npos) << bulk.message();
+    }
     return got;
   };
   uint64_t made = 0;
@@ -451,7 +455,9 @@ TEST_F(BulkLoadTest, FirstRepeatedKeyIsTheEarliestLaterRecord) {
         repeat = bulk.first_repeat(c.probe >= 0 ? &probe : nullptr, &key, &st);
       ASSERT_EQ(st, 0) << c.what;
       EXPECT_EQ(repeat, c.repeat) << c.what << (via_finish ? " (finish)" : "");
-      if (c.repeat >= 0) EXPECT_EQ(key, key_of(c.repeated_key)) << c.what;
+      if (c.repeat >= 0) {
+        EXPECT_EQ(key, key_of(c.repeated_key)) << c.what;
+      }
     }
   }
 }
