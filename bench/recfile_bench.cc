@@ -1000,12 +1000,23 @@ void program_phases(const std::string& base, const std::string& desk) {
     }
     std::string tag = n >= 1000000 ? "1M" : "100k";
     std::string blocks = std::to_string(n * 3);
-    Run load = run_desk(desk, {"data", "load", "ARMST001.D01", "--layout", "customer", "--create", blocks, "--data", dir}, csv, "");
+    // Each tool run three times (a load into a new file each time), the
+    // median by time, against the median of three writes of the same bytes.
+    constexpr int kRuns = 3;
+    std::vector<Run> load_runs, dump_runs, check_runs;
+    for (int i = 0; i < kRuns; ++i) {
+      fs::remove(dir + "/ARMST001.D01");
+      load_runs.push_back(
+          run_desk(desk, {"data", "load", "ARMST001.D01", "--layout", "customer", "--create", blocks, "--data", dir}, csv, ""));
+    }
     std::string dump_out = dir + "/dump.csv";
-    Run dump = run_desk(desk, {"data", "dump", "ARMST001.D01", "--data", dir}, "", dump_out);
-    Run check = run_desk(desk, {"data", "check", "ARMST001.D01", "--data", dir}, "", "");
+    for (int i = 0; i < kRuns; ++i) {
+      dump_runs.push_back(run_desk(desk, {"data", "dump", "ARMST001.D01", "--data", dir}, "", dump_out));
+      check_runs.push_back(run_desk(desk, {"data", "check", "ARMST001.D01", "--data", dir}, "", ""));
+    }
+    Run load = median_run(load_runs), dump = median_run(dump_runs), check = median_run(check_runs);
     uint64_t file = disk_bytes(dir + "/ARMST001.D01"), out = disk_bytes(dump_out);
-    double lw = disk_write_seconds(dir, file), dw = disk_write_seconds(dir, out);
+    double lw = disk_write_median(dir, file), dw = disk_write_median(dir, out);
     rows.push_back({"desk data load " + tag, {load.secs}});
     rows.push_back(per_record(load, n));
     rows.push_back({"desk data dump " + tag, {dump.secs}});
