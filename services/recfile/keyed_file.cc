@@ -201,6 +201,7 @@ void KeyedFile::clear_positions() {
   ++version_;
   for (Cursor& c : cursors_) c.valid = false;
   position_rn_ = 0;
+  walk_rn_ = 0;
 }
 
 void KeyedFile::rolled_back(bool clear) {
@@ -332,6 +333,13 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
   int16_t st = 0;
   // A scan going on: the records ahead of the position are already asked for.
   bool streaming = cur.valid && cur.on && cur.streaming && cur.version == version_;
+  // Steps read as a walk; so does finding again the key the position
+  // stands on (a library cursor finding its place after a batch), and the
+  // record either finds is read next (read()).
+  const bool walk = mode == 2 || mode == 4 ||
+                    ((mode == 0 || mode == 1) && cur.valid && cur.on && std::memcmp(cur.comp, key.data(), kl) == 0);
+  WalkScope scope(store_, walk);
+  walk_rn_ = 0;
   auto take = [&](int16_t ok_status) -> int16_t {
     std::string& found = found_;
     int32_t frn = 0;
@@ -347,6 +355,7 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
     if (ok_status == -1) ok_status = std::memcmp(found.data(), key.data(), kl) == 0 ? kOk : kNextKey;
     key.swap(found);
     rn = frn;
+    if (walk) walk_rn_ = frn;
     cur.streaming = mode == 2;
     if (mode == 2) prefetch_ahead(pos, !streaming);
     return ok_status;
@@ -444,6 +453,7 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
   rows.clear();
   if (!index_ok(ix) || max < 1) return kBadArgument;
   Cursor& cur = cursors_[ix - 1];
+  WalkScope scope(store_);
   Pos pos;
   int16_t st = 0;
   // The first step as rf_find_next takes it.
@@ -998,6 +1008,8 @@ int16_t KeyedFile::read(int32_t rn, std::string& rec) {
     return 0;
   }
   if (rn == kControlRecord) return read_control(rec);
+  WalkScope scope(store_, rn == walk_rn_ && rn != 0);
+  walk_rn_ = 0;
   return record_get(rn, rec);
 }
 

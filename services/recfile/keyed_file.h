@@ -160,6 +160,7 @@ class KeyedFile {
   size_t check_budget_ = 64u << 20;  // the store's generation the header was read in
   std::string found_;     // scratch for keys found, kept to save allocations
   int32_t position_rn_ = 0;
+  int32_t walk_rn_ = 0;  // the record a walk's step found last (read as the walk's)
   std::string message_;
 };
 

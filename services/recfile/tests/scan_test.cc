@@ -323,6 +323,94 @@ TEST_F(ScanTest, ATinyCacheReadsEverythingRight) {
   keyed_open(*rf_, h_);
 }
 
+// Pages in memory and pages read from the file so far.
+std::pair<size_t, uint64_t> counts(RecordFileService& rf, int16_t h) {
+  size_t cached = 0;
+  uint64_t read = 0;
+  rf.cache_counts(h, cached, read);
+  return {cached, read};
+}
+
+// A file in key order (each record page is walked through once), opened
+// afresh with a 16-page budget: a few finds, then a whole walk in each of
+// the ways programs walk. The walk keeps no more than its ring of 4 pages
+// and the finds' pages stay: finding them again reads nothing.
+TEST_F(ScanTest, AWalkUnderATinyBudgetLeavesTheFindsPages) {
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(add(*rf_, h_, 1, key_of(i), record_of(key_of(i), 200)), 0);
+  enum Way { kBatches, kSteps, kCursor };
+  for (Way way : {kBatches, kSteps, kCursor}) {
+    SCOPED_TRACE(way == kBatches ? "batches" : way == kSteps ? "single steps" : "a cursor's batches");
+    close_one(*rf_, h_);
+    int16_t st = 0;
+    h_ = open_one(*rf_, kFile, 252, st);
+    ASSERT_EQ(keyed_open(*rf_, h_), 0);
+    rf_->set_cache_bytes(16 * 4096);
+    auto find_all = [&](const std::vector<int>& which) {
+      for (int i : which) {
+        Found f = find(*rf_, h_, 0, 1, key_of(i), 5);
+        ASSERT_EQ(f.st, 0);
+        std::string rec;
+        int16_t rl = 0, rst = 0;
+        rf_->rf_read(h_, f.rn, rl, rec, rst);
+        ASSERT_EQ(rec, record_of(key_of(i), 200));
+      }
+    };
+    const std::vector<int> finds = {100, 1000, 1900, 0};  // the last is where the walk starts
+    find_all(finds);
+    const size_t kept = counts(*rf_, h_).first;
+    int seen = 1;
+    auto check = [&](const Row& r) {
+      ASSERT_EQ(r.key, pad(key_of(seen)));
+      ASSERT_EQ(r.record, record_of(key_of(seen), 200));
+      ++seen;
+    };
+    while (seen < 2000) {
+      if (way == kSteps) {
+        check(step());
+        continue;
+      }
+      std::vector<Row> got = batch(37, &st);
+      ASSERT_EQ(st, 0);
+      for (const Row& r : got) check(r);
+      if (way == kCursor && seen < 2000) {
+        // A library cursor finds its place again after each batch, steps
+        // on and reads that record alone.
+        ASSERT_EQ(find(*rf_, h_, 1, 1, got.back().key, 26).st, 0);
+        check(step());
+      }
+    }
+    EXPECT_LE(counts(*rf_, h_).first, kept + 4);
+    uint64_t read = counts(*rf_, h_).second;
+    EXPECT_GT(read, 2000u * 200 / 4096) << "every record page is read";
+    find_all(finds);
+    EXPECT_EQ(counts(*rf_, h_).second, read) << "the finds' pages were dropped";
+  }
+}
+
+// Finds over every key with the default budget cache the whole file; a
+// walk afterwards reads nothing, and finds afterwards neither.
+TEST_F(ScanTest, FindsKeepTheirPagesUpToTheBudget) {
+  fill(2000, 200);
+  close_one(*rf_, h_);
+  int16_t st = 0;
+  h_ = open_one(*rf_, kFile, 252, st);
+  ASSERT_EQ(keyed_open(*rf_, h_), 0);
+  for (int j = 0; j < 2000; ++j) {
+    int i = (j * 131) % 2000;
+    ASSERT_EQ(find(*rf_, h_, 0, 1, key_of(i), 5).st, 0);
+    int16_t rl = 0;
+    std::string rec;
+    rf_->rf_read(h_, model_[pad(key_of(i))], rl, rec, st);
+    ASSERT_EQ(rec, record_of(key_of(i), 200));
+  }
+  auto [cached, read] = counts(*rf_, h_);
+  ASSERT_EQ(find(*rf_, h_, 1, 1, "", 1).st, kNextKey);
+  int rows = 1;
+  for (std::vector<Row> got = batch(100, &st); st == 0; got = batch(100, &st)) rows += static_cast<int>(got.size());
+  EXPECT_EQ(rows, 2000);
+  EXPECT_EQ(counts(*rf_, h_), std::make_pair(cached, read));
+}
+
 TEST(PagePoolTest, BlocksAreDistinctReusedAndSlabsGoBack) {
   if (pool_from_heap()) GTEST_SKIP() << "sanitizer build: blocks come from the heap";
   size_t base = pool_reserved_bytes();
