@@ -110,7 +110,12 @@ class KeyedFile {
     Pos pos;
     uint64_t version = 0;
     bool streaming = false;  // the records ahead of pos are being prefetched
+    int64_t walked = 0;      // rows walked (steps, batches) since a find placed it
   };
+  // Rows a walk reads as finds do before it reads as a walk: a short
+  // range (a prefix, a page of a list) keeps its pages like finds.
+  static constexpr int64_t kShortWalk = 256;
+  bool finds_place_again(const Cursor& cur, const char* key, int kl) const;
 
   int16_t damaged(const std::string& what);
   const char* node(uint32_t pno, int ix, int16_t* st);  // validated index node

@@ -332,19 +332,20 @@ std::pair<size_t, uint64_t> counts(RecordFileService& rf, int16_t h) {
 }
 
 // A file in key order (each record page is walked through once), opened
-// afresh with a 16-page budget: a few finds, then a whole walk in each of
-// the ways programs walk. The walk keeps no more than its ring of 4 pages
-// and the finds' pages stay: finding them again reads nothing.
-TEST_F(ScanTest, AWalkUnderATinyBudgetLeavesTheFindsPages) {
+// afresh with a 64-page budget (a ring of 8): a few finds, then a whole
+// walk in each of the ways programs walk. Past its first 256 rows (read
+// as finds are) the walk keeps no more than its ring, and the finds'
+// pages stay: finding them again reads nothing.
+TEST_F(ScanTest, AWalkUnderASmallBudgetLeavesTheFindsPages) {
   for (int i = 0; i < 2000; ++i) ASSERT_EQ(add(*rf_, h_, 1, key_of(i), record_of(key_of(i), 200)), 0);
-  enum Way { kBatches, kSteps, kCursor };
-  for (Way way : {kBatches, kSteps, kCursor}) {
-    SCOPED_TRACE(way == kBatches ? "batches" : way == kSteps ? "single steps" : "a cursor's batches");
+  enum Way { kBatches, kSteps, kCursor, kPages };
+  for (Way way : {kBatches, kSteps, kCursor, kPages}) {
+    SCOPED_TRACE(way == kBatches ? "batches" : way == kSteps ? "single steps" : way == kCursor ? "a cursor's batches" : "a pick list's pages");
     close_one(*rf_, h_);
     int16_t st = 0;
     h_ = open_one(*rf_, kFile, 252, st);
     ASSERT_EQ(keyed_open(*rf_, h_), 0);
-    rf_->set_cache_bytes(16 * 4096);
+    rf_->set_cache_bytes(64 * 4096);
     auto find_all = [&](const std::vector<int>& which) {
       for (int i : which) {
         Found f = find(*rf_, h_, 0, 1, key_of(i), 5);
@@ -357,16 +358,26 @@ TEST_F(ScanTest, AWalkUnderATinyBudgetLeavesTheFindsPages) {
     };
     const std::vector<int> finds = {100, 1000, 1900, 0};  // the last is where the walk starts
     find_all(finds);
-    const size_t kept = counts(*rf_, h_).first;
+    size_t kept = 0;
     int seen = 1;
+    std::string last = pad(key_of(0));
     auto check = [&](const Row& r) {
       ASSERT_EQ(r.key, pad(key_of(seen)));
       ASSERT_EQ(r.record, record_of(key_of(seen), 200));
-      ++seen;
+      last = r.key;
+      if (++seen == 300) kept = counts(*rf_, h_).first;
     };
     while (seen < 2000) {
       if (way == kSteps) {
         check(step());
+        continue;
+      }
+      if (way == kPages) {
+        // A page of a pick list: the last row shown found again, eleven
+        // rows shown, and the one after them found.
+        ASSERT_EQ(find(*rf_, h_, 1, 1, last, 26).st, 0);
+        for (int k = 0; k < 11 && seen < 2000; ++k) check(step());
+        find(*rf_, h_, 2, 1, "", 26);
         continue;
       }
       std::vector<Row> got = batch(37, &st);
@@ -379,12 +390,41 @@ TEST_F(ScanTest, AWalkUnderATinyBudgetLeavesTheFindsPages) {
         check(step());
       }
     }
-    EXPECT_LE(counts(*rf_, h_).first, kept + 4);
+    EXPECT_LE(counts(*rf_, h_).first, kept + 8);
     uint64_t read = counts(*rf_, h_).second;
     EXPECT_GT(read, 2000u * 200 / 4096) << "every record page is read";
     find_all(finds);
     EXPECT_EQ(counts(*rf_, h_).second, read) << "the finds' pages were dropped";
   }
+}
+
+// A short walk (a prefix of 100 rows, as a range or a list's page reads)
+// keeps its pages as finds do: walking it again reads nothing. The same
+// rows walked as the far end of a long walk do not stay.
+TEST_F(ScanTest, AShortWalkKeepsItsPagesLikeFinds) {
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(add(*rf_, h_, 1, key_of(i), record_of(key_of(i), 200)), 0);
+  close_one(*rf_, h_);
+  int16_t st = 0;
+  h_ = open_one(*rf_, kFile, 252, st);
+  ASSERT_EQ(keyed_open(*rf_, h_), 0);
+  rf_->set_cache_bytes(64 * 4096);
+  auto walk_from = [&](int from, int rows) {
+    ASSERT_EQ(find(*rf_, h_, 0, 1, key_of(from), 5).st, 0);
+    int seen = 1;
+    while (seen < rows) {
+      std::vector<Row> got = batch(std::min(50, rows - seen), &st);
+      ASSERT_EQ(st, 0);
+      for (const Row& r : got) EXPECT_EQ(r.record, record_of(key_of(from + seen++), 200));
+    }
+  };
+  walk_from(1500, 100);
+  uint64_t read = counts(*rf_, h_).second;
+  walk_from(1500, 100);
+  EXPECT_EQ(counts(*rf_, h_).second, read);
+  walk_from(0, 1700);  // rows 1000..1099 come long after its first 256
+  read = counts(*rf_, h_).second;
+  walk_from(1000, 100);
+  EXPECT_GT(counts(*rf_, h_).second, read);
 }
 
 // Finds over every key with the default budget cache the whole file; a
