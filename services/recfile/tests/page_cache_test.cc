@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/dos/mem_env.h"
+#include "services/recfile/page_pool.h"
 #include "services/recfile/store.h"
 
 namespace desk::recfile {
@@ -27,16 +28,20 @@ std::string page_image(uint32_t n, char mark = 'p') {
   return p;
 }
 
+// A direct file of `pages` pages, each its page_image.
+void make_file(dos::MemEnv& env, const std::string& path, uint32_t pages) {
+  env.make_directory("/d");
+  std::string bytes;
+  for (uint32_t n = 0; n < pages; ++n) bytes += page_image(n);
+  std::unique_ptr<dos::File> f;
+  ASSERT_TRUE(env.open(path, dos::OpenMode::kCreate, &f).ok());
+  ASSERT_TRUE(f->write(0, bytes.data(), bytes.size()).ok());
+}
+
 class PageCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_.make_directory("/d");
-    std::string bytes;
-    for (uint32_t n = 0; n < kFilePages; ++n) bytes += page_image(n);
-    std::unique_ptr<dos::File> f;
-    ASSERT_TRUE(env_.open(kPath, dos::OpenMode::kCreate, &f).ok());
-    ASSERT_TRUE(f->write(0, bytes.data(), bytes.size()).ok());
-    f.reset();
+    make_file(env_, kPath, kFilePages);
     store_ = std::make_unique<Store>(env_, kPath, false);
     ASSERT_EQ(store_->open(true), 0);
   }
@@ -164,6 +169,33 @@ TEST_F(PageCacheTest, PagesReadAgainAfterDropsAreRight) {
     call({(x >> 4) % 20}, false);
     ASSERT_LE(store_->cached_pages(), kBudgetPages);
   }
+}
+
+// A walk over 6 MB of pages with a budget far larger: the cache holds no
+// more than the ring (256 pages, 1 MB) at any time, every page read is
+// right, and the pool takes at most two more 2 MB slabs from the system,
+// the frames of dropped pages serving the pages read after them.
+TEST(PageCacheWalkTest, ALongWalkReusesTheFramesOfItsRing) {
+  if (pool_from_heap()) GTEST_SKIP() << "sanitizer build: blocks come from the heap";
+  constexpr uint32_t kPages = 1536;
+  dos::MemEnv env;
+  make_file(env, "/d/LONG.D01", kPages);
+  Store store(env, "/d/LONG.D01", false);
+  ASSERT_EQ(store.open(false), 0);
+  size_t before = pool_reserved_bytes();
+  for (uint32_t n = 0; n < kPages; ++n) {
+    {
+      WalkScope walk(store);
+      int16_t st = 0;
+      const char* p = store.page(n, &st);
+      ASSERT_NE(p, nullptr);
+      ASSERT_EQ(std::string(p, kPageSize), page_image(n)) << n;
+    }
+    store.trim(size_t{64} << 20);
+    ASSERT_LE(store.cached_pages(), 256u);
+  }
+  EXPECT_LE(pool_reserved_bytes(), before + 2 * (size_t{2} << 20));
+  store.close();
 }
 
 }  // namespace
