@@ -112,4 +112,8 @@ std::string company_copy_name(const BackupModule& module, std::string_view compa
   return std::string(module.code) + "COMP.D" + std::string(company);
 }
 
+std::string password_copy_name(const BackupModule& module, std::string_view company) {
+  return std::string(module.code) + "PASS.D" + std::string(company);
+}
+
 }  // namespace desk::backup

@@ -57,5 +57,7 @@ std::string pattern_text(const FilePattern& pattern, std::string_view data_path,
                          std::string_view generation, std::string_view company);
 // The module's copy of the company file: code + "COMP.D" + company code.
 std::string company_copy_name(const BackupModule& module, std::string_view company);
+// The module's copy of its password hashes: code + "PASS.D" + company code.
+std::string password_copy_name(const BackupModule& module, std::string_view company);
 
 }  // namespace desk::backup

@@ -9,6 +9,8 @@
 #include "lib/records/company_file.h"
 #include "lib/records/layouts/company_layouts.h"
 #include "lib/records/posting_group.h"
+#include "lib/security/password_store.h"
+#include "services/dos/whole_file.h"
 
 namespace desk::backup {
 namespace rl = desk::records;
@@ -52,6 +54,30 @@ BackupOutcome back_up_module(dos::Drives& drives, dos::DiskUtilities& utilities,
     out.kind = BackupOutcome::kBackupFailed;
     return out;
   }
+  // The module's password hashes, beside the company-file copy.
+  const security::PasswordStore store(drives.env(), drives.drive_root('C'));
+  std::string entries;
+  try {
+    entries = store.module_entries(std::string(company), std::string(module.code));
+  } catch (const security::PasswordStoreError&) {
+    out.kind = BackupOutcome::kCompanyCopyFailed;
+    return out;
+  }
+  if (!entries.empty()) {
+    const std::string passwords = dir + password_copy_name(module, company);
+    dos::DosPath p;
+    if (!drives.resolve(passwords, &p).ok() || !dos::write_whole_file(drives.env(), p.host, entries).ok()) {
+      (void)drives.file_delete(passwords);
+      out.kind = BackupOutcome::kCompanyCopyFailed;
+      return out;
+    }
+    ok = run(passwords + " " + target + "/A");
+    (void)drives.file_delete(passwords);
+    if (!ok) {
+      out.kind = BackupOutcome::kBackupFailed;
+      return out;
+    }
+  }
   for (const FilePattern& p : module.patterns) {
     const std::string text = pattern_text(p, setup.data_path, setup.generation, company);
     if (p.only_if_exists && !drives.exists(text)) continue;
@@ -89,26 +115,38 @@ RestoreOutcome restore_module_files(dos::Drives& drives, dos::DiskUtilities& uti
                                     const BackupModule& module, const ModuleSetup& setup,
                                     std::string_view company, char drive) {
   RestoreOutcome out;
+  const std::string cur = current_directory_text(drives);  // "C:\SUB\"
+  const std::string name = company_copy_name(module, company);
+  const std::string passwords = password_copy_name(module, company);
+  const std::string restored_drive = data_drive(drives, setup);
+  // A password copy found after the restore is the set's own: one an
+  // interrupted run left goes first.
+  (void)drives.file_delete(cur + passwords);
+  if (restored_drive != cur.substr(0, 2)) (void)drives.file_delete(restored_drive + cur.substr(2) + passwords);
   out.arguments = restore_arguments(drives, setup, drive);
   out.utility = utilities.restore(out.arguments);
   if (!out.utility.ok()) {
     out.kind = RestoreOutcome::kRestoreFailed;
     return out;
   }
-  const std::string cur = current_directory_text(drives);  // "C:\SUB\"
-  const std::string name = company_copy_name(module, company);
   out.copy_path = cur + name;
-  const std::string restored_drive = data_drive(drives, setup);
   if (restored_drive != cur.substr(0, 2)) {
-    // The copy came back onto the data drive, in the directory it was taken
-    // from; it is read from the current directory.
+    // The copies came back onto the data drive, in the directory they were
+    // taken from; they are read from the current directory.
     const std::string restored = restored_drive + cur.substr(2) + name;
-    if (!drives.file_copy(restored, out.copy_path).ok()) {
+    const std::string restored_passwords = restored_drive + cur.substr(2) + passwords;
+    const bool moved =
+        drives.file_copy(restored, out.copy_path).ok() &&
+        (!drives.exists(restored_passwords) || drives.file_copy(restored_passwords, cur + passwords).ok());
+    (void)drives.file_delete(restored_passwords);
+    if (!moved) {
+      (void)drives.file_delete(cur + passwords);
       out.kind = RestoreOutcome::kMoveFailed;
       return out;
     }
     (void)drives.file_delete(restored);
   }
+  if (drives.exists(cur + passwords)) out.password_copy_path = cur + passwords;
   return out;
 }
 
@@ -146,6 +184,24 @@ bool read_key(rl::RecordLayer& layer, int s, std::string_view key, std::string* 
 }
 
 }  // namespace
+
+bool restore_module_passwords(dos::Drives& drives, const BackupModule& module,
+                              std::string_view company, const std::string& copy_path) {
+  if (copy_path.empty()) return true;
+  dos::DosPath p;
+  std::string entries;
+  bool ok = drives.resolve(copy_path, &p).ok() && dos::read_whole_file(drives.env(), p.host, &entries).ok();
+  if (ok) {
+    try {
+      security::PasswordStore store(drives.env(), drives.drive_root('C'));
+      store.replace_module_entries(std::string(company), std::string(module.code), entries);
+    } catch (const security::PasswordStoreError&) {
+      ok = false;
+    }
+  }
+  (void)drives.file_delete(copy_path);
+  return ok;
+}
 
 rl::OpenOutcome open_company_file(rl::RecordLayer& layer) {
   layer.close_all_files();

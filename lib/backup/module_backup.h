@@ -38,8 +38,11 @@ struct BackupOutcome {
 // Checks the required files, copies the company file (which no program may
 // hold open for writing: close it first) to the module's copy in the current
 // directory and hands it to the backup program (a new set on
-// `drive`), deletes the copy, then hands each pattern with "/A" (those marked
-// only when the file exists).
+// `drive`), deletes the copy; when the password store keeps hashes of the
+// module's passwords, does the same with a copy of them (the set-up record
+// holds only the marker, so a restore without them would lock the module);
+// then hands each pattern with "/A" (those marked only when the file
+// exists).
 BackupOutcome back_up_module(dos::Drives& drives, dos::DiskUtilities& utilities,
                              const BackupModule& module, const ModuleSetup& setup,
                              std::string_view company, bool invoicing, char drive);
@@ -63,11 +66,14 @@ struct RestoreOutcome {
   dos::UtilityResult utility;
   std::string arguments;   // what the restore program was handed
   std::string copy_path;   // kDone: the company-file copy in the current directory
+  // kDone: the copy of the module's password hashes in the current
+  // directory, "" when the set carries none (restore_module_passwords).
+  std::string password_copy_path;
 };
 
 // Runs the restore program for the module's set and, when the data drive is
-// not the current drive, moves the restored company-file copy into the
-// current directory.
+// not the current drive, moves the restored company-file copy (and the
+// password copy) into the current directory.
 RestoreOutcome restore_module_files(dos::Drives& drives, dos::DiskUtilities& utilities,
                                     const BackupModule& module, const ModuleSetup& setup,
                                     std::string_view company, char drive);
@@ -101,6 +107,14 @@ inline constexpr int kOldCompanySlot = 2;
 // failed open nothing is left open.
 StoreOutcome store_setup_records(records::RecordLayer& layer, const BackupModule& module,
                                  const std::string& old_company_file);
+
+// After the module's set-up records are stored: the password store keeps
+// for the module exactly the hashes of the set's password copy, and the
+// copy is deleted. Nothing to do when copy_path is "" (a set made without
+// passwords leaves the store as it is). False when the store could not be
+// read or written (it is then as it was).
+bool restore_module_passwords(dos::Drives& drives, const BackupModule& module,
+                              std::string_view company, const std::string& copy_path);
 
 // Opens the current company file alone in slot 1 for keyed access.
 records::OpenOutcome open_company_file(records::RecordLayer& layer);

@@ -1,23 +1,48 @@
 // Day numbers and date arithmetic over the window 1950-2049.
 #include "lib/format/calendar.h"
 
-#include <cstdio>
 
 namespace desk::format {
 namespace {
 
-// Days before January 1 of each year of the window, from 1950.
-int32_t days_before_year(int year) {
+constexpr bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Days before January 1 of each year of the window and of the year after it.
+struct YearStarts {
+  int32_t days[kLastYear - kFirstYear + 2];
+};
+constexpr YearStarts make_year_starts() {
+  YearStarts t{};
   int32_t days = 0;
-  for (int y = kFirstYear; y < year; ++y) days += is_leap_year(y) ? 366 : 365;
-  return days;
+  for (int y = kFirstYear; y <= kLastYear + 1; ++y) {
+    t.days[y - kFirstYear] = days;
+    days += leap(y) ? 366 : 365;
+  }
+  return t;
 }
+constexpr YearStarts kYearStarts = make_year_starts();
+static_assert(kYearStarts.days[kLastYear - kFirstYear + 1] == kLastDay + 1);
+
+// Days before the first of each month (and after the last one), in a common
+// year and in a leap year.
+constexpr int kMonthStarts[2][13] = {
+    {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
+};
+
+int32_t days_before_year(int year) { return kYearStarts.days[year - kFirstYear]; }
 
 bool digits2(std::string_view s, size_t pos, int* out) {
   const char a = s[pos], b = s[pos + 1];
   if (a < '0' || a > '9' || b < '0' || b > '9') return false;
   *out = (a - '0') * 10 + (b - '0');
   return true;
+}
+
+// Two digits of 0-99 at p.
+void put2(char* p, int v) {
+  p[0] = static_cast<char>('0' + v / 10);
+  p[1] = static_cast<char>('0' + v % 10);
 }
 
 constexpr int kPeriodStarts[8] = {1, 4, 8, 12, 16, 20, 23, 26};
@@ -29,7 +54,7 @@ int full_year(int year) {
   return year >= 50 ? 1900 + year : 2000 + year;
 }
 
-bool is_leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool is_leap_year(int y) { return leap(y); }
 
 int days_in_month(int year, int month) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -41,9 +66,7 @@ std::optional<int32_t> day_number(const Date& d) {
   if (d.year < kFirstYear || d.year > kLastYear) return std::nullopt;
   if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > days_in_month(d.year, d.month))
     return std::nullopt;
-  int32_t days = days_before_year(d.year);
-  for (int m = 1; m < d.month; ++m) days += days_in_month(d.year, m);
-  return days + d.day - 1;
+  return days_before_year(d.year) + kMonthStarts[leap(d.year)][d.month - 1] + d.day - 1;
 }
 
 std::optional<int32_t> day_number(int month, int day, int year) {
@@ -53,24 +76,43 @@ std::optional<int32_t> day_number(int month, int day, int year) {
 
 std::optional<Date> date_of(int32_t days) {
   if (days < kFirstDay || days > kLastDay) return std::nullopt;
+  // days / 365 is the year's index or one past it (the window has fewer
+  // than 365 leap days).
+  int index = days / 365;
+  if (kYearStarts.days[index] > days) --index;
   Date d;
-  for (;;) {
-    const int32_t in_year = is_leap_year(d.year) ? 366 : 365;
-    if (days < in_year) break;
-    days -= in_year;
-    ++d.year;
-  }
-  while (days >= days_in_month(d.year, d.month)) days -= days_in_month(d.year, d.month++);
-  d.day = static_cast<int>(days) + 1;
+  d.year = kFirstYear + index;
+  const int in_year = static_cast<int>(days - kYearStarts.days[index]);
+  const int* starts = kMonthStarts[leap(d.year)];
+  int month = in_year / 32 + 1;  // the month or the one before it
+  if (in_year >= starts[month]) ++month;
+  d.month = month;
+  d.day = in_year - starts[month - 1] + 1;
   return d;
 }
 
-std::optional<std::string> date_text(int32_t day) {
+bool write_date_text(int32_t day, char* out) {
   std::optional<Date> d = date_of(day);
-  if (!d) return std::nullopt;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d->month, d->day, d->year % 100);
-  return std::string(buf);
+  if (!d) return false;
+  put2(out, d->month);
+  out[2] = '/';
+  put2(out + 3, d->day);
+  out[5] = '/';
+  put2(out + 6, d->year % 100);
+  return true;
+}
+
+bool append_date_text(std::string& out, int32_t day) {
+  char text[8];
+  if (!write_date_text(day, text)) return false;
+  out.append(text, sizeof text);
+  return true;
+}
+
+std::optional<std::string> date_text(int32_t day) {
+  char text[8];
+  if (!write_date_text(day, text)) return std::nullopt;
+  return std::string(text, sizeof text);
 }
 
 std::optional<int32_t> parse_date_text(std::string_view text) {
@@ -169,9 +211,11 @@ int eighth_month_period_last_day(int year, int month, int period) {
 std::optional<std::string> yymmdd(int32_t day) {
   std::optional<Date> d = date_of(day);
   if (!d) return std::nullopt;
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%06d", (d->year % 100) * 10000 + d->month * 100 + d->day);
-  return std::string(buf);
+  char text[6];
+  put2(text, d->year % 100);
+  put2(text + 2, d->month);
+  put2(text + 4, d->day);
+  return std::string(text, sizeof text);
 }
 
 std::optional<int32_t> nth_of_month(int year, int month, int n) {

@@ -48,6 +48,11 @@ std::optional<Date> date_of(int32_t day);
 
 // "MM/DD/YY" of a day number; nullopt outside the window.
 std::optional<std::string> date_text(int32_t day);
+// The same 8 characters written at `out` (room for 8, no terminating zero);
+// false, and nothing written, outside the window.
+bool write_date_text(int32_t day, char* out);
+// The same appended to `out`; false, and nothing appended, outside the window.
+bool append_date_text(std::string& out, int32_t day);
 // Day number of "MM/DD/YY" (also "MMDDYY", six digits, as operators type
 // it); nullopt for anything else or an impossible date.
 std::optional<int32_t> parse_date_text(std::string_view text);

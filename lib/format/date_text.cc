@@ -11,7 +11,16 @@ std::string two_digits(int n) {
 }
 
 std::string date_text(int month, int day, int year) {
-  return two_digits(month) + "/" + two_digits(day) + "/" + two_digits(year);
+  const auto put2 = [](char* p, int n) {
+    const int v = std::abs(n) % 100;
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+  };
+  char text[8] = {0, 0, '/', 0, 0, '/', 0, 0};
+  put2(text, month);
+  put2(text + 3, day);
+  put2(text + 6, year);
+  return std::string(text, sizeof text);
 }
 
 }  // namespace desk::format

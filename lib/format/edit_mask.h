@@ -61,6 +61,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -112,5 +113,126 @@ std::string format_using(std::string_view mask, std::initializer_list<MaskValue>
 
 // One number through a mask with one numeric field: format_using(mask, {x}).
 std::string format_number(std::string_view mask, double x);
+
+// One value for the append forms below: like MaskValue, but a text is held
+// by view and nothing is copied or allocated. The text must stay alive until
+// the call that takes the argument returns (a temporary in the argument
+// list is fine).
+class MaskArg {
+ public:
+  enum class Kind : uint8_t { kInteger, kDouble, kScaled, kText };
+
+  MaskArg(int v) : MaskArg(Kind::kInteger, v) {}
+  MaskArg(long v) : MaskArg(Kind::kInteger, v) {}
+  MaskArg(long long v) : MaskArg(Kind::kInteger, v) {}
+  MaskArg(unsigned v) : MaskArg(Kind::kInteger, v) {}
+  MaskArg(unsigned long v) : kind_(Kind::kInteger), units_(static_cast<int64_t>(v)) {
+    if (v > static_cast<unsigned long>(INT64_MAX)) {
+      kind_ = Kind::kDouble;
+      real_ = static_cast<double>(v);
+    }
+  }
+  MaskArg(double v) : kind_(Kind::kDouble), real_(v) {}
+  MaskArg(ScaledNumber v) : kind_(Kind::kScaled), decimals_(v.decimals), units_(v.units) {}
+  // A one-character text, held in the argument itself.
+  MaskArg(char c) : kind_(Kind::kText), one_char_(c), text_size_(1) {}
+  MaskArg(std::string_view v)
+      : kind_(Kind::kText), text_size_(v.size()), text_data_(v.data() ? v.data() : "") {}
+  MaskArg(const std::string& v) : MaskArg(std::string_view(v)) {}
+  MaskArg(const char* v) : MaskArg(std::string_view(v)) {}
+  // Views the value (a text is viewed in place, not copied).
+  MaskArg(const MaskValue& v);
+
+  static MaskArg cents(int64_t c) { return MaskArg(ScaledNumber{c, 2}); }
+
+  Kind kind() const { return kind_; }
+  bool is_text() const { return kind_ == Kind::kText; }
+  int64_t integer() const { return units_; }
+  double real() const { return real_; }
+  ScaledNumber scaled() const { return ScaledNumber{units_, decimals_}; }
+  std::string_view text() const {
+    return text_data_ ? std::string_view(text_data_, text_size_) : std::string_view(&one_char_, 1);
+  }
+
+ private:
+  MaskArg(Kind kind, int64_t v) : kind_(kind), units_(v) {}
+
+  Kind kind_;
+  char one_char_ = 0;
+  int decimals_ = 0;
+  union {
+    int64_t units_;
+    double real_;
+    size_t text_size_;
+  };
+  const char* text_data_ = nullptr;  // nullptr: the text is one_char_
+};
+
+namespace edit_mask_detail {
+
+// A numeric field of a mask.
+struct NumericField {
+  int left = 0;             // positions left of the point, dollar sign included
+  int decimals = 0;         // digits after the point
+  bool point = false;       // the mask has a decimal point
+  bool commas = false;      // group the integer digits by threes
+  bool dollar = false;      // floating dollar sign
+  char fill = ' ';          // ' ' or '*' for the unused left positions
+  bool lead_plus = false;   // sign at the start
+  bool trail_plus = false;  // sign at the end
+  bool trail_minus = false; // "-" or blank at the end
+};
+
+enum class PieceKind : uint8_t { kText, kNumeric, kFirstChar, kFixedText, kWholeText };
+
+// A run of plain text (begin and size in the mask's plain texts) or a field
+// (size: the width of a fixed text field).
+struct Piece {
+  PieceKind kind = PieceKind::kText;
+  size_t begin = 0;
+  size_t size = 0;
+  NumericField numeric;
+};
+
+}  // namespace edit_mask_detail
+
+// A mask parsed once, to lay out values many times (report lines in a
+// loop). Laying out values through it gives exactly format_using's text.
+class EditMask {
+ public:
+  explicit EditMask(std::string_view mask);
+
+  const std::string& mask() const { return mask_; }
+
+  std::string format(std::initializer_list<MaskArg> values) const;
+  // Appends the laid-out values to `out`. On a programming error
+  // (std::invalid_argument, as format_using) `out` is left as it was.
+  void append(std::string& out, std::initializer_list<MaskArg> values) const;
+  void append(std::string& out, std::span<const MaskArg> values) const;
+  // Puts the laid-out values into `line` at 1-based print column `column`,
+  // as format::place_at(line, column, format(values)) does: blanks up to
+  // the column when the line is shorter, overwriting what is there.
+  void place_at(std::string& line, int column, std::initializer_list<MaskArg> values) const;
+
+  using Piece = edit_mask_detail::Piece;
+
+  // The layout over any list of MaskArg or MaskValue (defined and used in
+  // edit_mask.cc only).
+  template <class Value>
+  void append_values(std::string& out, std::span<const Value> values) const;
+
+ private:
+  std::string mask_;
+  std::string literals_;  // the plain text runs, one after another
+  std::vector<Piece> pieces_;
+  bool any_field_ = false;
+};
+
+// format_using(mask, values) appended to `out`, without temporary strings;
+// `out` is left as it was on a programming error.
+void append_using(std::string& out, std::string_view mask, std::initializer_list<MaskArg> values);
+void append_using(std::string& out, std::string_view mask, std::span<const MaskArg> values);
+// format_number(mask, x) appended to `out`.
+void append_number(std::string& out, std::string_view mask, double x);
 
 }  // namespace desk::format

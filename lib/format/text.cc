@@ -2,6 +2,8 @@
 #include "lib/format/text.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace desk::format {
 
@@ -52,31 +54,108 @@ std::string pad_left(std::string_view text, size_t width, char fill) {
   return std::string(width - text.size(), fill) + std::string(text);
 }
 
-std::string left(std::string_view text, size_t n) { return std::string(text.substr(0, n)); }
+std::string left(std::string_view text, size_t n) { return std::string(left_view(text, n)); }
 
-std::string mid(std::string_view text, size_t pos, size_t n) {
-  if (pos < 1 || pos > text.size()) return {};
-  return std::string(text.substr(pos - 1, n));
-}
+std::string mid(std::string_view text, size_t pos, size_t n) { return std::string(mid_view(text, pos, n)); }
 
-std::string trim_right(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
+std::string trim_right(std::string_view text) { return std::string(trim_right_view(text)); }
 
-std::string trim_left(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
+std::string trim_left(std::string_view text) { return std::string(trim_left_view(text)); }
 
 std::string up_to_blank(std::string_view text) {
   return std::string(text.substr(0, text.find(' ')));
 }
 
+std::string_view left_view(std::string_view text, size_t n) { return text.substr(0, n); }
+
+std::string_view mid_view(std::string_view text, size_t pos, size_t n) {
+  if (pos < 1 || pos > text.size()) return {};
+  return text.substr(pos - 1, n);
+}
+
+std::string_view trim_right_view(std::string_view text) {
+  // Print lines end in long runs of blanks: eight at a time first.
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+  const char* p = text.data();
+  size_t end = text.size();
+  while (end >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p + end - 8, sizeof word);
+    if (word != kEightBlanks) break;
+    end -= 8;
+  }
+  while (end > 0 && p[end - 1] == ' ') --end;
+  return text.substr(0, end);
+}
+
+std::string_view trim_left_view(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  return text.substr(start);
+}
+
+void erase_trailing_blanks(std::string& text) { text.resize(trim_right_view(text).size()); }
+
+void append_pad_right(std::string& out, std::string_view text, size_t width, char fill) {
+  const size_t n = text.size() < width ? text.size() : width;
+  out.append(text.data(), n);
+  out.append(width - n, fill);
+}
+
+void append_pad_left(std::string& out, std::string_view text, size_t width, char fill) {
+  if (text.size() >= width) {
+    out.append(text.substr(text.size() - width));
+    return;
+  }
+  out.append(width - text.size(), fill);
+  out.append(text);
+}
+
+namespace {
+
+// Makes room for `width` characters at the 0-based start (blanks up to it)
+// and returns where they go.
+char* room_at(std::string& line, size_t start, size_t width) {
+  if (line.size() < start + width) line.resize(start + width, ' ');
+  return line.data() + start;
+}
+
+}  // namespace
+
 std::string& place_at(std::string& line, int column, std::string_view text) {
-  size_t start = column < 1 ? 0 : static_cast<size_t>(column - 1);
-  if (line.size() < start + text.size()) line.resize(start + text.size(), ' ');
-  line.replace(start, text.size(), text);
+  const size_t start = column < 1 ? 0 : static_cast<size_t>(column - 1);
+  if (text.empty()) {
+    if (line.size() < start) line.resize(start, ' ');
+    return line;
+  }
+  // A text that views the line itself is copied out first: making room may
+  // move the line.
+  const bool inside = text.data() >= line.data() && text.data() < line.data() + line.size();
+  if (inside) {
+    const std::string copy(text);
+    std::memcpy(room_at(line, start, copy.size()), copy.data(), copy.size());
+    return line;
+  }
+  std::memcpy(room_at(line, start, text.size()), text.data(), text.size());
+  return line;
+}
+
+std::string& place_padded_at(std::string& line, int column, std::string_view text, size_t width,
+                             char fill) {
+  const size_t start = column < 1 ? 0 : static_cast<size_t>(column - 1);
+  const size_t n = text.size() < width ? text.size() : width;
+  if (width == 0) {
+    if (line.size() < start) line.resize(start, ' ');
+    return line;
+  }
+  const bool inside = text.data() >= line.data() && text.data() < line.data() + line.size();
+  if (inside) {
+    const std::string copy(text.substr(0, n));
+    return place_padded_at(line, column, copy, width, fill);
+  }
+  char* p = room_at(line, start, width);
+  std::memcpy(p, text.data(), n);
+  std::memset(p + n, fill, width - n);
   return line;
 }
 

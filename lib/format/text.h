@@ -53,6 +53,24 @@ std::string up_to_blank(std::string_view text);
 // count as 1.
 std::string& place_at(std::string& line, int column, std::string_view text);
 
+// The same as pad_right, place_at and the cutting helpers, for lines built
+// in a loop: views into the text instead of copies, and forms that write
+// into the caller's string.
+//
+// Views (valid as long as the text they look into).
+std::string_view left_view(std::string_view text, size_t n);
+std::string_view mid_view(std::string_view text, size_t pos, size_t n = std::string_view::npos);
+std::string_view trim_right_view(std::string_view text);
+std::string_view trim_left_view(std::string_view text);
+// Removes the trailing blanks of `text` in place.
+void erase_trailing_blanks(std::string& text);
+// pad_right(text, width, fill) and pad_left(text, width, fill) appended to `out`.
+void append_pad_right(std::string& out, std::string_view text, size_t width, char fill = ' ');
+void append_pad_left(std::string& out, std::string_view text, size_t width, char fill = ' ');
+// place_at(line, column, pad_right(text, width, fill)) without the padded copy.
+std::string& place_padded_at(std::string& line, int column, std::string_view text, size_t width,
+                             char fill = ' ');
+
 // Text from the files (names, labels) made safe to show inside a screen
 // string: the characters that open a directive group or a field list,
 // "[" and "<", become "(".

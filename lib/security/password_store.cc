@@ -3,13 +3,12 @@
 
 #include <crypt.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <sstream>
 #include <vector>
 
+#include "services/dos/lock_file.h"
 #include "services/dos/whole_file.h"
 
 namespace desk::security {
@@ -100,30 +99,18 @@ namespace {
 // reading the file to renaming its new version into place, so that two
 // terminals changing passwords at once never lose one of the changes. Waits
 // for another terminal's change as long as a record-file writer would.
-class ChangeLock {
- public:
-  ChangeLock(dos::Env& env, const std::string& path) {
-    dos::IoStatus st = env.open(path, dos::OpenMode::kCreate, &file_);
-    if (!st.ok()) throw PasswordStoreError("cannot open " + path + ": " + st.message);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-      st = file_->lock(0, dos::LockMode::kExclusive);
-      if (st.ok()) return;
-      if (st.code != dos::IoStatus::kBusy || std::chrono::steady_clock::now() > give_up)
-        throw PasswordStoreError("cannot lock " + path + ": " + (st.ok() ? "busy" : st.message));
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  ~ChangeLock() { file_->lock(0, dos::LockMode::kUnlock); }
-
- private:
-  std::unique_ptr<dos::File> file_;
-};
+std::unique_ptr<dos::LockFile> change_lock(dos::Env& env, const std::string& path) {
+  std::unique_ptr<dos::LockFile> lock;
+  const dos::IoStatus st = dos::LockFile::acquire(env, path, 30000, nullptr, &lock);
+  if (!st.ok())
+    throw PasswordStoreError("cannot lock " + path + ": " + (st.message.empty() ? "busy" : st.message));
+  return lock;
+}
 
 }  // namespace
 
 std::string PasswordStore::set(const PasswordKey& key, std::string_view password) {
-  const ChangeLock lock(env_, data_root_ + "/" + std::string(kCredentialsLockName));
+  const auto lock = change_lock(env_, data_root_ + "/" + std::string(kCredentialsLockName));
   std::string_view pw = trim_right(password);
   std::string prefix = entry_prefix(key);
   std::vector<std::string> kept;
@@ -135,6 +122,61 @@ std::string PasswordStore::set(const PasswordKey& key, std::string_view password
   dos::IoStatus st = dos::write_whole_file(env_, credentials_path(), content);
   if (!st.ok()) throw PasswordStoreError("cannot write " + credentials_path() + ": " + st.message);
   return pw.empty() ? std::string(kPasswordFieldWidth, ' ') : std::string(kPasswordMarker);
+}
+
+namespace {
+
+std::string module_prefix(const std::string& company, const std::string& module) {
+  return company + " " + module + " ";
+}
+
+// A line of the credentials file's form for the module: its prefix, a role
+// letter, a blank and a hash ("$..." without blanks).
+bool module_line(const std::string& line, const std::string& prefix) {
+  if (line.compare(0, prefix.size(), prefix) != 0 || line.size() < prefix.size() + 3) return false;
+  const char role = line[prefix.size()];
+  const std::string_view hash = std::string_view(line).substr(prefix.size() + 2);
+  return (role == 'C' || role == 'O') && line[prefix.size() + 1] == ' ' && hash.front() == '$' &&
+         hash.find(' ') == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string PasswordStore::module_entries(const std::string& company, const std::string& module) const {
+  const std::string prefix = module_prefix(company, module);
+  std::string out;
+  for (const std::string& line : read_lines(env_, credentials_path()))
+    if (module_line(line, prefix)) out += line + "\n";
+  return out;
+}
+
+void PasswordStore::replace_module_entries(const std::string& company, const std::string& module,
+                                           std::string_view entries) {
+  const auto lock = change_lock(env_, data_root_ + "/" + std::string(kCredentialsLockName));
+  const std::string prefix = module_prefix(company, module);
+  std::vector<std::string> given;
+  std::istringstream in{std::string(entries)};
+  for (std::string line; std::getline(in, line);)
+    if (module_line(line, prefix)) given.push_back(line);
+  // The module's lines take the place of its first old one (the end when it
+  // had none), so the same lines give the same file, which is not written.
+  const std::vector<std::string> old = read_lines(env_, credentials_path());
+  std::vector<std::string> lines;
+  bool placed = false;
+  for (const std::string& line : old) {
+    if (line.compare(0, prefix.size(), prefix) != 0) {
+      lines.push_back(line);
+    } else if (!placed) {
+      lines.insert(lines.end(), given.begin(), given.end());
+      placed = true;
+    }
+  }
+  if (!placed) lines.insert(lines.end(), given.begin(), given.end());
+  if (lines == old) return;
+  std::string content;
+  for (const std::string& line : lines) content += line + "\n";
+  dos::IoStatus st = dos::write_whole_file(env_, credentials_path(), content);
+  if (!st.ok()) throw PasswordStoreError("cannot write " + credentials_path() + ": " + st.message);
 }
 
 bool PasswordStore::is_set(const PasswordKey& key) const {

@@ -63,6 +63,15 @@ class PasswordStore {
   // The hash of `typed` is compared with the kept one in constant time.
   bool matches(const PasswordKey& key, std::string_view typed) const;
 
+  // The kept lines of one company's module, as the credentials file holds
+  // them ("" when it keeps none): what a backup of the module carries.
+  std::string module_entries(const std::string& company, const std::string& module) const;
+  // Makes the kept lines of the module exactly those of `entries` (what
+  // module_entries gave): the module's other lines go; lines of another
+  // company or module, or not of the file's form, are ignored.
+  void replace_module_entries(const std::string& company, const std::string& module,
+                              std::string_view entries);
+
   std::string credentials_path() const;
 
  private:

@@ -33,6 +33,8 @@ constexpr int kTransactionBytesPerRecord = 323;
 constexpr int kWorkBytesPerRecord = 64;
 constexpr int kSpareBlocks = 16;
 
+constexpr const char* kInvalidPayables = "INVALID PAYABLES ACCOUNT NUMBER";
+constexpr const char* kInvalidCash = "INVALID CASH ACCOUNT NUMBER";
 constexpr const char* kClosedMeanwhile = "PERIOD CLOSED MEANWHILE ON ANOTHER TERMINAL - NOTHING CHANGED";
 
 int blocks_for(int records, int bytes_each) {
@@ -319,8 +321,16 @@ CloseResult PeriodClose::run() {
   for (rl::Cursor c(files_.master, rl::KeyRange::all()); c.next();) ++masters;
   for (rl::Cursor c(files_.transactions, rl::KeyRange::all()); c.next();) {
     ++transactions;
-    for (const rl::ApDistribution& d : rl::read_ap_transaction(c.record()).distributions)
+    const rl::ApTransaction t = rl::read_ap_transaction(c.record());
+    for (const rl::ApDistribution& d : t.distributions)
       if (d.cents != 0) ++distributions;
+    // An amount on an account number no G/L account takes would be left
+    // out of the register and the transfer: the period is not closed.
+    if (!is_summarised(t, plan_.period_end_day)) continue;
+    const AccountFault fault = account_number_fault(t);
+    if (fault != AccountFault::kNone)
+      return fail(std::string(fault == AccountFault::kCash ? kInvalidCash : kInvalidPayables) + " ON " +
+                  format::trim_right(t.vendor_id) + "-" + format::trim_right(t.invoice_reference));
   }
   masters = std::max(masters, plan_.master_count);
   transactions = std::max(transactions, plan_.transaction_count);

@@ -40,6 +40,15 @@ void add_to_totals(const rl::ApTransaction& t, PeriodTotals& totals) {
   }
 }
 
+AccountFault account_number_fault(const rl::ApTransaction& t) {
+  // The transaction's own totals: what it puts on slot 0 is lost.
+  PeriodTotals own;
+  add_to_totals(t, own);
+  if (own.entered[0] != 0 || own.payments[0] != 0) return AccountFault::kPayables;
+  if (own.cash[0] != 0) return AccountFault::kCash;
+  return AccountFault::kNone;
+}
+
 std::vector<GlEntry> system_entries(const PeriodTotals& totals, const ApAccounts& accounts,
                                     int period_end_day) {
   std::vector<GlEntry> out;

@@ -38,6 +38,12 @@ bool is_summarised(const records::ApTransaction& t, int period_end_day);
 //   3. otherwise: when not posted, entered(p) -= S.
 void add_to_totals(const records::ApTransaction& t, PeriodTotals& totals);
 
+// Which account number of a summarised transaction lies outside 1-9 where
+// rules 1-3 would put an amount on it (no G/L account takes it, so the
+// amount would be missing from the register and the transfer).
+enum class AccountFault { kNone, kPayables, kCash };
+AccountFault account_number_fault(const records::ApTransaction& t);
+
 // One G/L entry of the register and the transfer file.
 struct GlEntry {
   std::string account;      // 6 characters

@@ -58,10 +58,19 @@ void read_company_lines(const std::string& co_record, FormSetup& form) {
                           format::trim_right(get_text(r, l, "address_line_3"))};
 }
 
-char record_kind(const std::string& record) { return record.size() >= 8 ? record[7] : ' '; }
+char record_kind(std::string_view record) { return record.size() >= 8 ? record[7] : ' '; }
 
-std::string record_invoice_number(const std::string& record) {
+std::string record_invoice_number(std::string_view record) {
   return format::pad_right(format::mid(record, 2, 6), 6);
+}
+
+std::string header_customer_id(InvoiceKind kind, const std::string& a_record) {
+  // Looked up once: the print run asks for every invoice's customer.
+  static const records::FieldDef& product = records::product_invoice_header_layout().field("customer_id");
+  static const records::FieldDef& service = records::invoice_header_layout().field("customer_id");
+  const records::FieldDef& f = kind == InvoiceKind::kProduct ? product : service;
+  if (a_record.size() >= static_cast<size_t>(f.position - 1 + f.length)) return get_text(a_record, f);
+  return get_text(format::pad_right(a_record, static_cast<size_t>(f.position - 1 + f.length)), f);
 }
 
 InvoiceHeader read_service_header(const std::string& record) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "lib/format/terms_dates.h"
 #include "programs/ktdc/invoice_text.h"
@@ -36,12 +37,15 @@ InvoiceHeader read_service_header(const std::string& record);
 // b_record empty: the invoice has no second header (its fields print blank).
 InvoiceHeader read_product_header(const std::string& a_record, const std::string& b_record);
 
+// The customer ID of an invoice's (first) header.
+std::string header_customer_id(InvoiceKind kind, const std::string& a_record);
+
 // A line record of either file, by its line code.
 InvoiceLine read_line(InvoiceKind kind, const std::string& record);
 
 // The record kind (position 8) and invoice number (positions 2-7) of a record.
-char record_kind(const std::string& record);
-std::string record_invoice_number(const std::string& record);
+char record_kind(std::string_view record);
+std::string record_invoice_number(std::string_view record);
 
 // Fills in the terms description, the invoice and due dates ("" for a due
 // date that cannot be worked out). The due date is the one invoice entry

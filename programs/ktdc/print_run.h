@@ -1,9 +1,16 @@
 // The print run: reads an invoice file in key order from the beginning
 // number (or the start) to the ending number and prints every invoice.
+// The reading and the customer look-ups (the record-file service) run on
+// the caller's thread; each batch of invoices read is turned into its
+// printed pages on a worker thread, and the pages go to the job in order.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "lib/format/report/line_block.h"
 #include "programs/ktdc/invoice_printer.h"
 #include "programs/ktdc/invoice_records.h"
 
@@ -29,8 +36,38 @@ struct RunFiles {
 int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& terms,
                    const InvoiceRange& range, report::PrintJob& out);
 
-// The customer's name and address lines, or "DELETED CUSTOMER" and blank
-// lines when the customer file has no such customer.
-std::array<std::string, 4> customer_lines(RunFiles files, const std::string& customer_id);
+// The customer's record, or nullopt when the customer file has no such
+// customer (or the ID is blank).
+std::optional<std::string> customer_record(RunFiles files, const std::string& customer_id);
+// The customer's name and address lines from its record, or "DELETED
+// CUSTOMER" and blank lines for none.
+std::array<std::string, 4> customer_lines(const std::optional<std::string>& record);
+
+// One invoice as read: its header (a product invoice's second header
+// beside it, or empty), its line records and its customer's record.
+struct InvoiceRead {
+  std::string a_record;
+  std::string b_record;
+  std::vector<std::string> lines;  // the first line_count are this invoice's
+  size_t line_count = 0;
+  std::optional<std::string> customer;
+
+  void add_line(std::string_view record);
+};
+
+// Invoices read together, and what they print.
+struct InvoiceBatch {
+  std::vector<InvoiceRead> invoices;  // the first `count` are read
+  size_t count = 0;
+  report::LineBlock printed;
+
+  // The next invoice's place, its buffers kept from earlier use.
+  InvoiceRead& add();
+};
+
+// Prints the batch's invoices into its block: each from its first page to
+// the new page after its totals, as the run prints them.
+void print_batch(InvoiceBatch& batch, const FormSetup& form, const TermsTable& terms,
+                 const report::ReportSetup& pages);
 
 }  // namespace desk::ktdc

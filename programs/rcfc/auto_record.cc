@@ -73,27 +73,63 @@ std::vector<std::string> terms_list(const std::array<std::string, 5>& descriptio
 
 std::string type_of_row(const std::string& row) { return row.size() >= 3 ? row.substr(1, 2) : "  "; }
 
-AutoTransaction read_transaction(const std::string& record) {
+namespace {
+
+// The record's fields, looked up in the layout once (a listing reads
+// every record of the file).
+struct AutoFields {
   const rl::Layout& l = rl::automatic_transaction_layout();
-  std::string r = record;
-  if (r.size() < static_cast<size_t>(l.record_length)) r.resize(l.record_length, ' ');
+  const rl::FieldDef& customer_id = l.field("customer_id");
+  const rl::FieldDef& number = l.field("automatic_transaction_number");
+  const rl::FieldDef& line_code = l.field("line_code");
+  const rl::FieldDef& product_code = l.field("product_code");
+  const rl::FieldDef& status = l.field("status");
+  const rl::FieldDef& amount = l.field("amount");
+  const rl::FieldDef& te_flag = l.field("te_flag");
+  const rl::FieldDef& state_tax = l.field("state_tax");
+  const rl::FieldDef& county_tax = l.field("county_tax");
+  const rl::FieldDef& city_tax = l.field("city_tax");
+  const rl::FieldDef& terms_code = l.field("terms_code");
+  const rl::FieldDef& comment = l.field("comment");
+  const rl::FieldDef& frequency = l.field("billing_frequency");
+  const rl::FieldDef& periods = l.field("periods_to_bill");
+  const rl::FieldDef& beginning_date = l.field("beginning_date");
+  const rl::FieldDef& tax_code = l.field("tax_code");
+};
+
+const AutoFields& fields() {
+  static const AutoFields f;
+  return f;
+}
+
+}  // namespace
+
+AutoTransaction read_transaction(const std::string& record) {
+  const AutoFields& f = fields();
+  const size_t length = static_cast<size_t>(f.l.record_length);
+  std::string padded;
+  if (record.size() < length) {
+    padded = record;
+    padded.resize(length, ' ');
+  }
+  const std::string& r = record.size() < length ? padded : record;
   AutoTransaction t;
-  t.customer_id = rl::get_text(r, l, "customer_id");
-  t.number = rl::get_text(r, l, "automatic_transaction_number");
-  t.line_code = rl::get_text(r, l, "line_code")[0];
-  t.product_code = rl::get_text(r, l, "product_code");
-  t.status = rl::get_text(r, l, "status");
-  t.amount_cents = static_cast<int64_t>(rl::get_packed(r, l, "amount"));
-  t.te_flag = rl::get_text(r, l, "te_flag");
-  t.tax_cents[0] = static_cast<int64_t>(rl::get_packed(r, l, "state_tax"));
-  t.tax_cents[1] = static_cast<int64_t>(rl::get_packed(r, l, "county_tax"));
-  t.tax_cents[2] = static_cast<int64_t>(rl::get_packed(r, l, "city_tax"));
-  t.terms_code = rl::get_text(r, l, "terms_code");
-  t.comment = rl::get_text(r, l, "comment");
-  t.frequency = rl::get_text(r, l, "billing_frequency");
-  t.periods = rl::get_int(r, l, "periods_to_bill");
-  t.beginning_day = static_cast<uint16_t>(rl::get_date(r, l, "beginning_date"));
-  t.tax_code = rl::get_text(r, l, "tax_code");
+  t.customer_id = rl::get_text(r, f.customer_id);
+  t.number = rl::get_text(r, f.number);
+  t.line_code = rl::get_text(r, f.line_code)[0];
+  t.product_code = rl::get_text(r, f.product_code);
+  t.status = rl::get_text(r, f.status);
+  t.amount_cents = static_cast<int64_t>(rl::get_packed(r, f.amount));
+  t.te_flag = rl::get_text(r, f.te_flag);
+  t.tax_cents[0] = static_cast<int64_t>(rl::get_packed(r, f.state_tax));
+  t.tax_cents[1] = static_cast<int64_t>(rl::get_packed(r, f.county_tax));
+  t.tax_cents[2] = static_cast<int64_t>(rl::get_packed(r, f.city_tax));
+  t.terms_code = rl::get_text(r, f.terms_code);
+  t.comment = rl::get_text(r, f.comment);
+  t.frequency = rl::get_text(r, f.frequency);
+  t.periods = rl::get_int(r, f.periods);
+  t.beginning_day = static_cast<uint16_t>(rl::get_date(r, f.beginning_date));
+  t.tax_code = rl::get_text(r, f.tax_code);
   return t;
 }
 

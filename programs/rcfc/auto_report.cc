@@ -1,9 +1,11 @@
 // The listing and the control report of automatic transactions.
 #include "programs/rcfc/auto_report.h"
 
+#include <algorithm>
+
 #include "lib/format/edit_mask.h"
 #include "lib/format/text.h"
-#include "services/screen/dates.h"
+#include "lib/format/calendar.h"
 
 namespace desk::programs::rcfc {
 
@@ -11,16 +13,23 @@ std::string control_report_title(std::string_view program_title) {
   return std::string(program_title) + " Control Report";
 }
 
+void append_record_line(std::string& out, const AutoTransaction& t) {
+  using format::MaskArg;
+  static const format::EditMask mask(kRecordMask);
+  char date[8];
+  if (!format::write_date_text(t.beginning_day, date)) std::fill(date, date + 8, ' ');
+  const std::string type = t.type_code();
+  mask.append(out, {MaskArg(t.customer_id), MaskArg(t.number), MaskArg(type), MaskArg(t.product_code),
+                    MaskArg(t.status), MaskArg::cents(t.amount_cents), MaskArg(t.te_flag),
+                    MaskArg::cents(t.tax_cents[0]), MaskArg::cents(t.tax_cents[1]),
+                    MaskArg::cents(t.tax_cents[2]), MaskArg(t.terms_code), MaskArg(t.comment),
+                    MaskArg(t.frequency), MaskArg(t.periods), MaskArg(std::string_view(date, 8))});
+}
+
 std::string record_line(const AutoTransaction& t) {
-  using format::MaskValue;
-  std::string date = screen::days_to_date_text(t.beginning_day).value_or(std::string(8, ' '));
-  return format::format_using(
-      kRecordMask,
-      {MaskValue(t.customer_id), MaskValue(t.number), MaskValue(t.type_code()),
-       MaskValue(t.product_code), MaskValue(t.status), MaskValue::cents(t.amount_cents),
-       MaskValue(t.te_flag), MaskValue::cents(t.tax_cents[0]), MaskValue::cents(t.tax_cents[1]),
-       MaskValue::cents(t.tax_cents[2]), MaskValue(t.terms_code), MaskValue(t.comment),
-       MaskValue(t.frequency), MaskValue(t.periods), MaskValue(date)});
+  std::string line;
+  append_record_line(line, t);
+  return line;
 }
 
 report::ReportSetup auto_report_setup(const chain::ChainContext& context,
@@ -41,21 +50,44 @@ report::ReportSetup auto_report_setup(const chain::ChainContext& context,
 AutoReport::AutoReport(report::PrintJob& job, std::string normal_print)
     : report_(job.report()), normal_print_(std::move(normal_print)) {}
 
-void AutoReport::page_if_due() {
+bool AutoReport::page_if_due() {
   if (report_.page() == 0 || report_.lines_on_page() > kLinesBeforeNewPage) {
-    report_.begin_page({"", std::string(kHeading1), std::string(kHeading2),
-                        std::string(kHeading3), ""});
+    report_.begin_page(heading_lines_);
+    return true;
   }
+  return false;
 }
 
 void AutoReport::record(const AutoTransaction& t, bool customer_break) {
+  record_line_text(record_line(t), customer_break);
+}
+
+void AutoReport::record_line_text(std::string_view line, bool customer_break) {
   const bool had_page = report_.page() > 0;
   const int page = report_.page();
   page_if_due();
   if (customer_break && had_page && page == report_.page()) report_.blank();
   // The blank line may itself have filled the page.
   page_if_due();
-  report_.line(record_line(t));
+  report_.line(line);
+}
+
+void AutoReport::record_lines(const report::LineBlock& block, const std::vector<bool>& breaks) {
+  for (size_t i = 0, n = block.lines(); i < n;) {
+    if (page_if_due() && breaks[i]) {
+      ++i;  // no blank line at the top of a page
+      continue;
+    }
+    // Lines go on the page while no more than kLinesBeforeNewPage are used.
+    const size_t room = static_cast<size_t>(kLinesBeforeNewPage + 1 - report_.lines_on_page());
+    const size_t run = std::min(room, n - i);
+    report_.lines(block.text(i, run), static_cast<int>(run));
+    i += run;
+  }
+}
+
+void AutoReport::customer_break() {
+  if (!page_if_due()) report_.blank();
 }
 
 void AutoReport::note(std::string_view text) { report_.line(text); }

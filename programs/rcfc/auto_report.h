@@ -6,8 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/chain/context/chain_context.h"
+#include "lib/format/report/line_block.h"
 #include "lib/format/report/print_job.h"
 #include "lib/format/report/report.h"
 #include "programs/rcfc/auto_record.h"
@@ -36,6 +38,8 @@ std::string control_report_title(std::string_view program_title);
 // amount, T/E flag, the three taxes, terms code, comment, frequency,
 // periods to bill and the beginning date as month/day/year.
 std::string record_line(const AutoTransaction& t);
+// The same appended to `out`.
+void append_record_line(std::string& out, const AutoTransaction& t);
 
 // The report settings from the chain context: run date, form feed, the
 // compressed-print string as the first line of each page, the report
@@ -54,6 +58,16 @@ class AutoReport {
   // `customer_break` a blank line separates it from the record before
   // (not at the top of a page).
   void record(const AutoTransaction& t, bool customer_break = false);
+  // The same with the record's line already made (record_line).
+  void record_line_text(std::string_view line, bool customer_break = false);
+  // Records' lines in order with the blank lines between customers among
+  // them (breaks[i] set for such a blank line), as record_line_text one by
+  // one would print them: a blank line due first on a new page is left
+  // out. The lines between page headings go out as one piece.
+  void record_lines(const report::LineBlock& block, const std::vector<bool>& breaks);
+  // The blank line between customers before the next record's line, unless
+  // that record starts a new page.
+  void customer_break();
   // A line under the last record ("*** DELETED ***").
   void note(std::string_view text);
   // The end: a blank line, "*** END OF " + title + " ***", the
@@ -65,9 +79,13 @@ class AutoReport {
   int page() const { return report_.page(); }
 
  private:
-  void page_if_due();
+  // Begins a page when one is due; true when it did.
+  bool page_if_due();
   report::Report& report_;
   std::string normal_print_;
+  // The column heading under the page heading.
+  const std::vector<std::string> heading_lines_ = {"", std::string(kHeading1), std::string(kHeading2),
+                                                   std::string(kHeading3), ""};
 };
 
 }  // namespace desk::programs::rcfc

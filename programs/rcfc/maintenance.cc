@@ -9,11 +9,11 @@
 #include "lib/records/cursor.h"
 #include "lib/records/layout.h"
 #include "lib/records/posting_group.h"
-#include "lib/records/read_batches.h"
 #include "lib/records/layouts/ar_layouts.h"
 #include "lib/records/record_layer.h"
 #include "lib/screen/record_pick_list.h"
 #include "lib/screen/ui.h"
+#include "programs/rcfc/listing_run.h"
 #include "programs/rcfc/rcfc.h"
 #include "services/recfile/recfile.h"
 #include "services/screen/screen_service.h"
@@ -624,16 +624,7 @@ void Rcfc::print_listing() {
   report::PrintJob job(session().printer, ui(),
                        auto_report_setup(context(), company_name_, std::string(kListingTitle)));
   AutoReport listing(job, context().normal_print);
-  rl::ReadBatches reads(autos_.layer());
-  rl::Cursor walk(autos_, rl::KeyRange::all());
-  std::string last_customer;
-  while (walk.next()) {
-    reads.step();
-    AutoTransaction t = read_transaction(walk.record());
-    listing.record(t, !last_customer.empty() && t.customer_id != last_customer);
-    last_customer = t.customer_id;
-  }
-  reads.pause();
+  list_transactions(autos_, listing);
   listing.finish();
   job.finish();
 }

@@ -138,8 +138,13 @@ void Utsv::restore(int m) {
     return;
   }
 
-  // 5-6. The module's system records into the current company file.
-  if (!store_records(m, out.copy_path)) return;
+  // 5-6. The module's system records into the current company file, then
+  // its password hashes into the store (the records keep only a marker).
+  if (!store_records(m, out.copy_path, out.password_copy_path)) return;
+  if (!backup::restore_module_passwords(session().drives, mod, company_, out.password_copy_path)) {
+    message("PASSWORDS FOR " + name + " NOT RESTORED.", "RESTORE WAS NOT SUCCESSFUL");
+    return;
+  }
 
   // 7. Completed.
   ui().window = std::string(kModuleWindow);
@@ -167,11 +172,13 @@ bool Utsv::wait_for_company_copy(int m) {
 }
 
 // The old company file's records for the module, stored in one group. The
-// copy is deleted once read. An open failure or a missing old record ends
-// the program.
-bool Utsv::store_records(int m, const std::string& copy) {
+// copy is deleted once read (and the password copy when they are not
+// stored). An open failure or a missing old record ends the program.
+bool Utsv::store_records(int m, const std::string& copy, const std::string& password_copy) {
   const BackupModule& mod = backup::backup_modules()[m];
   StoreOutcome out = backup::store_setup_records(records(), mod, copy);
+  if (out.kind != StoreOutcome::kStored && !password_copy.empty())
+    (void)session().drives.file_delete(password_copy);
   switch (out.kind) {
     case StoreOutcome::kOpenFailed:
     case StoreOutcome::kFilesMissing:

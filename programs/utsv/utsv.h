@@ -60,7 +60,8 @@ class Utsv : public chain::Program {
   bool back_up(int m);  // false when the operator escaped
   void restore(int m);
   bool wait_for_company_copy(int m);
-  bool store_records(int m, const std::string& copy);  // false when not stored
+  // false when not stored
+  bool store_records(int m, const std::string& copy, const std::string& password_copy);
 
   // Screen helpers.
   void show(std::string_view text);

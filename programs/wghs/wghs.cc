@@ -132,18 +132,20 @@ void Wghs::dialogue() {
   source.set_pick_source(&names);
   payroll::EmployeeSelection selection(u, source, payroll::transaction_list_selection_texts(),
                                        departments_, context().selection_key);
-  while (selection.run([this](const payroll::Selected& s) { list_transaction(s); })) {
-  }
+  // Each selection's transactions make one list, ended (and offered to
+  // the viewer) before the selection is offered again.
+  while (selection.run([this](const payroll::Selected& s) { list_transaction(s); })) end_list();
 }
 
-void Wghs::closing_steps() {
-  if (list_) {
-    list_->finish();
-    job_->finish();
-    list_.reset();
-    job_.reset();
-  }
+void Wghs::end_list() {
+  if (!list_) return;
+  list_->finish();
+  job_->finish();
+  list_.reset();
+  job_.reset();
 }
+
+void Wghs::closing_steps() { end_list(); }
 
 }  // namespace wghs
 }  // namespace desk::programs

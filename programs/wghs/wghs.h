@@ -55,6 +55,8 @@ class Wghs : public chain::Program {
   std::string tax_record(int record);
   std::optional<std::string> read_keyed(records::FileHandle& file, const std::string& key);
   void list_transaction(const payroll::Selected& s);
+  // The end line of the list being printed, and the end of its job.
+  void end_list();
 
   // The company file, then the transaction, employee and tax files.
   chain::ProgramFiles files_{"PR"};

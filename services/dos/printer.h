@@ -11,12 +11,16 @@
 // print_raw; the printer adds nothing.
 //
 // The job file is made at the first line; what is printed is collected and
-// written in pieces of 64 KB, and end_job() writes the rest and syncs, so
-// a job is complete and durable once end_job() returns. A failure (disk
-// full, folder missing and not creatable, ...) throws PrinterError, code
-// 72, for the error trap ("printer error"), after calling the error hook if
-// one is set: at the first line when the file cannot be made, else at the
-// write that fails (at the latest in end_job()). The print command is an argv vector, run
+// written in pieces of 1 MB, and end_job() writes the rest and syncs, so a
+// job is complete and durable once end_job() returns. With background
+// writes (the default on the real file system) the pieces are written by a
+// thread of the job's own while the program goes on printing, in order, a
+// few pieces at most waiting. A failure (disk full, folder missing and not
+// creatable, ...) throws PrinterError, code 72, for the error trap
+// ("printer error"), after calling the error hook if one is set: at the
+// first line when the file cannot be made, else at the write that fails or,
+// written in the background, at the next piece handed over (at the latest
+// in end_job()). The print command is an argv vector, run
 // with fork/execvp, never through a shell, with the finished job's host path
 // appended as its last argument, stdin/stdout/stderr on /dev/null; the
 // printer waits for it. Failing to run it, or its non-zero exit, is reported
@@ -29,6 +33,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/dos/env.h"
@@ -83,6 +88,12 @@ class Printer {
   // dispatcher calls it as each program starts).
   void set_program_code(const std::string& program_code);
 
+  // Whether the jobs started from now on write their pieces on a thread of
+  // their own. Only for an Env whose files take writes from another thread
+  // while the program uses the Env (the real one; or a test's, when the
+  // test does nothing else with it meanwhile).
+  void set_background_writes(bool on) { background_ = on; }
+
   // The command run on each finished job; empty for none.
   void set_command(std::vector<std::string> argv) { command_ = std::move(argv); }
   // Called with (code, message) before a PrinterError is thrown (code 72)
@@ -96,9 +107,9 @@ class Printer {
   void set_job_end_hook(JobEndHook hook) { end_hook_ = std::move(hook); }
 
   // Appends text + "\n" to the current job, starting one when none is open.
-  void print_line(const std::string& text);
-  // Appends bytes as they are (form feeds, partial lines).
-  void print_raw(const std::string& bytes);
+  void print_line(std::string_view text);
+  // Appends bytes as they are (form feeds, partial lines, many lines).
+  void print_raw(std::string_view bytes);
   // Ends the current job: the file is synced and closed, then the command
   // runs. Throws PrinterError when the file cannot be completed.
   JobResult end_job();
@@ -109,8 +120,11 @@ class Printer {
   const std::string& folder() const { return folder_; }
 
  private:
-  static constexpr size_t kBufferBytes = 64u << 10;
+  class JobWriter;
+  static constexpr size_t kBufferBytes = 1u << 20;
   void start_job();
+  // Waits for the background writes of the job; their first failure.
+  IoStatus finish_writes();
   void write(const char* bytes, size_t n);
   void flush();
   [[noreturn]] void raise(const std::string& message);
@@ -127,6 +141,8 @@ class Printer {
   std::string path_;
   uint64_t offset_ = 0;
   std::string buffer_;  // printed, not yet written
+  bool background_ = false;
+  std::unique_ptr<JobWriter> writer_;  // the open job's writes, when in the background
 };
 
 }  // namespace desk::dos

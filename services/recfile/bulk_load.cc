@@ -1,6 +1,7 @@
 // One-pass filling of a new keyed file: record pages written a batch at a
 // time, keys sorted in runs and merged, each index's tree built bottom-up
-// with full nodes, page 0 last and one sync. Pages are laid out in the
+// with full nodes, page 0 last and a sync after it (and after every few
+// batches of record pages on the way). Pages are laid out in the
 // file's own format (record_page.h, node_format.h).
 //
 // The file ends as a first commit would leave it: every page numbered with
@@ -9,8 +10,12 @@
 #include "services/recfile/bulk_load.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <cstring>
-#include <queue>
+#include <mutex>
+#include <thread>
 
 #include "services/recfile/disk_format.h"
 #include "services/recfile/node_format.h"
@@ -22,6 +27,13 @@ namespace {
 // The number of the first commit of a file made by rf_create.
 constexpr uint64_t kLoadLsn = 1;
 constexpr size_t kBatchPages = 512;  // 2 MB
+// Batches the filling may run ahead of the writer: enough to go on while
+// the writer syncs.
+constexpr size_t kPageBuffers = 8;
+// The writer syncs after every so many bytes, so that the disk takes the
+// pages while more are read: the sync at the end then has only the last of
+// them and the indexes to wait for (it still stands for the whole file).
+constexpr uint64_t kSyncBytes = 32u << 20;
 constexpr size_t kMergeBlockEntries = 1724;  // about 64 KB of entries per run
 
 inline int cmp_comp(const char* a, const char* b) { return std::memcmp(a, b, kCompositeBytes); }
@@ -48,16 +60,89 @@ std::vector<uint32_t> sorted_order(const std::string& buf) {
 
 }  // namespace
 
+// Jobs done one after another, in the order posted, on a thread of their
+// own; a job's failure is kept and the jobs after it are dropped.
+class BulkLoad::Writer {
+ public:
+  Writer() : thread_([this] { run(); }) {}
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  // The job's number, for wait_for.
+  uint64_t post(std::function<dos::IoStatus()> job) {
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      jobs_.push_back(std::move(job));
+      ++posted_;
+    }
+    changed_.notify_all();
+    return posted_;
+  }
+  // Waits for job n (and every job before it); the first failure so far.
+  dos::IoStatus wait_for(uint64_t n) {
+    std::unique_lock<std::mutex> l(mu_);
+    changed_.wait(l, [&] { return done_ >= n; });
+    return failure_;
+  }
+  dos::IoStatus wait_all() { return wait_for(posted_); }
+  dos::IoStatus failure() {
+    std::lock_guard<std::mutex> l(mu_);
+    return failure_;
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> l(mu_);
+    for (;;) {
+      changed_.wait(l, [&] { return stop_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopping, and nothing left
+      std::function<dos::IoStatus()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      const bool skip = !failure_.ok();
+      l.unlock();
+      dos::IoStatus s;
+      try {
+        if (!skip) s = job();
+      } catch (const std::exception& e) {  // out of memory: the load fails, nothing is lost
+        s = dos::IoStatus::Error(dos::IoStatus::kIoError, e.what());
+      }
+      l.lock();
+      if (!skip && !s.ok()) failure_ = s;
+      ++done_;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mu_;
+  std::condition_variable changed_;
+  std::deque<std::function<dos::IoStatus()>> jobs_;
+  uint64_t posted_ = 0, done_ = 0;
+  dos::IoStatus failure_;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
 BulkLoad::BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memory)
     : env_(env), path_(std::move(path)), keys_path_(path_ + "-keys"), indexes_(indexes) {
   indexes_ = std::clamp(indexes_, 0, kMaxIndexes);
   run_entries_ = std::max<size_t>(1024, key_memory / kEntryBytes / std::max(indexes_, 1));
   buffers_.resize(static_cast<size_t>(indexes_));
+  sorting_.resize(static_cast<size_t>(indexes_));
   runs_.resize(static_cast<size_t>(indexes_));
+  buffers_of_pages_.resize(kPageBuffers);
+  buffer_job_.assign(kPageBuffers, 0);
+  writer_ = std::make_unique<Writer>();
 }
 
 BulkLoad::~BulkLoad() {
-  wait_writes();
+  writer_.reset();  // after every job posted (a run's job waits for its sort)
+  for (Sorting& s : sorting_)
+    if (s.order.valid()) s.order.wait();
   if (!keys_file_) return;
   keys_file_.reset();
   env_.remove(keys_path_);
@@ -95,26 +180,33 @@ int16_t BulkLoad::open(uint16_t record_length) {
 }
 
 int16_t BulkLoad::write_pages(uint32_t first, const char* pages, size_t count) {
-  dos::IoStatus s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
+  dos::IoStatus s;
+  {
+    std::lock_guard<std::mutex> io(io_);
+    s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
+  }
   return s.ok() ? int16_t{0} : fail(s);
 }
 
 int16_t BulkLoad::wait_writes() {
-  if (!writing_.valid()) return 0;
-  int16_t st = writing_.get();
-  if (st != 0) fail(written_);
-  return st;
+  dos::IoStatus s = writer_->wait_all();
+  return s.ok() ? int16_t{0} : fail(s);
 }
 
-// Numbers, seals and writes the batch's record pages, beside the filling
-// of the next batch.
+int16_t BulkLoad::writes_failed() {
+  dos::IoStatus s = writer_->failure();
+  return s.ok() ? int16_t{0} : fail(s);
+}
+
+// Numbers, seals and writes the batch's record pages on the writer, beside
+// the filling of the next batches.
 int16_t BulkLoad::flush_records() {
   if (batch_pages_ == 0) return 0;
-  if (int16_t st = wait_writes()) return st;
+  if (int16_t st = writes_failed()) return st;
   char* pages = buffers_of_pages_[filling_].data();
   const uint32_t first = batch_first_;
   const size_t count = batch_pages_;
-  writing_ = std::async(std::launch::async, [this, pages, first, count]() -> int16_t {
+  buffer_job_[filling_] = writer_->post([this, pages, first, count]() -> dos::IoStatus {
     for (size_t i = 0; i < count; ++i) {
       char* p = pages + i * kPageSize;
       uint32_t pno = first + static_cast<uint32_t>(i);
@@ -123,14 +215,19 @@ int16_t BulkLoad::flush_records() {
       census_ ^= page_mark(pno, kLoadLsn);
     }
     dos::IoStatus s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
-    if (s.ok()) return int16_t{0};
-    written_ = s;  // taken up by wait_writes, on this side
-    return s.code == dos::IoStatus::kNoSpace ? int16_t{kFull} : int16_t{kIoError};
+    unsynced_ += count * kPageSize;
+    if (s.ok() && unsynced_ >= kSyncBytes) {
+      s = file_->sync();
+      unsynced_ = 0;
+    }
+    return s;
   });
-  filling_ ^= 1;
+  filling_ = (filling_ + 1) % kPageBuffers;
   batch_first_ += static_cast<uint32_t>(count);
   batch_pages_ = 0;
-  return 0;
+  // The next buffer is filled once the writer is done with it.
+  dos::IoStatus s = writer_->wait_for(buffer_job_[filling_]);
+  return s.ok() ? int16_t{0} : fail(s);
 }
 
 int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
@@ -182,48 +279,68 @@ int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
   return 0;
 }
 
-// The index's buffered entries, sorted, become a run in the key file.
+// The index's buffered entries become a run in the key file: sorted on a
+// thread of their own while the load goes on, and written when the next run
+// is due or the index is merged.
 int16_t BulkLoad::spill(int ix) {
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   if (buf.empty()) return 0;
-  if (int16_t st = wait_writes()) return st;
+  if (int16_t st = writes_failed()) return st;
+  Sorting& s = sorting_[static_cast<size_t>(ix)];
+  // The index's run before this one is written, and its buffer free.
+  dos::IoStatus done = writer_->wait_for(s.job);
+  if (!done.ok()) return fail(done);
+  s.entries.swap(buf);  // buf takes the emptied buffer of the run before
+  s.order = std::async(std::launch::async, [&s] { return sorted_order(s.entries); });
+  s.job = writer_->post([this, ix] { return write_run(ix); });
+  return 0;
+}
+
+// On the writer: the index's last run, once sorted, at the end of the key
+// file.
+dos::IoStatus BulkLoad::write_run(int ix) {
+  Sorting& sorting = sorting_[static_cast<size_t>(ix)];
+  const std::vector<uint32_t> order = sorting.order.get();
+  const std::string& entries = sorting.entries;
   if (!keys_file_) {
     // Made new: one a crashed load left goes first, and a link planted at
     // the name is removed, never written through.
     if (env_.exists(keys_path_) || env_.is_link(keys_path_)) env_.remove(keys_path_);
     dos::IoStatus s = env_.open(keys_path_, dos::OpenMode::kCreateNew, &keys_file_);
-    if (!s.ok()) return fail(s);
+    if (!s.ok()) return s;
   }
   // Written in order through a small block, not a sorted copy of the run.
-  const std::vector<uint32_t> order = sorted_order(buf);
   std::string block;
   block.reserve(kMergeBlockEntries * kEntryBytes);
   uint64_t at = keys_end_;
   for (size_t i = 0; i < order.size(); ++i) {
-    block.append(buf, size_t{order[i]} * kEntryBytes, kEntryBytes);
+    block.append(entries, size_t{order[i]} * kEntryBytes, kEntryBytes);
     if (block.size() == kMergeBlockEntries * kEntryBytes || i + 1 == order.size()) {
       dos::IoStatus s = keys_file_->write(at, block.data(), block.size());
-      if (!s.ok()) return fail(s);
+      if (!s.ok()) return s;
       at += block.size();
       block.clear();
     }
   }
   runs_[static_cast<size_t>(ix)].push_back({keys_end_, order.size()});
   keys_end_ = at;
-  buf.clear();
-  return 0;
+  sorting.entries.clear();
+  return {};
 }
 
 int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take) {
   std::string& buf = buffers_[static_cast<size_t>(ix)];
   std::vector<Run>& runs = runs_[static_cast<size_t>(ix)];
+  if (int16_t st = wait_writes()) return st;
   if (runs.empty()) {
     for (uint32_t i : sorted_order(buf))
       if (int16_t st = take(buf.data() + size_t{i} * kEntryBytes)) return st;
     return 0;
   }
   if (int16_t st = spill(ix)) return st;
+  if (int16_t st = wait_writes()) return st;
   std::string().swap(buf);
+  std::string().swap(sorting_[static_cast<size_t>(ix)].entries);
   struct Cursor {
     Run run;
     uint64_t next = 0;  // entries of the run read into block
@@ -237,7 +354,11 @@ int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take)
     c.at = 0;
     if (n == 0) return 0;
     size_t got = 0;
-    dos::IoStatus s = keys_file_->read(c.run.offset + c.next * kEntryBytes, c.block.size(), c.block.data(), &got);
+    dos::IoStatus s;
+    {
+      std::lock_guard<std::mutex> io(io_);
+      s = keys_file_->read(c.run.offset + c.next * kEntryBytes, c.block.size(), c.block.data(), &got);
+    }
     if (!s.ok()) return fail(s);
     if (got != c.block.size()) {
       message_ = keys_path_ + ": short read";
@@ -246,27 +367,130 @@ int16_t BulkLoad::merge(int ix, const std::function<int16_t(const char*)>& take)
     c.next += n;
     return 0;
   };
-  auto later = [&](size_t a, size_t b) {
-    return cmp_comp(cursors[a].block.data() + cursors[a].at, cursors[b].block.data() + cursors[b].at) > 0;
+  // A heap of the runs' next entries, smallest on top, each known by its
+  // first eight bytes as a number first (most keys differ there); the top
+  // is replaced in place and sifted down rather than popped and pushed.
+  struct Head {
+    uint64_t prefix;
+    const char* entry;
+    size_t run;
   };
-  std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heap(later);
+  auto before = [](const Head& a, const Head& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return cmp_comp(a.entry, b.entry) < 0;
+  };
+  std::vector<Head> heap;
+  auto sift_down = [&](size_t i) {
+    const size_t n = heap.size();
+    const Head h = heap[i];
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && before(heap[child + 1], heap[child])) ++child;
+      if (!before(heap[child], h)) break;
+      heap[i] = heap[child];
+      i = child;
+    }
+    heap[i] = h;
+  };
+  auto head_of = [&](size_t i) {
+    const char* e = cursors[i].block.data() + cursors[i].at;
+    return Head{get_be64(e), e, i};
+  };
   for (size_t i = 0; i < runs.size(); ++i) {
     cursors[i].run = runs[i];
     if (int16_t st = refill(cursors[i])) return st;
-    if (!cursors[i].block.empty()) heap.push(i);
+    if (!cursors[i].block.empty()) heap.push_back(head_of(i));
   }
+  for (size_t i = heap.size(); i-- > 0;) sift_down(i);
   while (!heap.empty()) {
-    size_t i = heap.top();
-    heap.pop();
-    Cursor& c = cursors[i];
-    if (int16_t st = take(c.block.data() + c.at)) return st;
+    Cursor& c = cursors[heap[0].run];
+    if (int16_t st = take(heap[0].entry)) return st;
     c.at += kEntryBytes;
     if (c.at == c.block.size()) {
       if (int16_t st = refill(c)) return st;
     }
-    if (c.at < c.block.size()) heap.push(i);
+    if (c.at < c.block.size()) {
+      heap[0] = head_of(heap[0].run);
+    } else {
+      heap[0] = heap.back();
+      heap.pop_back();
+      if (heap.empty()) break;
+    }
+    sift_down(0);
   }
   return 0;
+}
+
+// The merge of an index's runs on a thread of its own, handing blocks of
+// entries in key order to `take` on this one (which builds the tree): the
+// two halves of the work side by side. Their file calls take turns (io_).
+int16_t BulkLoad::merge_beside(int ix, const std::function<int16_t(const char*)>& take) {
+  // Runs still in memory are written first, here; the merge then only reads.
+  if (int16_t st = wait_writes()) return st;
+  if (runs_[static_cast<size_t>(ix)].empty()) return merge(ix, take);
+  if (int16_t st = spill(ix)) return st;
+  if (int16_t st = wait_writes()) return st;
+
+  constexpr size_t kBlocks = 4;
+  constexpr size_t kBlockBytes = kMergeBlockEntries * kEntryBytes;
+  constexpr int16_t kStopped = -1;
+  std::string blocks[kBlocks];
+  size_t made = 0, taken = 0;  // blocks
+  bool done = false, stop = false;
+  int16_t merged = 0;
+  bool out_of_memory = false;
+  std::mutex m;
+  std::condition_variable changed;
+  std::thread merging([&] {
+    std::string block;
+    block.reserve(kBlockBytes);
+    auto hand_over = [&]() -> bool {
+      std::unique_lock<std::mutex> l(m);
+      changed.wait(l, [&] { return stop || made - taken < kBlocks; });
+      if (stop) return false;
+      blocks[made++ % kBlocks].swap(block);
+      changed.notify_all();
+      block.clear();
+      return true;
+    };
+    int16_t st = kIoError;
+    try {
+      st = merge(ix, [&](const char* e) -> int16_t {
+        block.append(e, kEntryBytes);
+        return block.size() >= kBlockBytes && !hand_over() ? kStopped : int16_t{0};
+      });
+      if (st == 0 && !block.empty()) hand_over();
+    } catch (const std::exception&) {
+      out_of_memory = true;  // the load fails, nothing is lost
+    }
+    std::lock_guard<std::mutex> l(m);
+    merged = st;
+    done = true;
+    changed.notify_all();
+  });
+  int16_t st = 0;
+  std::string block;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> l(m);
+      changed.wait(l, [&] { return done || made > taken; });
+      if (made == taken) break;  // done, and every block taken
+      blocks[taken % kBlocks].swap(block);
+    }
+    for (size_t at = 0; at < block.size() && st == 0; at += kEntryBytes) st = take(block.data() + at);
+    std::lock_guard<std::mutex> l(m);
+    ++taken;
+    changed.notify_all();
+    if (st != 0) {
+      stop = true;
+      break;
+    }
+  }
+  merging.join();
+  if (out_of_memory) message_ = path_ + ": out of memory merging the keys";
+  if (st != 0) return st;
+  return merged == kStopped ? int16_t{0} : merged;
 }
 
 void BulkLoad::RepeatWatch::see(const char* e) {
@@ -353,7 +577,7 @@ int16_t BulkLoad::build(int ix, const std::function<void(const char*)>& see) {
     levels[depth].fill.take(ent);  // push above may have grown the vector
     return 0;
   };
-  if (int16_t st = merge(ix - 1, [&](const char* e) {
+  if (int16_t st = merge_beside(ix - 1, [&](const char* e) {
         if (see) see(e);
         return push(0, e);
       }))

@@ -2,14 +2,17 @@
 // pages (format 1 or 2, as the file was made) in the order given, and each
 // index built bottom-up from its keys sorted in bounded memory. For a file no other process opens before it is
 // finished (the data tool loads a new file under a temporary name and
-// renames it into place): nothing goes through a write-ahead file, and the
-// file is synced once, at the end.
+// renames it into place): nothing goes through a write-ahead file; the
+// record pages are synced as they are written (so that the disk works beside
+// the filling) and the whole file once more at the end, after page 0, which
+// is written last: until then page 0 is the empty file's.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +27,8 @@ class BulkLoad {
   // path: a keyed file made by rf_create that holds nothing yet; indexes:
   // how many indexes every record has a key in (1..5). Keys beyond
   // key_memory bytes are sorted in runs kept in "<path>-keys", removed when
-  // the load ends.
+  // the load ends; a run is sorted on a thread of its own while the next
+  // fills, so up to twice key_memory is held.
   BulkLoad(dos::Env& env, std::string path, int indexes, size_t key_memory = 4u << 20);
   ~BulkLoad();
   BulkLoad(const BulkLoad&) = delete;
@@ -62,8 +66,10 @@ class BulkLoad {
   int16_t write_pages(uint32_t first, const char* pages, size_t count);
   int16_t flush_records();
   int16_t spill(int ix);
+  dos::IoStatus write_run(int ix);
   // Hands each index-ix entry to `take` in key order (key, then sequence).
   int16_t merge(int ix, const std::function<int16_t(const char* entry)>& take);
+  int16_t merge_beside(int ix, const std::function<int16_t(const char* entry)>& take);
   int16_t build(int ix, const std::function<void(const char* entry)>& see);
   // Watches index-1 entries in key order for the first repeated key.
   struct RepeatWatch {
@@ -82,24 +88,37 @@ class BulkLoad {
   std::string keys_path_;
   int indexes_;
   size_t run_entries_;  // per index
+  std::mutex io_;  // file calls of the merge and of the tree building, in turn
   std::unique_ptr<dos::File> file_;
   std::unique_ptr<dos::File> keys_file_;
   uint64_t keys_end_ = 0;
   std::string page0_;
   FileHeader h_;
   uint64_t census_ = 0;
-  // Record pages not written yet, from page batch_first_, in one of two
-  // buffers: while one fills, the other's pages are sealed and written
-  // (writing_); the Env is only ever used by one of the two at a time.
+  // The file calls of the filling, in order on a thread of their own:
+  // record pages (from one of a ring of buffers, while the next fill) and
+  // key runs once sorted. The first failure stops the rest; the filling
+  // side takes it up when it next posts or waits.
+  class Writer;
+  std::unique_ptr<Writer> writer_;
   int16_t wait_writes();
-  std::string buffers_of_pages_[2];
-  int filling_ = 0;
-  std::future<int16_t> writing_;
-  dos::IoStatus written_;  // the failure of the writes in the background
+  int16_t writes_failed();
+  std::vector<std::string> buffers_of_pages_;
+  std::vector<uint64_t> buffer_job_;  // per buffer: the job that writes it
+  size_t filling_ = 0;
+  uint64_t unsynced_ = 0;  // bytes the writer wrote since its last sync
   uint32_t batch_first_ = 1;
   size_t batch_pages_ = 0;
   int slot_ = 0;  // slots used in the last record page of the batch
   std::vector<std::string> buffers_;  // per index: entries not yet in a run
+  // Per index: the entries of the last run, sorted beside the load and
+  // written by the writer (an index's next run waits for that job).
+  struct Sorting {
+    std::string entries;
+    std::future<std::vector<uint32_t>> order;
+    uint64_t job = 0;
+  };
+  std::vector<Sorting> sorting_;
   std::vector<std::vector<Run>> runs_;
   int64_t records_ = 0;
   std::string message_;

@@ -350,8 +350,12 @@ bool Job::restore_one(const BackupModule& m) {
   backup::StoreOutcome s = backup::store_setup_records(layer_, m, r.copy_path);
   layer_.close_all_files();
   (void)drives_.file_delete(r.copy_path);
+  if (s.kind != backup::StoreOutcome::kStored && !r.password_copy_path.empty())
+    (void)drives_.file_delete(r.password_copy_path);
   switch (s.kind) {
     case backup::StoreOutcome::kStored:
+      if (!backup::restore_module_passwords(drives_, m, options_.company, r.password_copy_path))
+        return fail(code + ": the module's passwords were not restored");
       break;
     case backup::StoreOutcome::kOpenFailed:
     case backup::StoreOutcome::kFilesMissing:

@@ -42,10 +42,11 @@ void write_csv_row(std::ostream& out, const std::vector<std::string>& fields) {
 // through the stream (a sentry each, and for standard input a locked getc)
 // costs more than the parsing.
 bool CsvReader::fill() {
-  if (ended_ || !in_.rdbuf()) return false;
+  if (ended_ || !in_ || !in_->rdbuf()) return false;
   constexpr size_t kBlock = 1 << 16;
   buf_.resize(kBlock);
-  std::streamsize got = in_.rdbuf()->sgetn(buf_.data(), static_cast<std::streamsize>(kBlock));
+  data_ = buf_.data();
+  std::streamsize got = in_->rdbuf()->sgetn(buf_.data(), static_cast<std::streamsize>(kBlock));
   pos_ = 0;
   end_ = got > 0 ? static_cast<size_t>(got) : 0;
   if (end_ == 0) ended_ = true;
@@ -73,8 +74,8 @@ void CsvReader::take_run(std::string& field, Stop stop) {
   for (;;) {
     // Locals: a store to a member through the scan could alias the
     // characters read.
-    const char* from = buf_.data() + pos_;
-    const char* end = buf_.data() + end_;
+    const char* from = data_ + pos_;
+    const char* end = data_ + end_;
     const char* p = from;
     while (p < end && !stop(*p)) ++p;
     field.append(from, static_cast<size_t>(p - from));
@@ -87,7 +88,7 @@ void CsvReader::take_run(std::string& field, Stop stop) {
 // the commas straight from the buffer. false (nothing read) otherwise.
 bool CsvReader::next_plain_line(std::vector<std::string>* fields) {
   if (!bom_checked_ || pos_ >= end_) return false;
-  const char* b = buf_.data() + pos_;
+  const char* b = data_ + pos_;
   const char* nl = static_cast<const char*>(std::memchr(b, '\n', end_ - pos_));
   if (!nl || std::memchr(b, '"', static_cast<size_t>(nl - b))) return false;
   const char* e = nl > b && nl[-1] == '\r' ? nl - 1 : nl;  // CRLF ends it, not a field's CR
@@ -106,7 +107,7 @@ bool CsvReader::next_plain_line(std::vector<std::string>* fields) {
   }
   fields->resize(used + 1);
   record_line_ = line_++;
-  pos_ = static_cast<size_t>(nl + 1 - buf_.data());
+  pos_ = static_cast<size_t>(nl + 1 - data_);
   return true;
 }
 

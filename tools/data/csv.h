@@ -23,7 +23,12 @@ void append_csv_field(std::string& out, std::string_view field);
 // The input is taken from the stream's buffer a block at a time.
 class CsvReader {
  public:
-  explicit CsvReader(std::istream& in) : in_(in) {}
+  explicit CsvReader(std::istream& in) : in_(&in) {}
+  // Reads the records of `text`, which starts a record on line `first_line`
+  // after the input's first line (no byte-order mark is looked for). The
+  // text is not copied: it must outlive the reader.
+  CsvReader(std::string_view text, int first_line)
+      : data_(text.data()), end_(text.size()), ended_(true), line_(first_line), bom_checked_(true) {}
   // Reads the next record into *fields (their strings are reused from call
   // to call). false at the end of the input (an empty last line is no
   // record). A malformed record (a quote inside an unquoted field, text
@@ -32,6 +37,10 @@ class CsvReader {
   bool next(std::vector<std::string>* fields, std::string* error);
   // Line (from 1) on which the record last returned started.
   int record_line() const { return record_line_; }
+  // Line (from 1) on which the next record starts.
+  int line() const { return line_; }
+  // What the reader took from the stream and has not read yet.
+  std::string_view unread() const { return {data_ + pos_, end_ - pos_}; }
   // Whether field i of the record last returned holds a control character.
   bool holds_control(size_t i) const { return i < control_.size() && control_[i] != 0; }
   // What no program can use: control characters (a line feed shifts a
@@ -45,22 +54,23 @@ class CsvReader {
   bool next_plain_line(std::vector<std::string>* fields);
   int get() {
     if (pos_ == end_ && !fill()) return kEof;
-    int c = static_cast<unsigned char>(buf_[pos_++]);
+    int c = static_cast<unsigned char>(data_[pos_++]);
     if (c == '\n') ++line_;
     return c;
   }
   int peek() {
     if (pos_ == end_ && !fill()) return kEof;
-    return static_cast<unsigned char>(buf_[pos_]);
+    return static_cast<unsigned char>(data_[pos_]);
   }
   // Appends the characters up to (not including) the first of `stops` to
   // field, across blocks; they hold no line feed.
   template <typename Stop>
   void take_run(std::string& field, Stop stop);
 
-  std::istream& in_;
-  std::vector<char> control_;  // per field of the last record
-  std::string buf_;
+  std::istream* in_ = nullptr;  // none: the whole text is in data_
+  std::vector<char> control_;    // per field of the last record
+  std::string buf_;              // the block read from in_
+  const char* data_ = nullptr;   // buf_'s characters, or the text
   size_t pos_ = 0, end_ = 0;
   bool ended_ = false;
   int line_ = 1;

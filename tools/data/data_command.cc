@@ -17,7 +17,9 @@
 #include "services/recfile/wal.h"
 #include "tools/data/csv.h"
 #include "tools/data/data_root.h"
+#include "tools/data/dump_rows.h"
 #include "tools/data/field_text.h"
+#include "tools/data/load_rows.h"
 #include "tools/data/record_rows.h"
 
 namespace desk::tools {
@@ -147,11 +149,6 @@ std::string status_text(int st, const std::string& message) {
 }
 std::string status_text(int st, recfile::RecordFileService& rf) { return status_text(st, rf.last_message()); }
 
-// Layouts of several records at fixed numbers carry the record number as
-// the first CSV column.
-constexpr const char* kRecordNumberColumn = "record_number";
-bool has_record_number_column(const Layout& l) { return l.last_record > l.first_record; }
-
 constexpr size_t kToolCacheBytes = 16u << 20;
 
 // An open data file in slot 1 of a private chain context.
@@ -246,18 +243,6 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
 
   const bool numbered = has_record_number_column(*layout);
   const RecordRows rows(*layout, form, numbered);
-  // Rows are collected and written a megabyte at a time.
-  constexpr size_t kChunk = 1u << 20;
-  std::string pending(kChunk + std::max<size_t>(rows.max_row(), 1u << 16), '\0');
-  size_t used = 0;
-  auto write_out = [&] {
-    out.write(pending.data(), static_cast<std::streamsize>(used));
-    used = 0;
-  };
-  struct Flush {
-    std::function<void()> write;
-    ~Flush() { write(); }
-  } flush_at_end{write_out};
   {
     std::vector<std::string> names;
     if (numbered) names.emplace_back(kRecordNumberColumn);
@@ -266,20 +251,13 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
     append_csv_row(head, names);
     out.write(head.data(), static_cast<std::streamsize>(head.size()));
   }
-
-  std::string padded;
-  auto emit = [&](const std::string& rec, int32_t rn) {
-    if (!records::is_kind(*layout, rec)) return;
-    const std::string* whole = &rec;
-    if (rec.size() != static_cast<size_t>(layout->record_length)) {
-      err << "desk data dump: record " << rn << " has " << rec.size() << " characters, layout "
-          << layout->name << " " << layout->record_length << '\n';
-      padded = rec;
-      padded.resize(static_cast<size_t>(layout->record_length), ' ');
-      whole = &padded;
-    }
-    used = static_cast<size_t>(rows.write(pending.data() + used, *whole, rn) - pending.data());
-    if (used >= kChunk) write_out();
+  // The rows are formed beside the walk; the walk's own fault ends the
+  // dump after the rows before it.
+  DumpRows dump(*layout, rows, out, err);
+  auto walk_fault = [&](const std::string& message) {
+    dump.finish();
+    err << "desk data dump: " << file << ": " << message << '\n';
+    return 1;
   };
 
   if (f.keyed() && layout->first_record == 0) {
@@ -290,31 +268,30 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
     std::vector<bool> seen;
     recfile::RecordFileService& rf = f.rf();
     const int16_t h = f.handle();
-    recfile::KeyRecords batch;
-    std::string rec;
     int16_t rst = 0, st = 0;
     for (long calls = 0;; ++calls) {
       if (calls % 64 == 0) {
         if (calls > 0) rf.read_end(rst);
         rf.read_begin(rst);
       }
+      // Read straight into the batch the rows are formed from.
+      recfile::KeyRecords& batch = dump.batch();
       rf.rf_read_next(h, 1, 128, batch, st);
+      if (st != 0) batch.clear();
       if (st == recfile::kEndForward) break;
       if (st != 0) {
         int32_t at = 0;
         rf.rf_position(h, at);
-        err << "desk data dump: " << file << ": record " << at << ": " << status_text(st, rf) << '\n';
-        return 1;
+        return walk_fault("record " + std::to_string(at) + ": " + status_text(st, rf));
       }
       for (int i = 0; i < batch.count; ++i) {
         int32_t rn = std::max(batch.record_number(i), 0);
+        batch.numbers[static_cast<size_t>(i)] = rn;
         if (static_cast<size_t>(rn) >= seen.size()) seen.resize(std::max<size_t>(rn + 1, seen.size() * 2));
-        if (seen[rn]) continue;
+        if (seen[rn]) dump.skip(i);
         seen[rn] = true;
-        const std::string_view r = batch.record(i);
-        rec.assign(r.data(), r.size());
-        emit(rec, rn);
       }
+      dump.batch_read();
     }
     rf.read_end(rst);
   } else {
@@ -328,133 +305,12 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
       layer.direct_numbers[1] = n;
       layer.direct_read();
       if (layer.status == recfile::kNoRecord) break;
-      if (layer.status != 0) {
-        err << "desk data dump: " << file << ": " << status_text(layer.status, f.rf()) << '\n';
-        return 1;
-      }
-      emit(ctx.record_texts[1], n);
+      if (layer.status != 0) return walk_fault(status_text(layer.status, f.rf()));
+      dump.add(ctx.record_texts[1], n);
     }
   }
+  dump.finish();
   return 0;
-}
-
-struct LoadRow {
-  int line;
-  std::string record;
-  std::vector<std::string> keys;  // per index
-  int32_t record_number = 0;      // layouts at fixed record numbers
-};
-
-bool holds_lower_case(const std::string& key) {
-  for (char c : key)
-    if (c >= 'a' && c <= 'z') return true;  // the tool runs in the "C" locale
-  return false;
-}
-
-// Reads and checks the input row by row, handing each good row to `take`
-// (which may refuse it with *error set). Stops at the first bad row.
-bool read_rows(const Layout& layout, std::istream& in,
-               const std::function<bool(LoadRow&, std::string*)>& take, std::string* error) {
-  records::MoneyForm form;
-  CsvReader reader(in);
-  std::vector<std::string> cells;
-  std::string why;
-  if (!reader.next(&cells, &why)) {
-    *error = "no header row of field names";
-    return false;
-  }
-  if (!why.empty()) {
-    *error = "line " + std::to_string(reader.record_line()) + ": " + why;
-    return false;
-  }
-  std::vector<const records::FieldDef*> columns;  // nullptr: the record number
-  std::set<std::string> named;
-  const bool numbered = has_record_number_column(layout);
-  for (const std::string& c : cells) {
-    if (numbered && c == kRecordNumberColumn && named.insert(c).second) {
-      columns.push_back(nullptr);
-      continue;
-    }
-    const records::FieldDef* fd = layout.find_field(c);
-    if (!fd || !named.insert(c).second) {
-      *error = "line " + std::to_string(reader.record_line()) + ": " +
-               (fd ? "field " + c + " named twice" : "layout " + std::string(layout.name) +
-                                                        " has no field " + c);
-      return false;
-    }
-    columns.push_back(fd);
-  }
-  if (numbered && !named.count(kRecordNumberColumn)) {
-    *error = "line " + std::to_string(reader.record_line()) + ": layout " + std::string(layout.name) +
-             " needs a " + kRecordNumberColumn + " column";
-    return false;
-  }
-  std::set<int32_t> numbers;
-  // Every row starts from the same new record; the row's buffers are
-  // reused from row to row.
-  const std::string fresh = records::new_record(layout, form);
-  std::vector<std::vector<records::KeyPart>> key_parts;
-  for (size_t ix = 1; ix <= layout.keys.size(); ++ix) key_parts.push_back(records::key_parts(layout, static_cast<int>(ix)));
-  LoadRow row;
-  while (reader.next(&cells, &why)) {
-    int line = reader.record_line();
-    auto refuse = [&](const std::string& reason) {
-      *error = "line " + std::to_string(line) + ": " + reason;
-      return false;
-    };
-    if (!why.empty()) return refuse(why);
-    if (cells.size() == 1 && cells[0].empty() && columns.size() != 1) continue;  // blank line
-    if (cells.size() != columns.size())
-      return refuse(std::to_string(cells.size()) + " fields, the header names " +
-                    std::to_string(columns.size()));
-    row.line = line;
-    row.keys.resize(layout.keys.size());
-    try {
-      // Number fields not in the input hold zero, not blanks.
-      row.record = fresh;
-      row.record_number = layout.first_record;
-      for (size_t i = 0; i < columns.size(); ++i) {
-        if (reader.holds_control(i))
-          return refuse("field " + std::string(columns[i] ? columns[i]->name : kRecordNumberColumn) +
-                        " holds a control character");
-        if (columns[i]) {
-          text_to_field(row.record, *columns[i], cells[i], form);
-          continue;
-        }
-        const std::string& t = cells[i];
-        bool digits = !t.empty() && t.size() <= 9 &&
-                      std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
-        row.record_number = digits ? static_cast<int32_t>(std::stol(t)) : 0;
-        if (row.record_number < layout.first_record || row.record_number > layout.last_record)
-          return refuse("record_number must be " + std::to_string(layout.first_record) + " to " +
-                        std::to_string(layout.last_record) + ", not \"" + t + "\"");
-      }
-      if (layout.first_record > 0 && !numbers.insert(row.record_number).second)
-        return refuse(layout.first_record == layout.last_record
-                          ? "layout " + std::string(layout.name) + " is one record; one row only"
-                          : "record " + std::to_string(row.record_number) + " given twice");
-      if (!records::is_kind(layout, row.record)) {
-        if (layout.subkind_position > 0)
-          return refuse("the character at position " + std::to_string(layout.subkind_position) +
-                        (layout.subkind_others ? " must not be one of \"" : " must be one of \"") +
-                        std::string(layout.subkind_letters) + "\" for " + std::string(layout.name));
-        return refuse("record kind must be \"" + std::string(layout.kind_value) + "\" at position " +
-                      std::to_string(layout.kind_position));
-      }
-      for (size_t ix = 1; ix <= layout.keys.size(); ++ix) {
-        std::string& key = row.keys[ix - 1];
-        records::make_key(key_parts[ix - 1], row.record, key);
-        if (ix == 1 && key.find_first_not_of(' ') == std::string::npos) return refuse("the key is blank");
-        // The programs upper-case what is typed: a lower-case key is one
-        // they could never find.
-        if (holds_lower_case(key)) return refuse("key \"" + key + "\" holds lower-case letters");
-      }
-    } catch (const records::FieldError& e) {
-      return refuse(e.what());
-    }
-    if (!take(row, error)) return false;
-  }
-  return true;
 }
 
 // Writes rows into an open file. A keyed file's first key must be new (in
@@ -473,13 +329,14 @@ class RowWriter {
     }
   }
 
-  bool put(const LoadRow& row, std::string* error) {
+  bool put(const RowView& row, std::string* error) {
     recfile::RecordFileService& rf = f_.rf();
     auto where = [&] { return "line " + std::to_string(row.line) + ": "; };
     int16_t st = 0;
     if (!f_.keyed()) {
       int32_t rn = layout_.first_record > 0 ? row.record_number : direct_next_++;
-      rf.rf_write_direct(f_.handle(), rn, static_cast<int16_t>(layout_.record_length), row.record, st);
+      record_.assign(row.record);
+      rf.rf_write_direct(f_.handle(), rn, static_cast<int16_t>(layout_.record_length), record_, st);
       if (st != 0) *error = where() + status_text(st, rf);
       return st == 0;
     }
@@ -494,10 +351,11 @@ class RowWriter {
         int32_t at = 0;
         rf.rf_find_equal(f_.handle(), 1, kl, probe_, at, st);
         if (st == 0 && !layout_.shared_primary_keys) {
-          *error = where() + "key \"" + row.keys[0] + "\" is in the file already (or given twice)";
+          *error = where() + "key \"" + std::string(row.keys[0]) + "\" is in the file already (or given twice)";
           return false;
         }
-        rf.rf_add_record(f_.handle(), 1, kl, key, rn, row.record, st);
+        record_.assign(row.record);
+        rf.rf_add_record(f_.handle(), 1, kl, key, rn, record_, st);
       } else {
         rf.rf_add_key(f_.handle(), static_cast<int16_t>(ix + 1), kl, key, rn, st);
       }
@@ -513,7 +371,7 @@ class RowWriter {
   OpenFile& f_;
   const Layout& layout_;
   int32_t direct_next_ = 1;
-  std::string key_, probe_;  // reused from row to row
+  std::string key_, probe_, record_;  // reused from row to row
 };
 
 // The temporary name a new file is loaded under: "ARMST001.D01" ->
@@ -532,7 +390,9 @@ std::string temporary_name(const std::string& dos_name) {
 // the first row that is malformed or does not fit.
 bool bulk_load(DataRoot& root, const Layout& layout, const std::string& host, std::istream& in,
                size_t* loaded, std::string* error) {
-  recfile::BulkLoad bulk(root.env(), host, static_cast<int>(layout.keys.size()));
+  // Key runs of 2 MB, two at a time (one filling while the one before is
+  // sorted): the load keeps the same memory whatever its size.
+  recfile::BulkLoad bulk(root.env(), host, static_cast<int>(layout.keys.size()), 2u << 20);
   int16_t st = bulk.open(static_cast<uint16_t>(layout.record_length));
   if (st != 0) {
     *error = status_text(st, bulk.message());
@@ -545,7 +405,7 @@ bool bulk_load(DataRoot& root, const Layout& layout, const std::string& host, st
   std::vector<std::string> keys(layout.keys.size());
   std::string refused_key;  // padded first key of the row that did not fit
   int refused_line = 0;
-  auto take = [&](LoadRow& row, std::string* why) {
+  auto take = [&](const RowView& row, std::string* why) {
     for (size_t ix = 0; ix < keys.size(); ++ix) {
       if (row.keys[ix].size() > static_cast<size_t>(recfile::kKeyWidth)) {
         *why = "line " + std::to_string(row.line) + ": " + status_text(recfile::kKeyTooLong, "");
@@ -673,7 +533,7 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
         RowWriter writer(f, *layout);
         constexpr size_t kRowsPerGroup = 20000;
         int16_t st = 0;
-        auto take = [&](LoadRow& row, std::string* why) {
+        auto take = [&](const RowView& row, std::string* why) {
           if (loaded % kRowsPerGroup == 0) {
             if (loaded > 0) rf.group_commit(st);
             if (st == 0) rf.group_begin(st);
@@ -706,8 +566,8 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     // Into an existing file: every row is checked before anything is
     // written, then all go in one group, so a failure leaves none of them.
     std::vector<LoadRow> rows;
-    auto keep = [&](LoadRow& row, std::string*) {
-      rows.push_back(row);
+    auto keep = [&](const RowView& row, std::string*) {
+      rows.push_back(row.copy());
       return true;
     };
     if (!read_rows(*layout, in, keep, &error)) return fail(error);
@@ -719,7 +579,7 @@ int cmd_load(DataRoot& root, const Options& o, std::istream& in, std::ostream& o
     if (st != 0) return fail(status_text(st, rf));
     RowWriter writer(f, *layout);
     bool ok = true;
-    for (size_t i = 0; ok && i < rows.size(); ++i) ok = writer.put(rows[i], &error);
+    for (size_t i = 0; ok && i < rows.size(); ++i) ok = writer.put(RowView(rows[i]), &error);
     if (ok) {
       rf.group_commit(st);
       if (st != 0) ok = false, error = status_text(st, rf);

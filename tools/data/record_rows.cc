@@ -75,12 +75,29 @@ RecordRows::RecordRows(const records::Layout& layout, const records::MoneyForm& 
     steps_.push_back(s);
   }
   if (dates) {
+    // Counted through the calendar from 01/01/50: a text a day through the
+    // formatter would cost a small dump more than its rows.
+    static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     dates_.reserve(8 * (format::kLastDay + 1));
-    for (int d = 0; d <= format::kLastDay; ++d) dates_ += day_to_date_text(d);
+    auto two = [&](int v) {
+      dates_ += static_cast<char>('0' + v / 10);
+      dates_ += static_cast<char>('0' + v % 10);
+    };
+    for (int year = 1950; dates_.size() < 8 * (format::kLastDay + 1u); ++year) {
+      const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+      for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= kMonthDays[month - 1] + (month == 2 && leap); ++day) {
+          two(month);
+          dates_ += '/';
+          two(day);
+          dates_ += '/';
+          two(year % 100);
+        }
+    }
   }
 }
 
-char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
+char* RecordRows::write(char* w, std::string_view rec, int32_t rn) const {
   const char* r = rec.data();
   bool first = true;
   if (numbered_) {
@@ -142,7 +159,7 @@ char* RecordRows::write(char* w, const std::string& rec, int32_t rn) const {
         break;
       }
       case Op::kOther: {
-        std::string t = field_to_text(rec, *s.field, form_);  // or throws the field's fault
+        std::string t = field_to_text(std::string(rec), *s.field, form_);  // or throws the field's fault
         t.resize(std::min(t.size(), kOtherRoom));
         std::memcpy(w, t.data(), t.size());
         w += t.size();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/records/layout.h"
@@ -21,7 +22,7 @@ class RecordRows {
   // Writes the row of rec (at least the layout's length) at w, which has
   // room for max_row() characters, and returns the end of what it wrote.
   // The texts are field_to_text's, quoted as append_csv_field quotes them.
-  char* write(char* w, const std::string& rec, int32_t rn) const;
+  char* write(char* w, std::string_view rec, int32_t rn) const;
 
  private:
   enum class Op : uint8_t { kText, kByte, kInteger, kDate, kMoney, kPacked, kOther };

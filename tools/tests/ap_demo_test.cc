@@ -57,8 +57,9 @@ TEST(ApDemo, CoversEveryCaseThePeriodEndAndTheAgingName) {
   bool zero_master = false;
   for (const Row& v : vendors) {
     if (v.at("balance") == "0.00" && types_of_vendor.count(v.at("vendor_id"))) zero_master = true;
-    if (types_of_vendor[v.at("vendor_id")] == std::set<std::string>{"PD"})
+    if (types_of_vendor[v.at("vendor_id")] == std::set<std::string>{"PD"}) {
       EXPECT_NE(v.at("balance"), "0.00") << "the PD-only vendor is left out by its type alone";
+    }
   }
   EXPECT_TRUE(zero_master) << "a vendor with transactions and master amount zero";
   bool pd_only = false;

@@ -125,5 +125,27 @@ TEST(RecordRows, RowOfEveryEncoding) {
   }
 }
 
+// A date field's text in a row is the day's date for every day of the
+// window (01/01/50 .. 12/31/49, leap days of 1952 .. 2048 and 2000
+// included), and the plain day number past it.
+TEST(RecordRows, DateOfEveryDayOfTheWindow) {
+  const records::Layout layout{"dates", "DATE", 2, 0, "", {}, {{"day", 1, 2, Encoding::kDate}}};
+  records::MoneyForm form;
+  RecordRows rows(layout, form, false);
+  std::string out(rows.max_row(), '\0'), rec(2, '\0');
+  auto row_of = [&](int day) {
+    rec[0] = static_cast<char>(day & 0xFF);
+    rec[1] = static_cast<char>(day >> 8);
+    return std::string(out.data(), rows.write(out.data(), rec, 0));
+  };
+  struct Case { int day; const char* row; };
+  const Case cases[] = {
+      {0, "01/01/50\r\n"},     {789, "02/29/52\r\n"},   {18261, "12/31/99\r\n"},
+      {18321, "02/29/00\r\n"}, {36524, "12/31/49\r\n"}, {36525, "36525\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(row_of(c.day), c.row) << c.day;
+  for (int day = 0; day <= 36524; ++day) ASSERT_EQ(row_of(day), day_to_date_text(day) + "\r\n") << day;
+}
+
 }  // namespace
 }  // namespace desk::tools

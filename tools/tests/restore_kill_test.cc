@@ -123,11 +123,11 @@ std::pair<int, std::chrono::microseconds> run_restore(const std::function<bool()
 bool exited_ok(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
 // What a kill may leave behind for the next restore to clear: staged copies
-// and the modules' company-file copies.
+// and the modules' company-file and password copies.
 bool is_leftover(const std::string& rel) {
   const std::string name = fs::path(rel).filename().string();
   if (name.rfind("~RST", 0) == 0) return true;
-  return name.size() == 10 && name.substr(2, 6) == "COMP.D";
+  return name.size() == 10 && (name.substr(2, 6) == "COMP.D" || name.substr(2, 6) == "PASS.D");
 }
 
 class RestoreKillTest : public ::testing::Test {

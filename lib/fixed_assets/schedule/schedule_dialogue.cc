@@ -275,7 +275,8 @@ ScheduleProgram::Step ScheduleProgram::step_paper() {
 
 ScheduleProgram::Step ScheduleProgram::step_print() {
   show(texts_.printing);
-  if (!print_schedule(false)) ui().show_message_and_wait(kNoAssets);
+  const std::unique_ptr<dos::LockFile> lock = lock_work_index();
+  if (lock && !print_schedule(false)) ui().show_message_and_wait(kNoAssets);
   return Step::kBook;
 }
 
@@ -290,6 +291,10 @@ void ScheduleProgram::run_unattended() {
     selection_ = Selection{};
     selection_.book = b;
     if (!set_year(year)) break;
+    // Another terminal's schedule kept the work index: the chain stops
+    // (to the menu) after the message rather than go on without this book.
+    const std::unique_ptr<dos::LockFile> lock = lock_work_index();
+    if (!lock) end_program();
     print_schedule(true);
   }
   if (access_->channel(kAssetChannel).open) access_->close(kAssetChannel);

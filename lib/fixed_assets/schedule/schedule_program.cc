@@ -3,6 +3,7 @@
 // with its message; and the closing steps.
 #include "lib/fixed_assets/schedule/schedule_program.h"
 
+#include "lib/chain/lock_wait.h"
 #include "lib/chain/session.h"
 #include "lib/records/errors.h"
 #include "lib/records/layouts/fa_layouts.h"
@@ -14,7 +15,9 @@ namespace desk::fixed_assets::schedule {
 namespace rl = desk::records;
 
 ScheduleProgram::ScheduleProgram(std::string code, std::string version, DialogueTexts texts)
-    : Program(std::move(code), std::move(version)), texts_(std::move(texts)) {}
+    : Program(std::move(code), std::move(version)),
+      texts_(std::move(texts)),
+      work_index_wait_ms_(chain::kLockWaitMs) {}
 
 ScheduleProgram::~ScheduleProgram() = default;
 

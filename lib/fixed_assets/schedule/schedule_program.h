@@ -27,6 +27,7 @@
 #include "lib/fixed_assets/system_record.h"
 #include "lib/fixed_assets/tax_tables.h"
 #include "lib/format/calendar.h"
+#include "services/dos/lock_file.h"
 
 namespace desk::fixed_assets::schedule {
 
@@ -39,6 +40,8 @@ inline constexpr const char* kTaxFileNotFound = "TAX FILE NOT FOUND";
 inline constexpr const char* kAssetFileFull = "ASSET FILE IS FULL";
 inline constexpr const char* kNoAssets = "NO ASSETS IN RANGE SPECIFIED";
 inline constexpr const char* kInvalidClassCodes = "INVALID CLASS CODES";
+// When another terminal's schedule kept the work index past the wait.
+inline constexpr const char* kWorkIndexBusy = "FILE IN USE ON ANOTHER TERMINAL - NOTHING WAS PRINTED";
 
 // The texts in which the two programs' dialogues differ.
 struct DialogueTexts {
@@ -63,6 +66,10 @@ class ScheduleProgram : public chain::Program {
  public:
   ScheduleProgram(std::string code, std::string version, DialogueTexts texts);
   ~ScheduleProgram() override;
+
+  // How long a run waits for another terminal's schedule to release the
+  // work index (the record-file writers' wait unless changed).
+  void set_work_index_wait(int max_ms) { work_index_wait_ms_ = max_ms; }
 
  protected:
   // --- what a schedule supplies ---
@@ -138,6 +145,10 @@ class ScheduleProgram : public chain::Program {
   void show(const std::string& text);
 
   // --- one book's report (schedule_run.cc) ---
+  // The work index's lock for one book's run, taken with the wait notice
+  // on the status row; nothing after the message when another terminal
+  // kept it.
+  std::unique_ptr<dos::LockFile> lock_work_index();
   // Prints the schedule of the selection; true when an asset was printed.
   bool print_schedule(bool unattended);
   void clear_work_index();
@@ -154,6 +165,7 @@ class ScheduleProgram : public chain::Program {
   void next_key(int index, const std::string& key);
 
   DialogueTexts texts_;
+  int work_index_wait_ms_;
   std::unique_ptr<KeyedAccess> access_;
   std::unique_ptr<TaxFile> tax_;
   std::string company_;

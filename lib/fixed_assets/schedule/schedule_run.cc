@@ -11,13 +11,22 @@
 //
 // The work index. The record-file engine keeps duplicate keys, so a run
 // that added its keys on top of the last run's would list every asset
-// twice; the index is emptied before each book's run instead.
+// twice; the index is emptied before each book's run instead. The index is
+// one for every terminal of the data root, so a book's run, from emptying
+// it to reading it back, holds the lock of the asset file's lock file
+// (FAAST.L + company, beside it): a second terminal's schedule waits for
+// it, and gives up with a message when the wait runs out, instead of
+// emptying the first one's keys or filing its own among them.
 #include "lib/fixed_assets/schedule/schedule_program.h"
 
 #include "lib/fixed_assets/schedule_groups.h"
 #include "lib/format/date_text.h"
 #include "lib/format/text.h"
+#include "lib/screen/errors.h"
 #include "lib/screen/ui.h"
+#include "services/dos/drives.h"
+#include "services/recfile/recfile.h"
+#include "services/screen/screen_service.h"
 
 namespace desk::fixed_assets::schedule {
 namespace {
@@ -28,6 +37,31 @@ const char* const kInvalidHeading2 = "------  -------------------------  -------
 std::string day_text(int day) { return format::date_text(day).value_or(std::string(8, ' ')); }
 
 }  // namespace
+
+std::unique_ptr<dos::LockFile> ScheduleProgram::lock_work_index() {
+  const std::string name = system_.data_path + "FAAST.L" + company_;
+  dos::DosPath p;
+  const dos::IoStatus resolved = session().drives.resolve(name, &p);
+  if (!resolved.ok()) throw ui::RuntimeError(ui::kInternalError, "LOCK " + name);
+  screen::ScreenService& screen = session().screen;
+  std::unique_ptr<dos::LockFile> lock;
+  const dos::IoStatus st = dos::LockFile::acquire(
+      session().drives.env(), p.host, work_index_wait_ms_,
+      [&screen](bool waiting) {
+        if (waiting) {
+          screen.show_on_status_row(recfile::kBusyMessage);
+        } else {
+          screen.restore_status_line();
+        }
+      },
+      &lock);
+  if (st.code == dos::IoStatus::kBusy) {
+    ui().show_message_and_wait(kWorkIndexBusy);
+    return nullptr;
+  }
+  if (!st.ok()) throw ui::RuntimeError(ui::kInternalError, "LOCK " + name);
+  return lock;
+}
 
 bool ScheduleProgram::print_schedule(bool unattended) {
   clear_work_index();

@@ -1,11 +1,14 @@
 // Random masks and values through format_using: no crash, no undefined
-// behaviour; programming errors are reported as std::invalid_argument.
+// behaviour; programming errors are reported as std::invalid_argument; the
+// text (or the error) is the plain model layout's, and the parsed mask and
+// append_using give the same text.
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "lib/format/edit_mask.h"
+#include "lib/format/tests/edit_mask_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 9) return 0;
@@ -23,10 +26,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default: values.emplace_back(mask.substr(0, i)); break;
     }
   }
+  std::string expected;
+  bool refused = false;
+  try {
+    expected = desk::format::model::format_using(mask, values);
+  } catch (const std::invalid_argument&) {
+    refused = true;
+  }
+  const std::vector<desk::format::MaskArg> args(values.begin(), values.end());
   try {
     std::string out = desk::format::format_using(mask, values);
-    (void)out;
+    if (refused || out != expected) __builtin_trap();
+    out = "#";
+    desk::format::EditMask(mask).append(out, std::span<const desk::format::MaskArg>(args));
+    if (out != "#" + expected) __builtin_trap();
+    out = "#";
+    desk::format::append_using(out, mask, std::span<const desk::format::MaskArg>(args));
+    if (out != "#" + expected) __builtin_trap();
   } catch (const std::invalid_argument&) {
+    if (!refused) __builtin_trap();
   }
   return 0;
 }

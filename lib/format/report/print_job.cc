@@ -46,6 +46,8 @@ PrintJob::~PrintJob() {
   }
 }
 
+void PrintJob::print_laid_out(const LineBlock& block) { report_.print_laid_out(block.text()); }
+
 void PrintJob::finish() {
   finished_ = true;
   if (printer_ == nullptr) return;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "lib/chain/context/chain_context.h"
+#include "lib/format/report/line_block.h"
 #include "lib/format/report/paper_prompt.h"
 #include "lib/format/report/print_target.h"
 #include "lib/format/report/printer_target.h"
@@ -64,6 +65,9 @@ class PrintJob {
   }
   int page() const { return report_.page(); }
   int lines_on_page() const { return report_.lines_on_page(); }
+  // Lines a worker already laid out on their pages (a Report of its own
+  // into the block), printed as they stand; the job's line count stays.
+  void print_laid_out(const LineBlock& block);
   // Prints a printer set-up string (normal or compressed print) as a line.
   void setup_string(std::string_view text) { report_.line(text); }
 

@@ -15,6 +15,15 @@ class PrintTarget {
   // may hold printer control characters (a form feed, set-up strings).
   // A target that cannot print throws (the error trap's device fault).
   virtual void print_line(std::string_view line) = 0;
+  // Whole lines, each ending in "\n", printed as they stand (laid out on
+  // their pages already). A target may take them as one piece.
+  virtual void print_text(std::string_view lines) {
+    while (!lines.empty()) {
+      const size_t end = lines.find('\n');
+      print_line(lines.substr(0, end));
+      lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    }
+  }
 };
 
 // Keeps every line, for tests and for previews.

@@ -17,7 +17,8 @@ class PrinterTarget : public PrintTarget {
  public:
   // printer must outlive the target.
   explicit PrinterTarget(dos::Printer& printer) : printer_(printer) {}
-  void print_line(std::string_view line) override { printer_.print_line(std::string(line)); }
+  void print_line(std::string_view line) override { printer_.print_line(line); }
+  void print_text(std::string_view lines) override { printer_.print_raw(lines); }
 
  private:
   dos::Printer& printer_;

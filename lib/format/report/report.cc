@@ -27,6 +27,19 @@ void Report::emit(std::string_view text) {
   out_.print_line(text);
 }
 
+void Report::print_laid_out(std::string_view lines) {
+  if (lines.empty()) return;
+  if (setup_.printing_flag != nullptr) *setup_.printing_flag = "Y";
+  out_.print_text(lines);
+}
+
+void Report::lines(std::string_view lines, int n) {
+  if (n <= 0) return;
+  if (setup_.printing_flag != nullptr) *setup_.printing_flag = "Y";
+  out_.print_text(lines);
+  lines_ += n;
+}
+
 void Report::line(std::string_view text) {
   emit(text);
   ++lines_;

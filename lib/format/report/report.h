@@ -99,6 +99,13 @@ class Report {
   // The text centred on the report's width by its rule.
   std::string centred(std::string_view text) const;
 
+  // Lines laid out on their pages elsewhere, printed as they stand and not
+  // counted.
+  void print_laid_out(std::string_view lines);
+  // n whole lines, each ending in "\n", printed as one piece and counted
+  // like n calls of line(); the caller keeps them within the page.
+  void lines(std::string_view lines, int n);
+
   // The end line (centred when asked), counted like any line.
   void end(EndLineStyle style = EndLineStyle::kDashed, bool centre = false);
 

@@ -206,5 +206,60 @@ TEST(Calendar, YymmddAndTheNthOfNextMonth) {
   EXPECT_EQ(nth_of_month(86, 14, 1), std::nullopt);
 }
 
+TEST(Calendar, DateTextsWrittenIntoABuffer) {
+  struct Case { int32_t day; const char* text; const char* why; };
+  const Case cases[] = {
+      {0, "01/01/50", "the first day of the window"},
+      {364, "12/31/50", "the end of the first year"},
+      {365, "01/01/51", "the next year"},
+      {k031586, "03/15/86", "worked out above"},
+      {kOpenEndDay, "12/31/99", "the open-end marker"},
+      {k010100, "01/01/00", "the century"},
+      {k010100 + 31 + 28, "02/29/00", "2000 is a leap year"},
+      {k010100 + 31 + 29, "03/01/00", "the day after it"},
+      {kLastDay - 365, "12/31/48", "the last leap year ends"},
+      {kLastDay, "12/31/49", "the last day of the window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    char text[9] = "--------";
+    EXPECT_TRUE(write_date_text(c.day, text));
+    EXPECT_STREQ(text, c.text);  // eight characters, the ninth left alone
+    std::string out = "ON ";
+    EXPECT_TRUE(append_date_text(out, c.day));
+    EXPECT_EQ(out, std::string("ON ") + c.text);
+  }
+  for (int32_t outside : {-1, kLastDay + 1, 65535}) {
+    char text[9] = "--------";
+    EXPECT_FALSE(write_date_text(outside, text));
+    EXPECT_STREQ(text, "--------");
+    std::string out = "ON ";
+    EXPECT_FALSE(append_date_text(out, outside));
+    EXPECT_EQ(out, "ON ");
+  }
+}
+
+// Every day of the window against a calendar counted forward one day at a
+// time from 01/01/50: date_of, day_number, the date text and YYMMDD.
+TEST(Calendar, EveryDayOfTheWindowAgainstACountedCalendar) {
+  Date counted{1950, 1, 1};
+  const auto two = [](int v) { return std::string{char('0' + v / 10), char('0' + v % 10)}; };
+  for (int32_t d = kFirstDay; d <= kLastDay; ++d) {
+    ASSERT_EQ(date_of(d), counted) << d;
+    ASSERT_EQ(day_number(counted), d);
+    const std::string yy = two(counted.year % 100), mm = two(counted.month), dd = two(counted.day);
+    ASSERT_EQ(date_text(d), mm + "/" + dd + "/" + yy) << d;
+    ASSERT_EQ(yymmdd(d), yy + mm + dd) << d;
+    if (++counted.day > days_in_month(counted.year, counted.month)) {
+      counted.day = 1;
+      if (++counted.month > 12) {
+        counted.month = 1;
+        ++counted.year;
+      }
+    }
+  }
+  EXPECT_EQ(counted, (Date{2050, 1, 1}));
+}
+
 }  // namespace
 }  // namespace desk::format

@@ -73,5 +73,75 @@ TEST(Text, DateTexts) {
   EXPECT_EQ(two_digits(-3), "03");
 }
 
+TEST(Text, ViewsAndAppendFormsMatchTheCopyingHelpers) {
+  struct Case { const char* text; size_t pos, n; const char* mid; const char* trimmed_right; const char* trimmed_left; };
+  const Case cases[] = {
+      {"  AB C  ", 3, 4, "AB C", "  AB C", "AB C  "},  // blanks on both sides
+      {"ABC", 4, 1, "", "ABC", "ABC"},                 // just past the end
+      {"ABC", 0, 2, "", "ABC", "ABC"},                 // position 0 is before the text
+      {"ABC", 2, std::string_view::npos, "BC", "ABC", "ABC"},
+      {"    ", 1, 2, "  ", "", ""},                    // nothing but blanks
+      {"", 1, 1, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(mid_view(c.text, c.pos, c.n), c.mid);
+    EXPECT_EQ(trim_right_view(c.text), c.trimmed_right);
+    EXPECT_EQ(trim_left_view(c.text), c.trimmed_left);
+    std::string erased = c.text;
+    erase_trailing_blanks(erased);
+    EXPECT_EQ(erased, c.trimmed_right);
+  }
+  // Long blank runs, with the last character that stays at and around
+  // every position of an eight-character step.
+  for (size_t kept = 0; kept <= 18; ++kept) {
+    for (size_t blanks : {0, 1, 7, 8, 9, 16, 23}) {
+      std::string text(kept, 'X');
+      if (kept >= 3) text[(kept - 1) / 2] = ' ';  // a blank inside stays
+      const std::string expected = text;
+      text.append(blanks, ' ');
+      EXPECT_EQ(trim_right_view(text), expected) << kept << " + " << blanks;
+      EXPECT_EQ(trim_right(text), expected) << kept << " + " << blanks;
+    }
+  }
+  EXPECT_EQ(left_view("ABC", 2), "AB");
+  EXPECT_EQ(left_view("ABC", 9), "ABC");
+
+  std::string out = "|";
+  append_pad_right(out, "AB", 4);
+  append_pad_right(out, "ABCDE", 3);
+  append_pad_left(out, "7", 3, '0');
+  append_pad_left(out, "12345", 3);
+  append_pad_right(out, "", 2, '.');
+  EXPECT_EQ(out, "|AB  ABC007345..");
+}
+
+TEST(Text, PlacingPaddedTextAndTextFromTheLineItself) {
+  std::string line = "X";
+  place_padded_at(line, 4, "ABCDEF", 3);   // cut to 3 at column 4, blanks up to it
+  EXPECT_EQ(line, "X  ABC");
+  place_padded_at(line, 2, "Q", 3, '-');   // filled, overwriting inside
+  EXPECT_EQ(line, "XQ--BC");
+  place_padded_at(line, 9, "", 0);         // nothing placed, the line reaches column 8
+  EXPECT_EQ(line, "XQ--BC  ");
+  place_padded_at(line, 0, "Z", 1);        // below column 1 counts as 1
+  EXPECT_EQ(line, "ZQ--BC  ");
+
+  // A piece of the line placed further on, past the room it has: the line
+  // grows while the piece is read.
+  line = "ABCDEFGH";
+  line.shrink_to_fit();
+  place_at(line, 7, std::string_view(line).substr(0, 5));
+  EXPECT_EQ(line, "ABCDEFABCDE");
+  line = "ABCDEFGH";
+  line.shrink_to_fit();
+  place_padded_at(line, 8, std::string_view(line).substr(1, 3), 5, '*');
+  EXPECT_EQ(line, "ABCDEFGBCD**");
+  place_at(line, 2, std::string_view(line).substr(0, 3));  // overlapping, inside the line
+  EXPECT_EQ(line, "AABCEFGBCD**");
+  place_at(line, 15, "");                 // an empty text only lengthens the line
+  EXPECT_EQ(line, "AABCEFGBCD**  ");
+}
+
 }  // namespace
 }  // namespace desk::format

@@ -83,6 +83,38 @@ TEST_F(PasswordStoreTest, AnotherTerminalSeesTheChange) {
   EXPECT_TRUE(store_.matches(kFaController, "SECOND"));
 }
 
+TEST_F(PasswordStoreTest, AModulesEntriesCarriedToAnotherStoreReplaceOnlyThatModules) {
+  store_.set(kFaController, "ALPHA");
+  store_.set(kGlController, "GOLF");
+  store_.set(kOtherCompany, "OTHER");
+  const std::string fa = store_.module_entries("01", "FA");
+  EXPECT_EQ(fa.rfind("01 FA C $y$", 0), 0u) << fa;
+  EXPECT_EQ(fa.find("GL"), std::string::npos) << fa;
+  EXPECT_EQ(fa.find("02 "), std::string::npos) << fa;
+  EXPECT_EQ(store_.module_entries("01", "PR"), "");
+
+  // Another data root that lost 01 FA's hash and has an operator password
+  // of its own for it: the carried entries replace the module's, and the
+  // rest stays as it is.
+  ASSERT_TRUE(mem_.make_directory("/other").ok());
+  PasswordStore other(mem_, "/other");
+  other.set(kFaOperator, "STALE");
+  other.set(kGlController, "HOTEL");
+  other.replace_module_entries("01", "FA", fa + "01 GL C $y$forged\n02 FA C $y$forged\nnot a line\n");
+  EXPECT_TRUE(other.matches(kFaController, "ALPHA"));
+  EXPECT_FALSE(other.is_set(kFaOperator)) << "the carried set had none";
+  EXPECT_TRUE(other.matches(kGlController, "HOTEL")) << "another module's line is ignored";
+  EXPECT_FALSE(other.is_set(kOtherCompany)) << "another company's line is ignored";
+
+  // The same entries again change no byte of the file.
+  std::string before;
+  ASSERT_TRUE(mem_.read_all("/other/PASSWORD.DAT", &before));
+  other.replace_module_entries("01", "FA", fa);
+  std::string after;
+  ASSERT_TRUE(mem_.read_all("/other/PASSWORD.DAT", &after));
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(PasswordStoreTest, CheckOfASetUpField) {
   store_.set(kFaController, "SECRET");
   struct Case {

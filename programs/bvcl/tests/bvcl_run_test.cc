@@ -241,6 +241,37 @@ TEST(BvclRun, WaysOutThatChangeNothing) {
   EXPECT_NE(r.snapshots[0].find("CONTINUE (Y/N):"), std::string::npos);
 }
 
+TEST(BvclRun, AnAccountNumberNoLedgerAccountTakesIsToldAndNothingChanges) {
+  struct Case { int transaction; const char* payables; const char* cash; const char* message; };
+  const Case cases[] = {
+      // T1 (paid) with cash account 10: its cash entry would be lost.
+      {0, "01", "10", "INVALID CASH ACCOUNT NUMBER ON VEND01-INV-1"},
+      // T5 (open, a payment made) with payables account 0: its entered invoice.
+      {4, "00", "01", "INVALID PAYABLES ACCOUNT NUMBER ON VEND02-INV-5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    testkit::DataRoot root = testkit::DataRoot::empty();
+    testkit::ApCompany co = period_company();
+    co.transactions[static_cast<size_t>(c.transaction)].payables = c.payables;
+    co.transactions[static_cast<size_t>(c.transaction)].cash = c.cash;
+    testkit::write_ap_company(root, co);
+    const std::string old_transfer = "KEEP ME";
+    testkit::write_file(root.file("APGLT.D01"), old_transfer);
+    const Snapshot before(root);
+    testkit::RunResult r = testkit::run(root, period_end_keys(false, "D", "D") + "{SNAP}{ENTER}{ESC}", kArgs);
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_NE(r.snapshots[0].find(c.message), std::string::npos) << r.snapshots[0];
+    // Nothing written: no register, no new generation, the transfer file
+    // and the period as they were.
+    EXPECT_TRUE(testkit::print_jobs(root.print_dir()).empty());
+    EXPECT_FALSE(fs::exists(root.file("APMST002.D01")));
+    EXPECT_FALSE(fs::exists(root.file("APTRN002.D01")));
+    EXPECT_EQ(testkit::read_file(root.file("APGLT.D01")), old_transfer);
+    EXPECT_TRUE(Snapshot(root) == before);
+  }
+}
+
 TEST(BvclRun, ConfirmedEqualDateClosesAgain) {
   testkit::DataRoot root = testkit::DataRoot::empty();
   testkit::ApCompany co = period_company();

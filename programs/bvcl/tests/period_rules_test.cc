@@ -73,6 +73,30 @@ TEST(PeriodRules, TotalsByTheSignRules) {
   }
 }
 
+TEST(PeriodRules, AccountNumbersOutsideOneToNineWhereAnAmountWouldGoOnThem) {
+  auto with = [](rl::ApTransaction t, int payables, int cash) {
+    t.payables_account = payables;
+    t.cash_account = cash;
+    return t;
+  };
+  struct Case { rl::ApTransaction t; AccountFault fault; const char* why; };
+  const Case cases[] = {
+      {with(tx('P', '1', 'N', "CK", 10000, 200, 10000, 9800), 9, 1), AccountFault::kNone, "9 is the last number"},
+      {with(tx('P', '1', 'N', "CK", 10000, 200, 10000, 9800), 10, 1), AccountFault::kPayables,
+       "paid: payment and entered invoice on payables 10"},
+      {with(tx('P', '1', 'N', "CK", 10000, 200, 10000, 9800), 1, 0), AccountFault::kCash,
+       "paid: cash on a blank or unreadable number"},
+      {with(tx('A', '4', 'N', "CK", 5000, 0, 5000, 0), 1, 12), AccountFault::kCash, "class 4: cash on 12"},
+      {with(tx('A', '1', 'N', "NN", 7500, 0, 7500, 0), 0, 1), AccountFault::kPayables,
+       "open: the entered invoice on payables 0"},
+      {with(tx('A', '1', 'N', "NN", 7500, 0, 7500, 0), 1, 0), AccountFault::kNone,
+       "open: no cash entry, the cash number is not used"},
+      {with(tx('A', '1', 'Y', "NN", 7500, 0, 7500, 0), 0, 0), AccountFault::kNone,
+       "open and posted: nothing goes on either number"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(account_number_fault(c.t), c.fault) << c.why;
+}
+
 TEST(PeriodRules, SystemEntriesInTheirOrderAndOnlyWhenNonZero) {
   PeriodTotals t;
   t.entered[2] = -300;

@@ -93,8 +93,8 @@ class Fixture {
     demo_->close_files();
   }
 
-  void open_service_file() {
-    demo_->create_keyed_file("SITSF.D01", "SERVICE INVOICE FILE FOR 01", 128);
+  void open_service_file(int blocks = 128) {
+    demo_->create_keyed_file("SITSF.D01", "SERVICE INVOICE FILE FOR 01", blocks);
     demo_->open_keyed("SITSF.D01", "SERVICE INVOICE FILE FOR 01", records::kInvoiceRecordLength);
   }
   void open_product_file() {
@@ -289,6 +289,48 @@ TEST(KtdcRun, PrintsAllServiceInvoicesAndMarksTheFile) {
             std::string::npos)
       << r.snapshots[0];
   EXPECT_EQ(testkit::print_jobs(root.print_dir()).size(), 2u);
+}
+
+// Enough invoices for several batches of the print run: every page comes
+// in key order, whole, for all invoices and for a range whose ends lie
+// inside batches; the invoices of the range are those printed.
+TEST(KtdcRun, ManyInvoicesPrintInKeyOrderAcrossBatches) {
+  constexpr int kInvoices = 601;
+  auto number = [](int n) {
+    std::string digits = std::to_string(n);
+    return std::string(6 - digits.size(), '0') + digits;
+  };
+  testkit::DataRoot root = testkit::DataRoot::empty();
+  {
+    Fixture f(root);
+    f.company_file();
+    f.customers();
+    f.open_service_file(8192);
+    for (int n = 1; n <= kInvoices; ++n) {
+      // Each one the invoice of kServiceWithPayment under its own number.
+      f.service_header(' ', number(n), "03/15/86", "C00010", '0',
+                       std::string("QUARTERLY MAINTENANCE") + std::string(14, ' ') + "ON-SITE VISIT");
+      f.service_item(' ', number(n), 'S', "REPAIR OF PUMP", 12500, true);
+      f.service_charge(' ', number(n), 'F', "UPS GROUND", 1250);
+      f.service_charge(' ', number(n), 'X', "", 750);
+      f.service_charge(' ', number(n), 'P', "CHECK 1001", -5000);
+    }
+    f.demo().close_files();
+  }
+  const std::string page = expected::page(expected::kServiceWithPayment);
+  const size_t at = page.find("000123");
+  auto pages = [&](int from, int to) {
+    std::string out;
+    for (int n = from; n <= to; ++n) out += std::string(page).replace(at, 6, number(n)) + "\f\n";
+    return out;
+  };
+  testkit::RunResult r = testkit::run(
+      root, std::string("{ENTER}{ENTER}SAN{ENTER}R000200{ENTER}000517{ENTER}N{ENTER}") + kLeave, kArgs);
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 2u) << r.err << r.final_screen();
+  EXPECT_EQ(jobs[0], pages(1, kInvoices));
+  EXPECT_EQ(jobs[1], pages(200, 517));
 }
 
 // Titles "N", then ESC at the range choice back to the kind and on to

@@ -3,6 +3,9 @@
 // the blank line between customers, the end, page numbers per report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "lib/format/report/line_block.h"
 #include "lib/format/report/print_target.h"
 #include "programs/rcfc/auto_report.h"
 #include "programs/rcfc/tests/sample_transaction.h"
@@ -108,6 +111,59 @@ TEST(AutoReport, EmptyReportGetsItsHeadingAndEachReportStartsAtPageOne) {
   AutoReport second(second_job, c.normal_print);
   second.record(sample());
   EXPECT_NE(out.lines[68].find("PAGE 1"), std::string::npos);
+}
+
+// Lines printed a page's worth at a time, with the blank lines between
+// customers among them (and at the joins of the pieces), land on the pages
+// exactly as record() one record at a time puts them: runs that end at a
+// page's last line, pass it, fill several pages, blank lines due at the
+// top of a page, pieces of one record and pieces longer than a page.
+TEST(AutoReport, LinesInPiecesPrintAsRecordsOneByOne) {
+  const chain::ChainContext c = context();
+  struct Case {
+    std::vector<int> runs;  // records of each customer in turn
+    size_t piece;           // records a piece
+  } cases[] = {
+      {{46}, 46}, {{47}, 5}, {{45, 1}, 46}, {{44, 2, 1}, 1}, {{1, 150, 3}, 7},
+      {{45, 1, 1}, 45}, {{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 3}, {{2, 2, 2}, 2048},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::PrintToString(k.runs) + " in pieces of " + std::to_string(k.piece));
+    std::vector<AutoTransaction> records;
+    for (size_t r = 0; r < k.runs.size(); ++r) {
+      for (int i = 0; i < k.runs[r]; ++i) {
+        AutoTransaction t = sample();
+        t.customer_id = "CUST" + std::to_string(10 + r);
+        t.periods = static_cast<int>(records.size());  // every line different
+        records.push_back(t);
+      }
+    }
+    report::CapturedLines one_by_one, in_pieces;
+    report::PrintJob job1(one_by_one, auto_report_setup(c, "HILLSIDE REPAIR", "T"));
+    report::PrintJob job2(in_pieces, auto_report_setup(c, "HILLSIDE REPAIR", "T"));
+    AutoReport r1(job1, c.normal_print), r2(job2, c.normal_print);
+    for (size_t i = 0; i < records.size(); ++i)
+      r1.record(records[i], i > 0 && records[i].customer_id != records[i - 1].customer_id);
+    for (size_t from = 0; from < records.size(); from += k.piece) {
+      report::LineBlock block;
+      std::vector<bool> breaks;
+      const size_t to = std::min(records.size(), from + k.piece);
+      for (size_t i = from; i < to; ++i) {
+        const bool changed = i > 0 && records[i].customer_id != records[i - 1].customer_id;
+        if (changed && i == from) r2.customer_break();
+        if (changed && i > from) {
+          block.print_line("");
+          breaks.push_back(true);
+        }
+        block.print_line(record_line(records[i]));
+        breaks.push_back(false);
+      }
+      r2.record_lines(block, breaks);
+    }
+    r1.finish();
+    r2.finish();
+    EXPECT_EQ(in_pieces.lines, one_by_one.lines);
+  }
 }
 
 }  // namespace

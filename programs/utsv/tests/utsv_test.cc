@@ -10,6 +10,7 @@
 #include "testkit/testkit.h"
 #include "programs/utsv/tests/utsv_fixture.h"
 #include "programs/utsv/utsv.h"
+#include "lib/security/password_store.h"
 #include "services/dos/backup_set.h"
 
 namespace desk::programs::utsv::testing {
@@ -68,6 +69,62 @@ TEST(UtsvRoundTrip, EveryModuleComesBackByteForByte) {
     }
     EXPECT_FALSE(std::filesystem::exists(root.file(m.code + "COMP.D01")));
   }
+}
+
+// The set-up records keep only a marker of a password; its hash travels in
+// the module's set beside the company-file copy, so a restore onto a data
+// root that lost its password store lets the controller in again.
+TEST(UtsvRoundTrip, PasswordHashesTravelWithTheModuleOntoARootThatLostThem) {
+  struct Case {
+    const char* code;
+    std::vector<std::pair<security::PasswordRole, const char*>> passwords;  // the demo's
+  };
+  const Case cases[] = {
+      {"FA", {{security::PasswordRole::kController, "ASSETS"}}},
+      {"GL", {{security::PasswordRole::kController, "LEDGR86"}, {security::PasswordRole::kOperator, "POST86"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    testkit::DataRoot root = testkit::DataRoot::demo();
+    const int n = module_number(c.code);
+    const std::string copy = std::string(c.code) + "PASS.D01";
+    testkit::RunResult r = testkit::run(root, backup_keys(n), utsv_args());
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    ASSERT_TRUE(has(r.snapshots.at(0), "BACKUP COMPLETED FOR")) << r.snapshots.at(0);
+    // The set holds the hashes, never a password as typed; the copy made
+    // for it is gone from the data root.
+    const std::string in_set = testkit::read_file(root.file("DRIVES/A/" + copy));
+    EXPECT_EQ(in_set.rfind(std::string("01 ") + c.code + " C $", 0), 0u) << in_set;
+    for (const auto& [role, password] : c.passwords) EXPECT_EQ(in_set.find(password), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(root.file(copy)));
+
+    // The data root loses its password store and the module's record.
+    std::filesystem::remove(root.file("PASSWORD.DAT"));
+    Records company(root);
+    const std::string setup_before = company.get("COMPANY.D01", c.code);
+    company.remove("COMPANY.D01", c.code);
+    company.set_flag(std::string(backup::find_backup_module(c.code)->header_field), "N");
+
+    r = testkit::run(root, restore_keys(n), utsv_args());
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    ASSERT_TRUE(has(r.snapshots.at(0), "RESTORE COMPLETED FOR")) << r.snapshots.at(0);
+    EXPECT_EQ(company.get("COMPANY.D01", c.code), setup_before);
+    const security::PasswordStore store(*dos::posix_env(), root.path());
+    for (const auto& [role, password] : c.passwords)
+      EXPECT_TRUE(store.matches({"01", c.code, role}, password)) << password;
+    EXPECT_FALSE(std::filesystem::exists(root.file(copy)));
+  }
+
+  // As the controller sees it: the options program lets him in again.
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  const int fa = module_number("FA");
+  ASSERT_EQ(testkit::run(root, backup_keys(fa), utsv_args()).exit_status, 0);
+  std::filesystem::remove(root.file("PASSWORD.DAT"));
+  ASSERT_EQ(testkit::run(root, restore_keys(fa), utsv_args()).exit_status, 0);
+  testkit::RunResult r = testkit::run(root, "ASSETS{ENTER}{SNAP}{ESC}{ESC}", {"--start", "HXNW", "--date", "08/15/86"});
+  ASSERT_GE(r.snapshots.size(), 1u) << r.err;
+  EXPECT_TRUE(has(r.snapshots[0], "DISPLAY FIXED ASSETS OPTIONS")) << r.snapshots[0];
+  EXPECT_FALSE(has(r.snapshots[0], "PLEASE ENTER CONTROLLER PASSWORD")) << r.snapshots[0];
 }
 
 TEST(UtsvRestore, SetWithOneFlippedByteIsRefusedWholeAndChangesNothing) {

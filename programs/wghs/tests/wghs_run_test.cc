@@ -1,6 +1,7 @@
 // WGHS over the demo company: all departments listed with their earnings
 // and commission rows by pay type, the manual selection's messages, and ESC
-// at the paper prompt leaving without a print job.
+// at the paper prompt leaving without a print job; each selection's list
+// ends when it is done, so the viewer is offered before the next one.
 #include <gtest/gtest.h>
 
 #include "testkit/testkit.h"
@@ -39,6 +40,34 @@ TEST(WghsRun, AllDepartmentsByPayType) {
   EXPECT_NE(baker.find("     R   "), std::string::npos);
   EXPECT_NE(baker.find("     O   "), std::string::npos);
   EXPECT_NE(job.find("*** END OF TRANSACTION FILE LIST ***"), std::string::npos);
+}
+
+TEST(WghsRun, EachSelectionIsAListOfItsOwnOfferedToTheViewer) {
+  testkit::DataRoot root = testkit::DataRoot::demo();
+  testkit::RunResult r = testkit::run(root,
+                                      "{ENTER}A{SNAP}"                 // 0: all listed, the options again
+                                      "{VIEW}{SNAP}{ESC}"              // 1: the list in the viewer
+                                      "M01{ENTER}B200{ENTER}{ESC}{ESC}"  // one employee of department 01
+                                      "{SNAP}{ESC}{ESC}",              // 2: the options again; leave
+                                      args());
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  ASSERT_EQ(r.snapshots.size(), 4u);
+  // The list ended when it was done: the view key is offered at once.
+  EXPECT_EQ(r.row(0, 25), "ESC END   F11/^P SELECT   F12/^N NEXT PROGRAM   F1 HELP   ^V VIEW PRINT");
+  EXPECT_NE(r.row(1, 1).find("PAGE 1 OF "), std::string::npos) << r.snapshots[1];
+  EXPECT_NE(r.snapshots[1].find("RUN DATE 06/30/86"), std::string::npos) << r.snapshots[1];
+  EXPECT_NE(r.snapshots[1].find("EMPLOYEE: 01A100"), std::string::npos) << r.snapshots[1];
+  EXPECT_NE(r.snapshots[2].find("SELECT OPTIONS"), std::string::npos) << r.snapshots[2];
+  // Two jobs, each a whole list: its own first page and its end line.
+  const std::vector<std::string> jobs = testkit::print_jobs(root.print_dir());
+  ASSERT_EQ(jobs.size(), 2u);
+  for (const std::string& job : jobs) {
+    EXPECT_NE(job.find("PAGE 1\n"), std::string::npos);
+    EXPECT_NE(job.find("*** END OF TRANSACTION FILE LIST ***"), std::string::npos);
+  }
+  EXPECT_FALSE(block_of(jobs[0], "03").empty()) << "the first list holds every department";
+  EXPECT_FALSE(block_of(jobs[1], "01B200").empty());
+  EXPECT_EQ(block_of(jobs[1], "01A100"), "") << "the second list holds its one employee";
 }
 
 TEST(WghsRun, ManualSelectionMessages) {

@@ -83,49 +83,113 @@ TEST(Printer, FolderWithParentsIsMadeAndCodeIsCleaned) {
 }
 
 TEST(Printer, WriteFailureIsPrinterErrorCode72) {
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background writes" : "writes in line");
+    MemEnv mem;
+    ASSERT_TRUE(mem.make_directory("/data").ok());
+    FaultEnv faulty(&mem);
+    Printer printer(faulty, "/data/PRINT", "BVOD", fixed_clock(kMorning));
+    printer.set_background_writes(background);
+    int hook_code = -1;
+    printer.set_error_hook([&](int code, const std::string&) { hook_code = code; });
+    printer.print_line("PAGE 1");
+    faulty.no_space_from_write(faulty.counts().writes + 1);
+    // Lines are collected: the failed write shows when the job is ended.
+    printer.print_line("PAGE 2");
+    try {
+      printer.end_job();
+      FAIL() << "no PrinterError";
+    } catch (const PrinterError& e) {
+      EXPECT_EQ(e.code(), 72);
+      EXPECT_NE(std::string(e.what()).find("BVOD-"), std::string::npos);
+    }
+    EXPECT_EQ(hook_code, 72);
+    faulty.clear_faults();
+  }
+}
+
+// A piece that fails in the background stops the job at a later piece or
+// at its end, never as a success; the pieces before it are in the file.
+TEST(Printer, BackgroundWriteFailureIsReportedLater) {
   MemEnv mem;
   ASSERT_TRUE(mem.make_directory("/data").ok());
   FaultEnv faulty(&mem);
-  Printer printer(faulty, "/data/PRINT", "BVOD", fixed_clock(kMorning));
-  int hook_code = -1;
-  printer.set_error_hook([&](int code, const std::string&) { hook_code = code; });
-  printer.print_line("PAGE 1");
-  faulty.no_space_from_write(faulty.counts().writes + 1);
-  // Lines are collected: the failed write shows when the job is ended.
-  printer.print_line("PAGE 2");
+  Printer printer(faulty, "/data/PRINT", "KTDC", fixed_clock(kMorning));
+  printer.set_background_writes(true);
+  const std::string line(99, 'X');  // 100 bytes a line with its end
+  // The second piece of 1 MB fails.
+  faulty.no_space_from_write(faulty.counts().writes + 2);
+  bool thrown = false;
+  std::string path;
   try {
+    for (int i = 0; i < 50000; ++i) {
+      printer.print_line(line);
+      if (path.empty()) path = printer.job_path();
+    }
     printer.end_job();
-    FAIL() << "no PrinterError";
   } catch (const PrinterError& e) {
+    thrown = true;
     EXPECT_EQ(e.code(), 72);
-    EXPECT_NE(std::string(e.what()).find("BVOD-"), std::string::npos);
   }
-  EXPECT_EQ(hook_code, 72);
+  EXPECT_TRUE(thrown);
   faulty.clear_faults();
+  printer.end_job();
+  std::string got;
+  ASSERT_TRUE(mem.read_all(path, &got));
+  EXPECT_GE(got.size(), size_t{1} << 20);  // the first piece
+  EXPECT_EQ(got.substr(0, size_t{1} << 20).find_first_not_of("X\n"), std::string::npos);
 }
 
 // Lines go out in large writes, and the job is whole and synced when
 // end_job() returns.
 TEST(Printer, LinesAreBufferedAndTheEndedJobIsComplete) {
-  MemEnv mem;
-  ASSERT_TRUE(mem.make_directory("/data").ok());
-  FaultEnv counting(&mem);
-  Printer printer(counting, "/data/PRINT", "KTDC", fixed_clock(kMorning));
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background writes" : "writes in line");
+    MemEnv mem;
+    ASSERT_TRUE(mem.make_directory("/data").ok());
+    FaultEnv counting(&mem);
+    Printer printer(counting, "/data/PRINT", "KTDC", fixed_clock(kMorning));
+    printer.set_background_writes(background);
+    std::string expected;
+    // Several pieces of 1 MB and a part of one.
+    for (int i = 0; i < 100000; ++i) {
+      std::string line = "LINE " + std::to_string(i) + std::string(40, '.');
+      printer.print_line(line);
+      expected += line + "\n";
+    }
+    JobResult r = printer.end_job();
+    EXPECT_LE(counting.counts().writes, expected.size() / (64 << 10) + 2);
+    std::string got;
+    ASSERT_TRUE(mem.read_all(r.path, &got));
+    EXPECT_EQ(got, expected);
+    // Nothing is lost at a power loss right after the job ended.
+    ASSERT_TRUE(counting.drop_unsynced().ok());
+    ASSERT_TRUE(mem.read_all(r.path, &got));
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// On the real file system the pieces go out in the background: the job is
+// whole, in order, once end_job() returns, also for pieces of many lines.
+TEST(Printer, RealFileSystemJobIsWholeAndInOrder) {
+  testing::TempDir tmp;
+  Printer printer(*posix_env(), tmp.path() + "/PRINT", "RCFC", fixed_clock(kMorning));
   std::string expected;
-  for (int i = 0; i < 10000; ++i) {
-    std::string line = "LINE " + std::to_string(i) + std::string(40, '.');
-    printer.print_line(line);
-    expected += line + "\n";
+  for (int i = 0; i < 60000; ++i) {
+    std::string line = "LINE " + std::to_string(i) + std::string(30, '-');
+    if (i % 1000 == 0) {
+      printer.print_raw(line + "\n" + line + "\n");  // many lines in one piece
+      expected += line + "\n" + line + "\n";
+    } else {
+      printer.print_line(line);
+      expected += line + "\n";
+    }
   }
   JobResult r = printer.end_job();
-  EXPECT_LE(counting.counts().writes, expected.size() / (64 << 10) + 2);
-  std::string got;
-  ASSERT_TRUE(mem.read_all(r.path, &got));
-  EXPECT_EQ(got, expected);
-  // Nothing is lost at a power loss right after the job ended.
-  ASSERT_TRUE(counting.drop_unsynced().ok());
-  ASSERT_TRUE(mem.read_all(r.path, &got));
-  EXPECT_EQ(got, expected);
+  std::ifstream f(r.path, std::ios::binary);
+  std::stringstream got;
+  got << f.rdbuf();
+  EXPECT_EQ(got.str(), expected);
 }
 
 TEST(Printer, FolderThatCannotBeMadeIsPrinterError) {

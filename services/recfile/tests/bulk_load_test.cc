@@ -273,7 +273,9 @@ TEST_F(BulkLoadTest, SameSlotsCountsAndUsageAsRecordByRecordAdds) {
     EXPECT_EQ(bulk_places, plain_places) << "format " << format;
     // Format 2 packs short records many to a page: at least the first
     // records (lengths 0-36 and 37, 74, ...) share page 0.
-    if (format == kFormatPacked) EXPECT_GT(bulk_places[20].second, 15);
+    if (format == kFormatPacked) {
+      EXPECT_GT(bulk_places[20].second, 15);
+    }
     FileHeader b = header_of(env_, bulk_name), p = header_of(env_, plain_name);
     EXPECT_EQ(b.records, p.records);
     EXPECT_EQ(b.used_bytes, p.used_bytes);
@@ -344,6 +346,47 @@ TEST_F(BulkLoadTest, DiskFullWhileWritingIsReported) {
   EXPECT_NE(bulk.message().find("/d/D.D01"), std::string::npos) << bulk.message();
 }
 
+// The disk filling at any write of a load of many key runs (record pages
+// and runs written beside the filling, the runs merged beside the building
+// of the index, which stops at the failed write) is reported as 121 by the
+// add or the finish that comes next; with room the load finishes and checks
+// clean.
+TEST_F(BulkLoadTest, DiskFullAtAnyWriteOfALoadOfManyKeyRunsIsReported) {
+  // The writes of rf_create, then the load's own.
+  auto load = [&](const std::string& name, dos::FaultEnv& faults, uint64_t fail_from, uint64_t* made_writes) {
+    RecordFileService rf(faults);
+    int16_t st = -1;
+    rf.rf_create(name, "BULK", 128, 1 << 20, "BULK TITLE", st);
+    EXPECT_EQ(st, 0);
+    *made_writes = faults.counts().writes;
+    if (fail_from > 0) faults.no_space_from_write(fail_from);
+    BulkLoad bulk(faults, name, 1, 1024 * kEntryBytes);
+    EXPECT_EQ(bulk.open(200), 0);
+    int16_t got = 0;
+    for (int i = 0; i < 20000 && got == 0; ++i) {
+      std::string key = key_of((i * 7919) % 20000);  // shuffled: every run spans the keys
+      got = bulk.add(std::string(200, 'r'), &key);
+    }
+    if (got == 0) got = bulk.finish();
+    if (got != 0) {
+      EXPECT_NE(bulk.message().find(name), std::string::npos) << bulk.message();
+    }
+    return got;
+  };
+  uint64_t made = 0;
+  dos::FaultEnv whole(&env_);
+  ASSERT_EQ(load("/d/W.D01", whole, 0, &made), 0);
+  const uint64_t writes = whole.counts().writes;
+  ASSERT_GT(writes, made + 40) << "pages, runs and nodes";
+  EXPECT_TRUE(rf_->check_file("/d/W.D01").faults.empty());
+  for (uint64_t at = made + 1; at <= writes; at += std::max<uint64_t>(1, (writes - made) / 9)) {
+    dos::FaultEnv faults(&env_);
+    const std::string name = "/d/F" + std::to_string(at) + ".D01";
+    uint64_t start = 0;
+    EXPECT_EQ(load(name, faults, at, &start), kFull) << "failing from write " << at << " of " << writes;
+  }
+}
+
 // 10 blocks = 1280 bytes: 256 + 7 x (100 + 2 + 30) = 1180 fit, an 8th
 // record does not; with two indexes (30 more each) 6 fit: 256 + 6 x 162 =
 // 1228, a 7th would need 1390.
@@ -412,7 +455,9 @@ TEST_F(BulkLoadTest, FirstRepeatedKeyIsTheEarliestLaterRecord) {
         repeat = bulk.first_repeat(c.probe >= 0 ? &probe : nullptr, &key, &st);
       ASSERT_EQ(st, 0) << c.what;
       EXPECT_EQ(repeat, c.repeat) << c.what << (via_finish ? " (finish)" : "");
-      if (c.repeat >= 0) EXPECT_EQ(key, key_of(c.repeated_key)) << c.what;
+      if (c.repeat >= 0) {
+        EXPECT_EQ(key, key_of(c.repeated_key)) << c.what;
+      }
     }
   }
 }
