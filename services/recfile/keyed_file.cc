@@ -360,7 +360,8 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
   // walk reads as one (its pages pass through the store's ring), and so
   // does the read of the record its step or find comes to (read()).
   const bool stepping = mode == 2 || mode == 4;
-  if (!stepping && !((mode == 0 || mode == 1) && finds_place_again(cur, key.data(), kl))) cur.walked = 0;
+  if (!stepping && !((mode == 0 || mode == 1) && cur.walked > 0 && finds_place_again(cur, key.data(), kl)))
+    cur.walked = 0;
   const bool walk = cur.walked >= kShortWalk;
   if (stepping) ++cur.walked;
   WalkScope scope(store_, walk);
