@@ -199,8 +199,30 @@ int16_t KeyedFile::follow_store() {
 
 void KeyedFile::clear_positions() {
   ++version_;
-  for (Cursor& c : cursors_) c.valid = false;
+  for (Cursor& c : cursors_) c.valid = false, c.walked = 0;
   position_rn_ = 0;
+  walk_rn_ = 0;
+}
+
+// Whether key (kl characters) is the key cur stands on, or the one just
+// before it (the last of the previous leaf when cur is a leaf's first),
+// as far as pages in memory tell.
+bool KeyedFile::finds_place_again(const Cursor& cur, const char* key, int kl) const {
+  if (!cur.valid || !cur.on) return false;
+  if (std::memcmp(cur.comp, key, kl) == 0) return true;
+  if (cur.version != version_ || cur.pos.leaf == 0) return false;
+  const char* leaf = store_.peek(cur.pos.leaf);
+  if (!leaf || !leaf_ok(leaf) || cur.pos.slot >= count_of(leaf)) return false;
+  int slot = cur.pos.slot - 1;
+  if (slot < 0) {
+    uint32_t prev = prev_of(leaf);
+    leaf = prev != 0 && prev < h_.page_count ? store_.peek(prev) : nullptr;
+    if (!leaf || !leaf_ok(leaf) || count_of(leaf) < 1) return false;
+    slot = count_of(leaf) - 1;
+  }
+  char comp[kCompositeBytes];
+  node_comp(leaf, slot, comp);
+  return std::memcmp(comp, key, kl) == 0;
 }
 
 void KeyedFile::rolled_back(bool clear) {
@@ -332,6 +354,18 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
   int16_t st = 0;
   // A scan going on: the records ahead of the position are already asked for.
   bool streaming = cur.valid && cur.on && cur.streaming && cur.version == version_;
+  // Steps go on with a walk; so does a find of the place where the
+  // position stands (a library cursor after a batch, a pick list after a
+  // page); any other find starts afresh. Past its first kShortWalk rows a
+  // walk reads as one (its pages pass through the store's ring), and so
+  // does the read of the record its step or find comes to (read()).
+  const bool stepping = mode == 2 || mode == 4;
+  if (!stepping && !((mode == 0 || mode == 1) && cur.walked > 0 && finds_place_again(cur, key.data(), kl)))
+    cur.walked = 0;
+  const bool walk = cur.walked >= kShortWalk;
+  if (stepping) ++cur.walked;
+  WalkScope scope(store_, walk);
+  walk_rn_ = 0;
   auto take = [&](int16_t ok_status) -> int16_t {
     std::string& found = found_;
     int32_t frn = 0;
@@ -347,6 +381,7 @@ int16_t KeyedFile::find(int mode, int ix, int kl, std::string& key, int32_t& rn)
     if (ok_status == -1) ok_status = std::memcmp(found.data(), key.data(), kl) == 0 ? kOk : kNextKey;
     key.swap(found);
     rn = frn;
+    if (walk) walk_rn_ = frn;
     cur.streaming = mode == 2;
     if (mode == 2) prefetch_ahead(pos, !streaming);
     return ok_status;
@@ -444,6 +479,9 @@ int16_t KeyedFile::read_next(int ix, int max, KeyRecords& rows) {
   rows.clear();
   if (!index_ok(ix) || max < 1) return kBadArgument;
   Cursor& cur = cursors_[ix - 1];
+  if (!cur.valid) cur.walked = 0;
+  WalkScope scope(store_, cur.walked >= kShortWalk);
+  cur.walked += max;
   Pos pos;
   int16_t st = 0;
   // The first step as rf_find_next takes it.
@@ -998,6 +1036,8 @@ int16_t KeyedFile::read(int32_t rn, std::string& rec) {
     return 0;
   }
   if (rn == kControlRecord) return read_control(rec);
+  WalkScope scope(store_, rn == walk_rn_ && rn != 0);
+  walk_rn_ = 0;
   return record_get(rn, rec);
 }
 

@@ -110,7 +110,12 @@ class KeyedFile {
     Pos pos;
     uint64_t version = 0;
     bool streaming = false;  // the records ahead of pos are being prefetched
+    int64_t walked = 0;      // rows walked (steps, batches) since a find placed it
   };
+  // Rows a walk reads as finds do before it reads as a walk: a short
+  // range (a prefix, a page of a list) keeps its pages like finds.
+  static constexpr int64_t kShortWalk = 256;
+  bool finds_place_again(const Cursor& cur, const char* key, int kl) const;
 
   int16_t damaged(const std::string& what);
   const char* node(uint32_t pno, int ix, int16_t* st);  // validated index node
@@ -160,6 +165,7 @@ class KeyedFile {
   size_t check_budget_ = 64u << 20;  // the store's generation the header was read in
   std::string found_;     // scratch for keys found, kept to save allocations
   int32_t position_rn_ = 0;
+  int32_t walk_rn_ = 0;  // the record a walk's step found last (read as the walk's)
   std::string message_;
 };
 

@@ -95,6 +95,12 @@ void RecordFileService::rf_init(int16_t& st) {
 
 void RecordFileService::set_cache_bytes(size_t bytes) { engine_->cache_bytes = bytes; }
 const std::string& RecordFileService::last_message() const { return engine_->message; }
+
+void RecordFileService::cache_counts(int16_t h, size_t& cached, uint64_t& read) {
+  Handle* x = engine_->handle(h);
+  cached = x ? x->file->store->cached_pages() : 0;
+  read = x ? x->file->store->pages_read() : 0;
+}
 bool RecordFileService::in_group() const { return engine_->group; }
 
 namespace {

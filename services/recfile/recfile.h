@@ -340,6 +340,9 @@ class RecordFileService {
 
   // Tuning: bytes of pages kept in memory per open file (default 256 MB).
   void set_cache_bytes(size_t bytes);
+  // The pages of an open file held in memory, and the pages read from it
+  // since it was opened (0 and 0 for a handle not open).
+  void cache_counts(int16_t h, size_t& cached, uint64_t& read);
 
  private:
   std::unique_ptr<Engine> engine_;

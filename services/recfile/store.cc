@@ -96,6 +96,7 @@ constexpr uint64_t kCheckpointBytes = 512u << 10;  // side file budget between c
 constexpr size_t kSyncedNewPages = 256;            // 1 MB of new pages
 constexpr size_t kInPlaceGap = 512;                // unchanged bytes rewritten to save a write call
 constexpr size_t kSnapshotPages = 64;              // changed pages a transaction logs as deltas
+constexpr size_t kWalkRingPages = 256;             // 1 MB of pages a walk brought in
 
 int16_t io_status(const dos::IoStatus& s) {
   return s.code == dos::IoStatus::kNoSpace ? int16_t{121} : int16_t{122};
@@ -648,7 +649,7 @@ int16_t Store::replay(const WalContents& c, const std::vector<WalContents>& carr
   return s.ok() ? int16_t{0} : fail(s);
 }
 
-char* Store::load(uint32_t page_no, int16_t* st) {
+char* Store::load(uint32_t page_no, int16_t* st, bool walk) {
   auto page = std::make_unique_for_overwrite<Page>();  // the read fills it
   uint64_t off = uint64_t{page_no} * kPageSize;
   size_t got = 0;
@@ -668,7 +669,8 @@ char* Store::load(uint32_t page_no, int16_t* st) {
     }
     page->base_lsn = page_lsn(page->data);
   }
-  return cache_.put(page_no, std::move(page))->data;
+  ++pages_read_;
+  return cache_.put(page_no, std::move(page), walk)->data;
 }
 
 void Store::break_after_commit() {
@@ -697,8 +699,8 @@ char* Store::page(uint32_t page_no, int16_t* st) {
   if (broken_ && (*st = heal()) != 0) return nullptr;
   if (page_no == last_no_ && last_) return last_;
   Page* hit = cache_.get(page_no);
-  if (hit) cache_.touch(page_no);
-  char* p = hit ? hit->data : load(page_no, st);
+  if (hit) walking_ ? cache_.touch_walked(page_no) : cache_.touch(page_no);
+  char* p = hit ? hit->data : load(page_no, st, walking_);
   if (p) last_no_ = page_no, last_ = p;
   return p;
 }
@@ -707,7 +709,7 @@ char* Store::page_for_write(uint32_t page_no, int16_t* st) {
   if (broken_ && (*st = heal()) != 0) return nullptr;
   Page* p = cache_.get(page_no);
   if (!p) {
-    if (!load(page_no, st)) return nullptr;
+    if (!load(page_no, st, false)) return nullptr;  // a page changed is no walk's
     p = cache_.get(page_no);
   }
   if (!p->dirty) {
@@ -1137,12 +1139,55 @@ int16_t Store::close() {
 }
 
 void Store::trim(size_t budget) {
+  size_t pages = budget / kPageSize;
+  // The walk ring: an eighth of the budget, within [4, kWalkRingPages]
+  // pages; a page leaving it is remembered for half the budget's worth of
+  // further drops.
+  size_t ring = std::clamp<size_t>(pages / 8, 4, kWalkRingPages);
+  if (cache_.ring_entries() > ring) {
+    last_ = nullptr;
+    cache_.drop_walked(ring, pages / 2);
+  }
+  cache_.end_call();
   if (cache_.size() * kPageSize <= budget) return;
   last_ = nullptr;
   // A little below the budget, so the next calls have nothing to drop for
   // a while, yet the cache stays nearly full when the file is larger.
-  size_t pages = budget / kPageSize;
   cache_.drop_clean(pages - pages / 128);
+}
+
+void Store::PageTable::enter_ring(uint32_t pno) {
+  if ((used_[pno] & kLeft) && dropped_ - stamp_[pno] < remembered_) {
+    used_[pno] = kUsed;  // wanted again soon after it left: it joins the set
+    return;
+  }
+  used_[pno] = kRing;
+  stamp_[pno] = calls_;
+  ring_.push_back(pno);
+}
+
+void Store::PageTable::drop_walked(size_t keep, size_t remembered) {
+  remembered_ = remembered;
+  // One pass at most: pages read by the last two calls (a step and the
+  // read of its record are two) go round (to the back) once.
+  for (size_t looked = 0, n = ring_.size(); ring_.size() > keep && looked < n; ++looked) {
+    uint32_t pno = ring_.front();
+    ring_.pop_front();
+    if (!(used_[pno] & kRing)) continue;  // joined the set since, or gone
+    if (calls_ - stamp_[pno] <= 1) {
+      ring_.push_back(pno);
+      continue;
+    }
+    Page* p = dense_[pno].get();
+    if (!p || p->dirty) {  // gone already, or changed: it stays
+      used_[pno] = 0;
+      continue;
+    }
+    dense_[pno].reset();
+    --count_;
+    used_[pno] = kLeft;
+    stamp_[pno] = ++dropped_;
+  }
 }
 
 void Store::PageTable::drop_clean(size_t keep) {

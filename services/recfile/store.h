@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -151,6 +152,18 @@ class Store {
   // A hint: the page (cached) is not likely to be wanted again soon, so
   // it is among the first dropped when the cache is over its budget.
   void cool(uint32_t page_no) { cache_.cool(page_no); }
+  // Pages read while walking() are a walk's: they enter the short ring
+  // (see PageTable) rather than the cached set, and pages already cached
+  // are not counted as used by it.
+  void set_walking(bool on) {
+    if (on != walking_) walking_ = on, last_ = nullptr;
+  }
+  bool walking() const { return walking_; }
+  // Pages in memory, pages read from the file since the store was made,
+  // and whether a cached page is still in the walk ring.
+  size_t cached_pages() const { return cache_.size(); }
+  uint64_t pages_read() const { return pages_read_; }
+  bool in_walk_ring(uint32_t page_no) const { return cache_.in_ring(page_no); }
   const std::string& error() const { return error_; }
   // True after a failure past a commit point: the write-ahead file holds
   // committed work the data file may lack. The next call first retries
@@ -168,7 +181,7 @@ class Store {
   int16_t stage_pages(WalWriter& to, uint64_t frame_lsn);
   void logged_committed();
   int16_t carried_parts(const WalContents& c, std::vector<WalContents>* from);
-  char* load(uint32_t page_no, int16_t* st);
+  char* load(uint32_t page_no, int16_t* st, bool walk);
   bool written_ahead(uint32_t page_no) const;
   int16_t take(uint64_t offset, dos::LockMode mode, bool wait);
   void drop(uint64_t offset);
@@ -198,7 +211,15 @@ class Store {
   // a hash map beyond (direct files written at huge record numbers).
   // Eviction is a clock over the array: a page used since the hand last
   // passed it is kept one more round; pages a scan has finished with
-  // (cool) go first.
+  // (cool) go first. Pages a walk brings in (walking()) enter a short ring
+  // instead and leave it, oldest first, once more walk pages came after
+  // them; a page the walk read during the last two calls goes round once
+  // more (the leaf a walk stands on while it reads the leaf's records). A
+  // walk that reads each page once thus keeps only the ring's worth in
+  // memory, whatever the budget, and the pages finds use stay. A ring page
+  // that a find (any other access) uses joins the cached set; so does one
+  // a walk reads again soon after it left the ring (a walk by an index
+  // whose records lie scattered comes back to the same record pages).
   class PageTable {
    public:
     Page* get(uint32_t pno) const {
@@ -206,21 +227,30 @@ class Store {
       auto it = sparse_.find(pno);
       return it == sparse_.end() ? nullptr : it->second.get();
     }
-    // Counts a use of the page for eviction.
+    // Counts a use of the page for eviction (a ring page joins the set).
     void touch(uint32_t pno) {
-      if (pno < used_.size()) used_[pno] = 1;
+      if (pno < used_.size()) used_[pno] = kUsed;
+    }
+    // A walk reads the page again (a ring page stays through this call's trim).
+    void touch_walked(uint32_t pno) {
+      if (pno < used_.size() && (used_[pno] & kRing)) stamp_[pno] = calls_;
     }
     // The page is not likely to be wanted again soon.
     void cool(uint32_t pno) {
       if (pno >= used_.size() || !dense_[pno]) return;
+      if (used_[pno] & kRing) return;  // leaves with the ring anyway
       used_[pno] = 0;
       if (cold_.size() < kColdLimit) cold_.push_back(pno);
     }
-    Page* put(uint32_t pno, std::unique_ptr<Page> page) {
+    // walk: brought in by a walk (to the ring unless it came back soon).
+    Page* put(uint32_t pno, std::unique_ptr<Page> page, bool walk = false) {
       std::unique_ptr<Page>& slot = ref(pno);
       if (!slot) ++count_;
       slot = std::move(page);
-      touch(pno);
+      if (walk && pno < kDense)
+        enter_ring(pno);
+      else
+        touch(pno);
       return slot.get();
     }
     void erase(uint32_t pno) {
@@ -231,32 +261,56 @@ class Store {
     void clear() {
       dense_.clear();
       used_.clear();
+      stamp_.clear();
       sparse_.clear();
       cold_.clear();
+      ring_.clear();
       hand_ = 0;
       count_ = 0;
     }
     size_t size() const { return count_; }
+    bool in_ring(uint32_t pno) const { return pno < used_.size() && get(pno) && (used_[pno] & kRing); }
+    // Walk pages brought in, in the order they came or last went round
+    // (some may have joined the set since).
+    size_t ring_entries() const { return ring_.size(); }
+    // Drops the clean ring pages beyond the newest keep, but those read
+    // by the last two calls (dirty ones join the set); a page dropped
+    // here that a walk wants again within `remembered` more drops joins
+    // the set. Then a new call begins.
+    void drop_walked(size_t keep, size_t remembered);
+    void end_call() { ++calls_; }
     // Drops clean pages until at most keep remain (dirty ones stay).
     void drop_clean(size_t keep);
 
    private:
     static constexpr uint32_t kDense = 1u << 22;
     static constexpr size_t kColdLimit = 1u << 16;
+    static constexpr uint8_t kUsed = 1;  // used since the hand passed
+    static constexpr uint8_t kRing = 2;  // in the walk ring
+    static constexpr uint8_t kLeft = 4;  // dropped from the ring (stamp_: when)
     std::unique_ptr<Page>& ref(uint32_t pno) {
       if (pno >= kDense) return sparse_[pno];
       if (pno >= dense_.size()) {
         dense_.resize(std::max<size_t>(pno + 1, dense_.size() * 2));
         used_.resize(dense_.size());
+        stamp_.resize(dense_.size());
       }
       return dense_[pno];
     }
+    void enter_ring(uint32_t pno);
     std::vector<std::unique_ptr<Page>> dense_;
-    std::vector<uint8_t> used_;    // per dense page: used since the hand passed
+    std::vector<uint8_t> used_;    // per dense page: kUsed, kRing, kLeft
+    // Per dense page: in the ring, the call that read it last (calls_);
+    // dropped from it (kLeft), the drop that let it go (dropped_).
+    std::vector<uint32_t> stamp_;
     std::vector<uint32_t> cold_;   // pages cooled since the last eviction
     size_t hand_ = 0;
     std::unordered_map<uint32_t, std::unique_ptr<Page>> sparse_;
     size_t count_ = 0;
+    std::deque<uint32_t> ring_;    // walk pages, oldest first
+    uint32_t calls_ = 0;
+    uint32_t dropped_ = 0;
+    size_t remembered_ = 0;
   };
 
   dos::Env& env_;
@@ -302,10 +356,27 @@ class Store {
   std::vector<uint32_t> dirty_;
   std::string error_;
   bool broken_ = false;
+  bool walking_ = false;
+  uint64_t pages_read_ = 0;
   uint32_t last_no_ = 0;    // the page page() returned last
   char* last_ = nullptr;
   uint64_t new_end_ = 0;     // committed end when reserve() ran
   bool new_synced_ = false;  // pages past new_end_ are synced in place
+};
+
+// Makes the page reads of a scope a walk's (when `on`; an outer walk stays one).
+class WalkScope {
+ public:
+  explicit WalkScope(Store& store, bool on = true) : store_(store), was_(store.walking()) {
+    store_.set_walking(on || was_);
+  }
+  ~WalkScope() { store_.set_walking(was_); }
+  WalkScope(const WalkScope&) = delete;
+  WalkScope& operator=(const WalkScope&) = delete;
+
+ private:
+  Store& store_;
+  bool was_;
 };
 
 }  // namespace desk::recfile

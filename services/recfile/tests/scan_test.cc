@@ -323,6 +323,134 @@ TEST_F(ScanTest, ATinyCacheReadsEverythingRight) {
   keyed_open(*rf_, h_);
 }
 
+// Pages in memory and pages read from the file so far.
+std::pair<size_t, uint64_t> counts(RecordFileService& rf, int16_t h) {
+  size_t cached = 0;
+  uint64_t read = 0;
+  rf.cache_counts(h, cached, read);
+  return {cached, read};
+}
+
+// A file in key order (each record page is walked through once), opened
+// afresh with a 64-page budget (a ring of 8): a few finds, then a whole
+// walk in each of the ways programs walk. Past its first 256 rows (read
+// as finds are) the walk keeps no more than its ring, and the finds'
+// pages stay: finding them again reads nothing.
+TEST_F(ScanTest, AWalkUnderASmallBudgetLeavesTheFindsPages) {
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(add(*rf_, h_, 1, key_of(i), record_of(key_of(i), 200)), 0);
+  enum Way { kBatches, kSteps, kCursor, kPages };
+  for (Way way : {kBatches, kSteps, kCursor, kPages}) {
+    SCOPED_TRACE(way == kBatches ? "batches" : way == kSteps ? "single steps" : way == kCursor ? "a cursor's batches" : "a pick list's pages");
+    close_one(*rf_, h_);
+    int16_t st = 0;
+    h_ = open_one(*rf_, kFile, 252, st);
+    ASSERT_EQ(keyed_open(*rf_, h_), 0);
+    rf_->set_cache_bytes(64 * 4096);
+    auto find_all = [&](const std::vector<int>& which) {
+      for (int i : which) {
+        Found f = find(*rf_, h_, 0, 1, key_of(i), 5);
+        ASSERT_EQ(f.st, 0);
+        std::string rec;
+        int16_t rl = 0, rst = 0;
+        rf_->rf_read(h_, f.rn, rl, rec, rst);
+        ASSERT_EQ(rec, record_of(key_of(i), 200));
+      }
+    };
+    const std::vector<int> finds = {100, 1000, 1900, 0};  // the last is where the walk starts
+    find_all(finds);
+    size_t kept = 0;
+    int seen = 1;
+    std::string last = pad(key_of(0));
+    auto check = [&](const Row& r) {
+      ASSERT_EQ(r.key, pad(key_of(seen)));
+      ASSERT_EQ(r.record, record_of(key_of(seen), 200));
+      last = r.key;
+      if (++seen == 300) kept = counts(*rf_, h_).first;
+    };
+    while (seen < 2000) {
+      if (way == kSteps) {
+        check(step());
+        continue;
+      }
+      if (way == kPages) {
+        // A page of a pick list: the last row shown found again, eleven
+        // rows shown, and the one after them found.
+        ASSERT_EQ(find(*rf_, h_, 1, 1, last, 26).st, 0);
+        for (int k = 0; k < 11 && seen < 2000; ++k) check(step());
+        find(*rf_, h_, 2, 1, "", 26);
+        continue;
+      }
+      std::vector<Row> got = batch(37, &st);
+      ASSERT_EQ(st, 0);
+      for (const Row& r : got) check(r);
+      if (way == kCursor && seen < 2000) {
+        // A library cursor finds its place again after each batch, steps
+        // on and reads that record alone.
+        ASSERT_EQ(find(*rf_, h_, 1, 1, got.back().key, 26).st, 0);
+        check(step());
+      }
+    }
+    EXPECT_LE(counts(*rf_, h_).first, kept + 8);
+    uint64_t read = counts(*rf_, h_).second;
+    EXPECT_GT(read, 2000u * 200 / 4096) << "every record page is read";
+    find_all(finds);
+    EXPECT_EQ(counts(*rf_, h_).second, read) << "the finds' pages were dropped";
+  }
+}
+
+// A short walk (a prefix of 100 rows, as a range or a list's page reads)
+// keeps its pages as finds do: walking it again reads nothing. The same
+// rows walked as the far end of a long walk do not stay.
+TEST_F(ScanTest, AShortWalkKeepsItsPagesLikeFinds) {
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(add(*rf_, h_, 1, key_of(i), record_of(key_of(i), 200)), 0);
+  close_one(*rf_, h_);
+  int16_t st = 0;
+  h_ = open_one(*rf_, kFile, 252, st);
+  ASSERT_EQ(keyed_open(*rf_, h_), 0);
+  rf_->set_cache_bytes(64 * 4096);
+  auto walk_from = [&](int from, int rows) {
+    ASSERT_EQ(find(*rf_, h_, 0, 1, key_of(from), 5).st, 0);
+    int seen = 1;
+    while (seen < rows) {
+      std::vector<Row> got = batch(std::min(50, rows - seen), &st);
+      ASSERT_EQ(st, 0);
+      for (const Row& r : got) EXPECT_EQ(r.record, record_of(key_of(from + seen++), 200));
+    }
+  };
+  walk_from(1500, 100);
+  uint64_t read = counts(*rf_, h_).second;
+  walk_from(1500, 100);
+  EXPECT_EQ(counts(*rf_, h_).second, read);
+  walk_from(0, 1700);  // rows 1000..1099 come long after its first 256
+  read = counts(*rf_, h_).second;
+  walk_from(1000, 100);
+  EXPECT_GT(counts(*rf_, h_).second, read);
+}
+
+// Finds over every key with the default budget cache the whole file; a
+// walk afterwards reads nothing, and finds afterwards neither.
+TEST_F(ScanTest, FindsKeepTheirPagesUpToTheBudget) {
+  fill(2000, 200);
+  close_one(*rf_, h_);
+  int16_t st = 0;
+  h_ = open_one(*rf_, kFile, 252, st);
+  ASSERT_EQ(keyed_open(*rf_, h_), 0);
+  for (int j = 0; j < 2000; ++j) {
+    int i = (j * 131) % 2000;
+    ASSERT_EQ(find(*rf_, h_, 0, 1, key_of(i), 5).st, 0);
+    int16_t rl = 0;
+    std::string rec;
+    rf_->rf_read(h_, model_[pad(key_of(i))], rl, rec, st);
+    ASSERT_EQ(rec, record_of(key_of(i), 200));
+  }
+  auto [cached, read] = counts(*rf_, h_);
+  ASSERT_EQ(find(*rf_, h_, 1, 1, "", 1).st, kNextKey);
+  int rows = 1;
+  for (std::vector<Row> got = batch(100, &st); st == 0; got = batch(100, &st)) rows += static_cast<int>(got.size());
+  EXPECT_EQ(rows, 2000);
+  EXPECT_EQ(counts(*rf_, h_), std::make_pair(cached, read));
+}
+
 TEST(PagePoolTest, BlocksAreDistinctReusedAndSlabsGoBack) {
   if (pool_from_heap()) GTEST_SKIP() << "sanitizer build: blocks come from the heap";
   size_t base = pool_reserved_bytes();
