@@ -228,7 +228,9 @@ TEST(TrapAroundProgram, OperatorMessagesInsteadOfTheSystemErrorWindow) {
     EXPECT_FALSE(run.shows(0, "SYSTEM ERROR")) << run.screens[0];
     EXPECT_FALSE(run.shows(0, "ERROR CODE")) << run.screens[0];
     EXPECT_TRUE(run.shows(0, c.first_line)) << run.screens[0];
-    if (c.status == 121) EXPECT_TRUE(run.shows(0, "written")) << run.screens[0];
+    if (c.status == 121) {
+      EXPECT_TRUE(run.shows(0, "written")) << run.screens[0];
+    }
     EXPECT_TRUE(run.shows(1, "MENU HERE")) << run.screens[1];
   }
 }

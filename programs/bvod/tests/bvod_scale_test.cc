@@ -44,7 +44,7 @@ testkit::DataRoot large_company(int vendors, int per_vendor) {
   rl::FileHandle masters(layer, 1, &rl::ap_master_layout());
   layer.begin_group();
   const rl::Layout& m = rl::ap_master_layout();
-  char id[8];
+  char id[16];
   for (int v = 0; v < vendors; ++v) {
     std::snprintf(id, sizeof id, "V%05d", v);
     std::string r = rl::new_record(m);

@@ -50,7 +50,9 @@ std::chrono::microseconds run_child(const testkit::DataRoot& root, std::chrono::
     kill(pid, SIGKILL);
   }
   waitpid(pid, &status, 0);
-  if (delay.count() < 0) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  if (delay.count() < 0) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
                                                                started);
 }

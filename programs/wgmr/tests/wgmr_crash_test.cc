@@ -55,7 +55,9 @@ bool run_change(const testkit::DataRoot& root, int kill_at) {
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  if (kill_at == kNoKill) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  if (kill_at == kNoKill) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 

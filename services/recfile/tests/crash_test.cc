@@ -357,8 +357,9 @@ TEST(CrashTest, OneOfTwoPostersKilledWhileTheOtherGoesOn) {
       if (pending) {
         std::string key = id_key(k.who, pending);
         bool in_first = got[group_files[0]].count(key) > 0;
-        if (!pending_single)
+        if (!pending_single) {
           EXPECT_EQ(in_first, got[group_files[1]].count(key) > 0) << "half of " << key << " in round " << round;
+        }
         if (in_first) {
           ++in_flight_seen;
           for (const std::string& f : group_files) {

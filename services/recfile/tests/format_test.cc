@@ -204,7 +204,9 @@ TEST(SlottedPageTest, AddingRecordsFillsAFreshPageUntilSlotsOrRoomRunOut) {
         EXPECT_EQ(std::string(slot + 1, static_cast<uint8_t>(slot[0])), want) << c.why << " slot " << s;
       }
     }
-    if (c.slotted) EXPECT_EQ(slotted_verify(p), "") << c.why;
+    if (c.slotted) {
+      EXPECT_EQ(slotted_verify(p), "") << c.why;
+    }
     EXPECT_EQ(static_cast<uint8_t>(p[0]), c.slotted ? kPageSlotted : kPageRecords) << c.why;
   }
 }

@@ -193,7 +193,9 @@ TEST(GroupLogTest, EveryGroupWholeAfterAStopAtEveryWriteAndSync) {
         FaultEnv fe(&base);
         fe.stop_at(FaultEnv::Call::kAny, n, FaultEnv::StopMode::kFail);
         done = run_postings(fe);
-        if (m.power_loss) ASSERT_TRUE(fe.drop_unsynced(m.lost, static_cast<uint32_t>(n)).ok());
+        if (m.power_loss) {
+          ASSERT_TRUE(fe.drop_unsynced(m.lost, static_cast<uint32_t>(n)).ok());
+        }
       }
       if (n % 2 == 0) {
         // A participant recovers before its coordinator.
@@ -273,7 +275,9 @@ TEST(GroupLogTest, AnotherTerminalTakesUpAGroupLeftHalfWritten) {
     int ones = 0;
     for (int f = 0; f < 3; ++f) {
       ones += find(s.rf, s.hs[f], 0, 1, "ONE", 3).st == 0;
-      if (f > 0) EXPECT_EQ(find(s.rf, s.hs[f], 0, 1, "TWO", 3).st, 0) << kFiles[f];
+      if (f > 0) {
+        EXPECT_EQ(find(s.rf, s.hs[f], 0, 1, "TWO", 3).st, 0) << kFiles[f];
+      }
     }
     EXPECT_TRUE(ones == 0 || ones == 3) << ones << " of three files hold the first group";
     taken_up += ones == 3;

@@ -86,7 +86,9 @@ TEST_F(PageCacheTest, AWalkPassesThroughTheRingAndTheFindsStay) {
   EXPECT_EQ(store_->cached_pages(), finds.size() + 4);
   for (uint32_t n = 195; n < 199; ++n) EXPECT_TRUE(store_->in_walk_ring(n)) << n;
   for (uint32_t n = 0; n < 195; ++n)
-    if (std::find(finds.begin(), finds.end(), n) == finds.end()) EXPECT_FALSE(cached(n)) << n;
+    if (std::find(finds.begin(), finds.end(), n) == finds.end()) {
+      EXPECT_FALSE(cached(n)) << n;
+    }
   uint64_t read = store_->pages_read();
   EXPECT_EQ(read, kFilePages);
   call(finds, false);
