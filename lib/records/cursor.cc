@@ -50,11 +50,7 @@ bool Cursor::accept(std::string_view key, int32_t rn) {
     done_ = true;
     return false;
   }
-  if (record_number_ >= 0) {
-    const size_t rn = static_cast<size_t>(record_number_);
-    if (rn >= returned_.size()) returned_.resize(std::max(rn + 1, returned_.size() * 2));
-    returned_[rn] = true;
-  }
+  returned_.add(record_number_);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lib/records/file_handle.h"
+#include "lib/records/record_set.h"
 
 namespace desk::records {
 
@@ -70,13 +71,8 @@ class Cursor {
   bool done_ = false;
   std::string key_;
   int32_t record_number_ = 0;
-  bool returned(int32_t rn) const {
-    return rn >= 0 && static_cast<size_t>(rn) < returned_.size() && returned_[static_cast<size_t>(rn)];
-  }
-  // A bit per record number: set once the record was returned. Record
-  // numbers are dense, so this stays small and every step costs the same
-  // however many records came before.
-  std::vector<bool> returned_;
+  bool returned(int32_t rn) const { return returned_.contains(rn); }
+  RecordSet returned_;  // the records returned so far
   // Rows read ahead: rows_ from row_ on follow the key returned last, and
   // hold while the file's change stamp is stamp_.
   recfile::KeyRecords rows_;

@@ -96,11 +96,7 @@ void RowBatches::keep_new_rows_in_range(recfile::KeyRecords& rows) {
     }
     const int32_t rn = rows.record_number(i);
     if (returned(rn)) continue;
-    if (rn >= 0) {
-      const size_t n = static_cast<size_t>(rn);
-      if (n >= returned_.size()) returned_.resize(std::max(n + 1, returned_.size() * 2));
-      returned_[n] = true;
-    }
+    returned_.add(rn);
     if (kept != i) {
       const std::string_view record = rows.record(i);
       rows.keys.replace(static_cast<size_t>(kept) * recfile::kKeyWidth, recfile::kKeyWidth, rows.key(i));

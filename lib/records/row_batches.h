@@ -22,6 +22,7 @@
 #include "lib/records/cursor.h"
 #include "lib/records/file_handle.h"
 #include "lib/records/read_batches.h"
+#include "lib/records/record_set.h"
 #include "services/recfile/recfile.h"
 
 namespace desk::records {
@@ -40,9 +41,7 @@ class RowBatches {
   bool read(recfile::KeyRecords& rows);
   bool refind(recfile::KeyRecords& rows);
   void keep_new_rows_in_range(recfile::KeyRecords& rows);
-  bool returned(int32_t rn) const {
-    return rn >= 0 && static_cast<size_t>(rn) < returned_.size() && returned_[static_cast<size_t>(rn)];
-  }
+  bool returned(int32_t rn) const { return returned_.contains(rn); }
 
   FileHandle& file_;
   KeyRange range_;
@@ -54,7 +53,7 @@ class RowBatches {
   std::string read_key_;  // the last row read, and its record (the next batch follows it)
   int32_t read_rn_ = 0;
   uint64_t stamp_ = 0;    // the file's change stamp as the last batch was read
-  std::vector<bool> returned_;
+  RecordSet returned_;  // the records returned so far
   recfile::KeyRecords more_;  // rows read after a re-find
 };
 

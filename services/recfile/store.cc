@@ -124,6 +124,18 @@ bool written_for(const WalContents& c, const char* page0, size_t got) {
   return get64(page0 + kFileIdOffset) == c.file_id && get64(page0 + kFileLsnOffset) >= c.base_lsn;
 }
 
+// Whether the file at `path` is still file `id` and its changes in place
+// end before number `lsn` (read from its page 0).
+bool in_place_before(dos::Env& env, const std::string& path, uint64_t id, uint64_t lsn) {
+  std::unique_ptr<dos::File> f;
+  char page0[kPageSize];
+  size_t got = 0;
+  if (!env.open(path, dos::OpenMode::kRead, &f).ok() || !f->read(0, kPageSize, page0, &got).ok() ||
+      got != kPageSize || !page_sealed(page0, 0) || get64(page0 + kFileIdOffset) != id)
+    return false;  // another file now: not this group's business
+  return get64(page0 + kFileLsnOffset) < lsn;
+}
+
 // Whether the part of a committed group that participant `path` (id, part
 // number lsn) had to keep is gone: neither prepared in its side file nor in
 // place (a keyed file's page 0 carries the number; a direct file keeps
@@ -135,13 +147,7 @@ bool part_lost(dos::Env& env, const std::string& path, uint64_t id, uint64_t gro
     for (const WalTxn& t : c.txns)
       if (t.type == FrameType::kPrepare && t.group == group) return false;
   if (id == 0) return false;  // a direct file keeps no number to tell by
-  std::unique_ptr<dos::File> f;
-  char page0[kPageSize];
-  size_t got = 0;
-  if (!env.open(path, dos::OpenMode::kRead, &f).ok() || !f->read(0, kPageSize, page0, &got).ok() ||
-      got != kPageSize || !page_sealed(page0, 0) || get64(page0 + kFileIdOffset) != id)
-    return false;  // another file now: not this group's business
-  return get64(page0 + kFileLsnOffset) < lsn;
+  return in_place_before(env, path, id, lsn);
 }
 
 // Whether participant `path` (id) of a committed group whose part (number
@@ -153,13 +159,7 @@ bool link_lost(dos::Env& env, const std::string& path, uint64_t id, uint64_t coo
   if (read_wal(env, wal_path_for(path), &c).ok() && c.valid_head && c.file_id == id)
     for (const WalTxn& t : c.txns)
       if (t.type == FrameType::kLink && t.coordinator_id == coordinator_id) return false;
-  std::unique_ptr<dos::File> f;
-  char page0[kPageSize];
-  size_t got = 0;
-  if (!env.open(path, dos::OpenMode::kRead, &f).ok() || !f->read(0, kPageSize, page0, &got).ok() ||
-      got != kPageSize || !page_sealed(page0, 0) || get64(page0 + kFileIdOffset) != id)
-    return false;  // another file now: not this group's business
-  return get64(page0 + kFileLsnOffset) < lsn;
+  return in_place_before(env, path, id, lsn);
 }
 
 // Whether a carried part (number lsn) of participant `path` (id) may not

@@ -13,6 +13,7 @@
 #include "lib/records/errors.h"
 #include "lib/records/layout.h"
 #include "lib/records/record_layer.h"
+#include "lib/records/record_set.h"
 #include "services/recfile/bulk_load.h"
 #include "services/recfile/wal.h"
 #include "tools/data/csv.h"
@@ -262,10 +263,10 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
 
   if (f.keyed() && layout->first_record == 0) {
     // Every record once, in the order of index 1 (several keys of one record
-    // in that index give one row): a bit per record number already written.
+    // in that index give one row): the record numbers already written.
     // Rows come 128 at a time, in read transactions of 64 calls, which pay
     // for the locks once and still let other terminals write in between.
-    std::vector<bool> seen;
+    records::RecordSet seen;
     recfile::RecordFileService& rf = f.rf();
     const int16_t h = f.handle();
     int16_t rst = 0, st = 0;
@@ -287,9 +288,8 @@ int cmd_dump(DataRoot& root, const Options& o, std::ostream& out, std::ostream& 
       for (int i = 0; i < batch.count; ++i) {
         int32_t rn = std::max(batch.record_number(i), 0);
         batch.numbers[static_cast<size_t>(i)] = rn;
-        if (static_cast<size_t>(rn) >= seen.size()) seen.resize(std::max<size_t>(rn + 1, seen.size() * 2));
-        if (seen[rn]) dump.skip(i);
-        seen[rn] = true;
+        if (seen.contains(rn)) dump.skip(i);
+        seen.add(rn);
       }
       dump.batch_read();
     }
