@@ -8,12 +8,6 @@
 #include "lib/records/row_batches.h"
 
 namespace desk::programs::rcfc {
-namespace {
-
-constexpr int kRecordsPerBatch = 2048;
-
-}  // namespace
-
 void make_listing_lines(ListingBatch& batch) {
   batch.lines.clear();
   batch.breaks.clear();
@@ -50,7 +44,7 @@ void list_transactions(records::FileHandle& autos, AutoReport& listing) {
 
   // Each batch of rows, read in a read transaction of its own, goes whole
   // to a worker; the batch taken back lends its buffers to the next read.
-  records::RowBatches reading(autos, records::KeyRange::all(), kRecordsPerBatch);
+  records::RowBatches reading(autos, records::KeyRange::all());
   ListingBatch batch;
   while (reading.next(batch.rows)) {
     ListingBatch next = lines.full() ? print_oldest() : ListingBatch();
