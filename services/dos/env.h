@@ -51,6 +51,11 @@ class File {
   virtual IoStatus write(uint64_t offset, const char* data, size_t n) = 0;
   // Makes every write so far durable (fdatasync).
   virtual IoStatus sync() = 0;
+  // A hint: the disk may start taking the bytes written in [offset,
+  // offset + n) now, without waiting for them; a later sync still decides
+  // what is durable. Long sequential writers use it so that their final
+  // sync has little left to wait for.
+  virtual void start_writeback(uint64_t offset, uint64_t n) { (void)offset, (void)n; }
   virtual IoStatus truncate(uint64_t size) = 0;
   virtual IoStatus size(uint64_t* out) = 0;
   // Takes, changes or drops a lock on the byte at offset (locks are kept

@@ -94,6 +94,14 @@ class PosixFile : public File {
     return IoStatus::Ok();
   }
 
+  void start_writeback(uint64_t offset, uint64_t n) override {
+#ifdef __linux__
+    ::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)offset, (void)n;
+#endif
+  }
+
   IoStatus truncate(uint64_t size) override {
     while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
       if (errno != EINTR) return errno_status(path_, errno);

@@ -1,7 +1,7 @@
 // One-pass filling of a new keyed file: record pages written a batch at a
 // time, keys sorted in runs and merged, each index's tree built bottom-up
-// with full nodes, page 0 last and a sync after it (and after every few
-// batches of record pages on the way). Pages are laid out in the
+// with full nodes (written in batches too), page 0 last and a sync after it
+// (and after every few batches on the way). Pages are laid out in the
 // file's own format (record_page.h, node_format.h).
 //
 // The file ends as a first commit would leave it: every page numbered with
@@ -198,29 +198,28 @@ int16_t BulkLoad::writes_failed() {
   return s.ok() ? int16_t{0} : fail(s);
 }
 
-// Numbers, seals and writes the batch's record pages on the writer, beside
-// the filling of the next batches.
+// Numbers, seals and writes the batch's pages on the writer, beside the
+// filling of the next batches, and lets the disk start on them at once. A
+// batch of record pages is full; one of index nodes may have holes
+// (nodes of upper levels still filling), which are written later on their
+// own and are left alone here.
 int16_t BulkLoad::flush_records() {
   if (batch_pages_ == 0) return 0;
   if (int16_t st = writes_failed()) return st;
   char* pages = buffers_of_pages_[filling_].data();
   const uint32_t first = batch_first_;
   const size_t count = batch_pages_;
-  buffer_job_[filling_] = writer_->post([this, pages, first, count]() -> dos::IoStatus {
+  std::vector<char> filled;
+  if (!batch_filled_.empty()) {
+    filled.assign(batch_filled_.begin(), batch_filled_.begin() + static_cast<std::ptrdiff_t>(count));
+    std::fill(batch_filled_.begin(), batch_filled_.end(), 0);
+  }
+  buffer_job_[filling_] = writer_->post([this, pages, first, count, filled = std::move(filled)]() -> dos::IoStatus {
     for (size_t i = 0; i < count; ++i) {
-      char* p = pages + i * kPageSize;
-      uint32_t pno = first + static_cast<uint32_t>(i);
-      set_page_lsn(p, kLoadLsn);
-      seal_page(p, pno);
-      census_ ^= page_mark(pno, kLoadLsn);
+      if (!filled.empty() && !filled[i]) continue;
+      seal_new_page(pages + i * kPageSize, first + static_cast<uint32_t>(i));
     }
-    dos::IoStatus s = file_->write(uint64_t{first} * kPageSize, pages, count * kPageSize);
-    unsynced_ += count * kPageSize;
-    if (s.ok() && unsynced_ >= kSyncBytes) {
-      s = file_->sync();
-      unsynced_ = 0;
-    }
-    return s;
+    return write_on_writer(first, pages, count);
   });
   filling_ = (filling_ + 1) % kPageBuffers;
   batch_first_ += static_cast<uint32_t>(count);
@@ -228,6 +227,57 @@ int16_t BulkLoad::flush_records() {
   // The next buffer is filled once the writer is done with it.
   dos::IoStatus s = writer_->wait_for(buffer_job_[filling_]);
   return s.ok() ? int16_t{0} : fail(s);
+}
+
+// On the writer: the page's commit number, seal and share of the census.
+void BulkLoad::seal_new_page(char* page, uint32_t pno) {
+  set_page_lsn(page, kLoadLsn);
+  seal_page(page, pno);
+  census_ ^= page_mark(pno, kLoadLsn);
+}
+
+// On the writer: the pages written, the disk asked to take them, and a
+// sync after every so many bytes. The calls take turns with the merge's
+// reads of the key file (io_).
+dos::IoStatus BulkLoad::write_on_writer(uint32_t first, const char* pages, size_t count) {
+  const uint64_t at = uint64_t{first} * kPageSize, bytes = count * kPageSize;
+  std::lock_guard<std::mutex> io(io_);
+  dos::IoStatus s = file_->write(at, pages, bytes);
+  if (!s.ok()) return s;
+  file_->start_writeback(at, bytes);
+  unsynced_ += bytes;
+  if (unsynced_ >= kSyncBytes) {
+    s = file_->sync();
+    unsynced_ = 0;
+  }
+  return s;
+}
+
+// A finished index node: into the batch by its page number while that
+// falls in the batch's window (nodes are numbered as they start, so they
+// finish nearly in order), a new batch when it lies past it, and on its
+// own when its page lies before the batch (a node of an upper level).
+int16_t BulkLoad::put_node(uint32_t pno, const char* page) {
+  if (pno < batch_first_) {
+    if (int16_t st = writes_failed()) return st;
+    auto own = std::make_shared<std::string>(page, kPageSize);
+    writer_->post([this, own, pno]() -> dos::IoStatus {
+      seal_new_page(own->data(), pno);
+      return write_on_writer(pno, own->data(), 1);
+    });
+    return 0;
+  }
+  if (pno >= batch_first_ + kBatchPages) {
+    if (int16_t st = flush_records()) return st;
+    batch_first_ = pno;
+  }
+  std::string& batch = buffers_of_pages_[filling_];
+  if (batch.empty()) batch.resize(kBatchPages * kPageSize);
+  const size_t slot = pno - batch_first_;
+  std::memcpy(batch.data() + slot * kPageSize, page, kPageSize);
+  batch_filled_[slot] = 1;
+  batch_pages_ = std::max(batch_pages_, slot + 1);
+  return 0;
 }
 
 int16_t BulkLoad::add(std::string_view rec, const std::string* keys) {
@@ -542,10 +592,7 @@ int16_t BulkLoad::build(int ix, const std::function<void(const char*)>& see) {
     const bool leaf = depth == 0;
     std::memset(page.data(), 0, kPageSize);
     lv.fill.pack(page.data(), ix, leaf, leaf ? next : 0, leaf ? lv.prev : 0);
-    set_page_lsn(page.data(), kLoadLsn);
-    seal_page(page.data(), lv.pno);
-    census_ ^= page_mark(lv.pno, kLoadLsn);
-    return write_pages(lv.pno, page.data(), 1);
+    return put_node(lv.pno, page.data());
   };
   std::function<int16_t(size_t, const char*)> push = [&](size_t depth, const char* ent) -> int16_t {
     if (levels.size() <= depth) levels.emplace_back(packed);
@@ -593,6 +640,10 @@ int16_t BulkLoad::finish(int64_t* repeat, std::string* key) {
   if (records_ == 0) return 0;  // as made: no commit touched it
   if (int16_t st = flush_records()) return st;
   if (int16_t st = wait_writes()) return st;
+  // From here the batches hold index nodes, numbered from the page after
+  // the last record page.
+  batch_first_ = h_.page_count;
+  batch_filled_.assign(kBatchPages, 0);
   RepeatWatch w{nullptr, indexes_, records_};
   for (int ix = 1; ix <= indexes_; ++ix) {
     std::function<void(const char*)> see;
@@ -604,6 +655,8 @@ int16_t BulkLoad::finish(int64_t* repeat, std::string* key) {
       return 0;
     }
   }
+  if (int16_t st = flush_records()) return st;
+  if (int16_t st = wait_writes()) return st;  // the census is whole
   char* p0 = page0_.data();
   encode_header(h_, p0);
   put64(p0 + kFileLsnOffset, kLoadLsn);

@@ -3,9 +3,10 @@
 // index built bottom-up from its keys sorted in bounded memory. For a file no other process opens before it is
 // finished (the data tool loads a new file under a temporary name and
 // renames it into place): nothing goes through a write-ahead file; the
-// record pages are synced as they are written (so that the disk works beside
-// the filling) and the whole file once more at the end, after page 0, which
-// is written last: until then page 0 is the empty file's.
+// pages go to the disk as they are written (so that it works beside the
+// filling; a sync every 32 MB) and the whole file is synced once more at the
+// end, after page 0, which is written last: until then page 0 is the empty
+// file's.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,9 @@ class BulkLoad {
   int16_t fail(const dos::IoStatus& s);
   int16_t write_pages(uint32_t first, const char* pages, size_t count);
   int16_t flush_records();
+  int16_t put_node(uint32_t pno, const char* page);
+  void seal_new_page(char* page, uint32_t pno);
+  dos::IoStatus write_on_writer(uint32_t first, const char* pages, size_t count);
   int16_t spill(int ix);
   dos::IoStatus write_run(int ix);
   // Hands each index-ix entry to `take` in key order (key, then sequence).
@@ -108,7 +112,8 @@ class BulkLoad {
   size_t filling_ = 0;
   uint64_t unsynced_ = 0;  // bytes the writer wrote since its last sync
   uint32_t batch_first_ = 1;
-  size_t batch_pages_ = 0;
+  size_t batch_pages_ = 0;  // a batch of nodes: up to its last page filled
+  std::vector<char> batch_filled_;  // per page of a batch of nodes; empty for records
   int slot_ = 0;  // slots used in the last record page of the batch
   std::vector<std::string> buffers_;  // per index: entries not yet in a run
   // Per index: the entries of the last run, sorted beside the load and

@@ -100,6 +100,9 @@ TEST_F(BulkLoadTest, FilledFileReadsBackInKeyOrderAndChecksClean) {
       {kFormatPacked, 177, 1 << 20, false, 1, "a second record page (format 2)"},
       {kFormatPacked, 5000, 1024 * kEntryBytes * 2, false, 2, "leaves under a root, keys in runs (format 2)"},
       {kFormatPacked, 30000, 1 << 20, true, 3, "three levels of wide keys (format 2)"},
+      // 667 leaves an index: node pages fill more than one 512-page batch of
+      // writes, and upper nodes finish after their batch went.
+      {kFormatPacked, 100000, 1 << 20, true, 3, "more nodes than a batch of writes (format 2)"},
   };
   for (const Case& c : cases) {
     const std::string name = "/d/B" + std::to_string(c.format) + "-" + std::to_string(c.records) + ".D01";
@@ -377,7 +380,9 @@ TEST_F(BulkLoadTest, DiskFullAtAnyWriteOfALoadOfManyKeyRunsIsReported) {
   dos::FaultEnv whole(&env_);
   ASSERT_EQ(load("/d/W.D01", whole, 0, &made), 0);
   const uint64_t writes = whole.counts().writes;
-  ASSERT_GT(writes, made + 40) << "pages, runs and nodes";
+  // Twenty key runs, two batches of record pages, a batch of nodes and the
+  // nodes of the upper level written on their own.
+  ASSERT_GT(writes, made + 22) << "pages, runs and nodes";
   EXPECT_TRUE(rf_->check_file("/d/W.D01").faults.empty());
   for (uint64_t at = made + 1; at <= writes; at += std::max<uint64_t>(1, (writes - made) / 9)) {
     dos::FaultEnv faults(&env_);
