@@ -46,6 +46,18 @@ class File {
   // Reads up to n bytes at offset into buf; *got is the number read
   // (short at end of file, 0 past it).
   virtual IoStatus read(uint64_t offset, size_t n, char* buf, size_t* got) = 0;
+  // Reads consecutive bytes from offset into count buffers of `each` bytes
+  // in turn; *got is the number read in all (short at end of file).
+  virtual IoStatus read_into(uint64_t offset, char* const* bufs, size_t count, size_t each, size_t* got) {
+    *got = 0;
+    for (size_t i = 0; i < count; ++i) {
+      size_t n = 0;
+      IoStatus s = read(offset + *got, each, bufs[i], &n);
+      *got += n;
+      if (!s.ok() || n < each) return s;
+    }
+    return IoStatus::Ok();
+  }
   // Writes n bytes at offset, growing the file as needed. kNoSpace when the
   // disk is full; the file may then hold part of the write.
   virtual IoStatus write(uint64_t offset, const char* data, size_t n) = 0;

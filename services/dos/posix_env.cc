@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +73,50 @@ class PosixFile : public File {
     }
     *got = done;
     return IoStatus::Ok();
+  }
+
+  // One preadv for the whole run of buffers; a short transfer goes on
+  // buffer by buffer from where it stopped.
+  IoStatus read_into(uint64_t offset, char* const* bufs, size_t count, size_t each, size_t* got) override {
+    constexpr size_t kMost = 64;
+    struct iovec v[kMost];
+    const size_t n = std::min(count, kMost);
+    for (size_t i = 0; i < n; ++i) v[i] = {bufs[i], each};
+    ssize_t r;
+    do {
+      r = ::preadv(fd_, v, static_cast<int>(n), static_cast<off_t>(offset));
+    } while (r < 0 && errno == EINTR);
+    if (r < 0) {
+      *got = 0;
+      return errno_status(path_, errno);
+    }
+    const size_t whole = static_cast<size_t>(r) / each;
+    if (static_cast<size_t>(r) == n * each && n == count) {
+      *got = static_cast<size_t>(r);
+      return IoStatus::Ok();
+    }
+    if (r == 0) {
+      *got = 0;
+      return IoStatus::Ok();
+    }
+    // Short: the rest through the plain reads, from the buffer it stopped in.
+    size_t rest = 0;
+    const size_t part = static_cast<size_t>(r) - whole * each;
+    IoStatus s = IoStatus::Ok();
+    if (part > 0) {
+      size_t more = 0;
+      s = read(offset + static_cast<size_t>(r), each - part, bufs[whole] + part, &more);
+      rest += more;
+      if (!s.ok() || more < each - part) {
+        *got = static_cast<size_t>(r) + rest;
+        return s;
+      }
+    }
+    const size_t from = whole + (part > 0 ? 1 : 0);
+    size_t tail = 0;
+    if (from < count) s = File::read_into(offset + (from * each), bufs + from, count - from, each, &tail);
+    *got = from * each + tail;
+    return s;
   }
 
   IoStatus write(uint64_t offset, const char* data, size_t n) override {

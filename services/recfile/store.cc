@@ -281,6 +281,7 @@ void Store::read_identity() {
 }
 
 void Store::drop_cache() {
+  drop_ahead();
   cache_.clear();
   dirty_.clear();
   last_ = nullptr;
@@ -385,6 +386,7 @@ int16_t Store::begin_write() {
   int16_t st = take(kWriterLock, dos::LockMode::kExclusive, true);
   if (st != 0) return st;
   write_locked_ = true;
+  drop_ahead();
   bool recover = false;
   st = check_counter(&recover);
   bool moved = wal_.is_open() ? wal_.moved_on() : env_.exists(wal_path_for(path_));
@@ -650,14 +652,18 @@ int16_t Store::replay(const WalContents& c, const std::vector<WalContents>& carr
 }
 
 char* Store::load(uint32_t page_no, int16_t* st, bool walk) {
-  auto page = std::make_unique_for_overwrite<Page>();  // the read fills it
-  uint64_t off = uint64_t{page_no} * kPageSize;
-  size_t got = 0;
-  if (off < physical_) {
-    dos::IoStatus s = file_->read(off, kPageSize, page->data, &got);
-    if (!s.ok()) {
-      *st = fail(s);
-      return nullptr;
+  std::unique_ptr<Page> page = walk ? take_ahead(page_no) : nullptr;
+  size_t got = page ? kPageSize : 0;
+  if (!page) {
+    page = std::make_unique_for_overwrite<Page>();  // the read fills it
+    uint64_t off = uint64_t{page_no} * kPageSize;
+    if (off < physical_) {
+      const bool onward = walk && !write_locked_ && page_no > 0 && cache_.get(page_no - 1);
+      dos::IoStatus s = onward ? read_ahead(page_no, page->data, &got) : file_->read(off, kPageSize, page->data, &got);
+      if (!s.ok()) {
+        *st = fail(s);
+        return nullptr;
+      }
     }
   }
   std::memset(page->data + got, 0, kPageSize - got);
@@ -671,6 +677,47 @@ char* Store::load(uint32_t page_no, int16_t* st, bool walk) {
   }
   ++pages_read_;
   return cache_.put(page_no, std::move(page), walk)->data;
+}
+
+// A page read ahead, taken out of its window; nullptr when none holds it.
+std::unique_ptr<Store::Page> Store::take_ahead(uint32_t page_no) {
+  for (AheadWindow& w : ahead_) {
+    const size_t at = page_no - w.first;
+    if (page_no >= w.first && at < w.pages.size() && w.pages[at]) return std::move(w.pages[at]);
+  }
+  return nullptr;
+}
+
+void Store::drop_ahead() {
+  for (AheadWindow& w : ahead_) w.pages.clear();
+}
+
+// Reads the page into `first` and the pages after it that are not in
+// memory (up to kReadAhead in all, as far as the file goes) into a window,
+// in one call. *got: the bytes of the page itself.
+dos::IoStatus Store::read_ahead(uint32_t page_no, char* first, size_t* got) {
+  const uint64_t pages_in_file = physical_ / kPageSize;
+  size_t count = 1;
+  while (count < kReadAhead && page_no + count < pages_in_file && !cache_.get(page_no + static_cast<uint32_t>(count)))
+    ++count;
+  if (count == 1) return file_->read(uint64_t{page_no} * kPageSize, kPageSize, first, got);
+  AheadWindow& w = ahead_[ahead_next_];
+  ahead_next_ = (ahead_next_ + 1) % kAheadWindows;
+  w.pages.clear();
+  w.first = page_no + 1;
+  char* bufs[kReadAhead];
+  bufs[0] = first;
+  for (size_t i = 1; i < count; ++i) {
+    w.pages.push_back(std::make_unique_for_overwrite<Page>());
+    bufs[i] = w.pages.back()->data;
+  }
+  size_t total = 0;
+  dos::IoStatus s = file_->read_into(uint64_t{page_no} * kPageSize, bufs, count, kPageSize, &total);
+  *got = std::min<size_t>(total, kPageSize);
+  // Only whole pages wait; a short one is read again when wanted.
+  const size_t whole = s.ok() ? total / kPageSize : 0;
+  w.pages.resize(whole > 1 ? whole - 1 : 0);
+  return s;
 }
 
 void Store::break_after_commit() {

@@ -182,6 +182,7 @@ class Store {
   void logged_committed();
   int16_t carried_parts(const WalContents& c, std::vector<WalContents>* from);
   char* load(uint32_t page_no, int16_t* st, bool walk);
+  dos::IoStatus read_ahead(uint32_t page_no, char* first, size_t* got);
   bool written_ahead(uint32_t page_no) const;
   int16_t take(uint64_t offset, dos::LockMode mode, bool wait);
   void drop(uint64_t offset);
@@ -358,6 +359,23 @@ class Store {
   bool broken_ = false;
   bool walking_ = false;
   uint64_t pages_read_ = 0;
+  // A walk that goes through pages in order (the page before is in memory)
+  // reads the pages after the one it wants, as far as none is cached, in
+  // the same call; they wait here, outside the cache, until it comes to
+  // them. A few windows, for walks whose records lie in several runs of
+  // pages side by side (the oldest window makes room). Emptied whenever
+  // the cache is dropped and by a write lock (the file then changes under
+  // them).
+  static constexpr uint32_t kReadAhead = 32;
+  static constexpr size_t kAheadWindows = 8;
+  struct AheadWindow {
+    uint32_t first = 0;
+    std::vector<std::unique_ptr<Page>> pages;
+  };
+  std::unique_ptr<Page> take_ahead(uint32_t page_no);
+  void drop_ahead();
+  AheadWindow ahead_[kAheadWindows];
+  size_t ahead_next_ = 0;  // the window the next read ahead replaces
   uint32_t last_no_ = 0;    // the page page() returned last
   char* last_ = nullptr;
   uint64_t new_end_ = 0;     // committed end when reserve() ran

@@ -96,6 +96,42 @@ TEST_P(EnvContract, ReadWriteAtOffsetsAndTruncate) {
   EXPECT_EQ(read_all(p("R.D")), std::string("ab\0\0W\0\0", 7));
 }
 
+// A scatter read fills the buffers in turn from the offset, the last one
+// short at the end of the file; more buffers than one host call takes.
+TEST_P(EnvContract, ReadIntoBuffersInTurn) {
+  std::unique_ptr<File> f;
+  ASSERT_TRUE(env_->open(p("S.D"), OpenMode::kCreate, &f).ok());
+  std::string data;
+  for (int i = 0; i < 70 * 16 + 5; ++i) data += static_cast<char>('A' + i % 23);
+  ASSERT_TRUE(f->write(0, data.data(), data.size()).ok());
+  struct Case {
+    uint64_t offset;
+    size_t count;
+    size_t want;  // bytes read in all
+  };
+  const Case cases[] = {
+      {0, 3, 48},             // within the file
+      {16 * 60, 3, 48},       // near its end
+      {16 * 69, 3, 16 + 5},   // the second buffer short, the third untouched
+      {0, 80, 70 * 16 + 5},   // more buffers than one call takes, short at the end
+      {uint64_t{data.size()} + 10, 2, 0},  // past the end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("offset " + std::to_string(c.offset) + ", " + std::to_string(c.count) + " buffers");
+    std::vector<std::string> bufs(c.count, std::string(16, '.'));
+    std::vector<char*> ptrs;
+    for (std::string& b : bufs) ptrs.push_back(b.data());
+    size_t got = 99;
+    ASSERT_TRUE(f->read_into(c.offset, ptrs.data(), c.count, 16, &got).ok());
+    EXPECT_EQ(got, c.want);
+    std::string joined;
+    for (const std::string& b : bufs) joined += b;
+    std::string want = c.offset < data.size() ? data.substr(c.offset, c.want) : "";
+    want.resize(c.count * 16, '.');  // what was not read stays as it was
+    EXPECT_EQ(joined, want);
+  }
+}
+
 TEST_P(EnvContract, RenameReplacesAndRemove) {
   std::unique_ptr<File> f;
   ASSERT_TRUE(env_->open(p("OLD"), OpenMode::kCreate, &f).ok());

@@ -398,6 +398,54 @@ TEST_F(ScanTest, AWalkUnderASmallBudgetLeavesTheFindsPages) {
   }
 }
 
+// A walk in page order reads the pages ahead of it in one call; records on
+// those pages rewritten before it comes to them, by another terminal or by
+// this one, are read as rewritten.
+TEST_F(ScanTest, PagesReadAheadOfAWalkShowLaterRewrites) {
+  std::vector<int32_t> rns(2000);
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(add(*rf_, h_, 1, key_of(i), record_of(key_of(i), 200), &rns[i]), 0);
+  for (bool other_terminal : {true, false}) {
+    SCOPED_TRACE(other_terminal ? "another terminal" : "this terminal");
+    close_one(*rf_, h_);
+    int16_t st = 0;
+    h_ = open_one(*rf_, kFile, 252, st);
+    ASSERT_EQ(keyed_open(*rf_, h_), 0);
+    rf_->set_cache_bytes(64 * 4096);
+    ASSERT_EQ(find(*rf_, h_, 1, 1, "", 1).st, kNextKey);
+    ASSERT_EQ(batch(260, &st).size(), 260u);
+    ASSERT_EQ(batch(40, &st).size(), 40u);  // rows 261-300 as a walk,
+    ASSERT_EQ(batch(40, &st).size(), 40u);  // its pages read ahead by now
+    // Rows 361-460 lie on record pages the walk read ahead. The cursor
+    // stays where it is.
+    RecordFileService other(env_);
+    int16_t h2 = other_terminal ? open_one(other, kFile, 252, st) : h_;
+    RecordFileService& writer = other_terminal ? other : *rf_;
+    if (other_terminal) keyed_open(other, h2);
+    for (int i = 361; i <= 460; ++i) {
+      writer.rf_write(h2, rns[i], 200, record_of("NEW" + key_of(i), 200), st);
+      ASSERT_EQ(st, 0);
+    }
+    if (other_terminal) close_one(other, h2);
+    // Records far off push the rewritten pages out of a smaller cache.
+    rf_->set_cache_bytes(8 * 4096);
+    for (int i = 1000; i < 2000; i += 20) {
+      std::string rec;
+      int16_t rl = 0;
+      rf_->rf_read(h_, rns[i], rl, rec, st);
+      ASSERT_EQ(st, 0);
+    }
+    for (int seen = 341; seen <= 540;) {
+      std::vector<Row> rows = batch(50, &st);
+      ASSERT_EQ(st, 0);
+      for (const Row& r : rows) {
+        ASSERT_EQ(r.key, pad(key_of(seen)));
+        EXPECT_EQ(r.record, record_of((seen > 360 && seen <= 460 ? "NEW" : "") + key_of(seen), 200)) << r.key;
+        ++seen;
+      }
+    }
+  }
+}
+
 // A short walk (a prefix of 100 rows, as a range or a list's page reads)
 // keeps its pages as finds do: walking it again reads nothing. The same
 // rows walked as the far end of a long walk do not stay.
