@@ -9,19 +9,10 @@
 #include "lib/records/file_handle.h"
 #include "lib/records/layout.h"
 #include "lib/records/layouts/ar_layouts.h"
-#include "lib/records/read_batches.h"
 #include "lib/records/row_batches.h"
 #include "programs/ktdc/print_format.h"
 
 namespace desk::ktdc {
-
-std::optional<std::string> customer_record(RunFiles files, const std::string& customer_id) {
-  if (format::trim_right_view(customer_id).empty() ||
-      files.customers.find_exact(customer_id) != records::Found::kFound) {
-    return std::nullopt;
-  }
-  return files.customers.read();
-}
 
 std::array<std::string, 4> customer_lines(const std::optional<std::string>& record) {
   if (!record) return {std::string(kDeletedCustomer), "", "", ""};
@@ -82,7 +73,14 @@ void print_invoice(const InvoiceRead& invoice, InvoiceKind kind, const TermsTabl
 }  // namespace
 
 void print_batch(InvoiceBatch& batch, const FormSetup& form, const TermsTable& terms,
-                 const report::ReportSetup& pages) {
+                 const report::ReportSetup& pages, records::KeyedLookups& customers) {
+  {
+    records::KeyedLookups::Lease lookup = customers.take();
+    for (size_t i = 0; i < batch.count; ++i) {
+      InvoiceRead& invoice = batch.invoices[i];
+      invoice.customer = lookup->find(header_customer_id(form.kind, invoice.a_record));
+    }
+  }
   batch.printed.clear();
   // Every invoice starts at the top of a form, after the new page that
   // ends the one before: a report of the batch's own prints it the same.
@@ -96,8 +94,12 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
                    const InvoiceRange& range, report::PrintJob& out) {
   report::ReportSetup pages = out.report().setup();
   pages.printing_flag = nullptr;  // the job sets it; workers leave the screen's state alone
-  report::OrderedChunks<InvoiceBatch> printing(
-      report::formatting_threads(), [&](InvoiceBatch& batch) { print_batch(batch, form, terms, pages); });
+  // The customers are looked up on the workers, each through a service of
+  // its own, beside the reading of the invoices here.
+  records::KeyedLookups customers(files.customers);
+  report::OrderedChunks<InvoiceBatch> printing(report::formatting_threads(), [&](InvoiceBatch& batch) {
+    print_batch(batch, form, terms, pages, customers);
+  });
   int printed = 0;
   InvoiceBatch batch;
   // The oldest batch in work, printed; its buffers serve the next batch.
@@ -115,13 +117,9 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
   };
 
   // The invoice file is read a batch of rows at a time, each batch in a
-  // read transaction of its own; the customers are looked up between
-  // them, a read transaction for each batch's invoices. Nothing waits for
-  // input.
+  // read transaction of its own. Nothing waits for input.
   records::RowBatches reading(files.invoices, range.all ? records::KeyRange::all()
                                                         : records::KeyRange::between(range.begin, range.end));
-  records::ReadBatches lookups(files.customers.layer());
-  lookups.pause();
   recfile::KeyRecords rows;
   int row = 0;
   const bool product = form.kind == InvoiceKind::kProduct;
@@ -132,7 +130,6 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
   std::string_view record;
   auto step = [&] {
     if (++row >= rows.count) {
-      lookups.pause();
       row = 0;
       if (!reading.next(rows)) {
         have = false;
@@ -172,11 +169,8 @@ int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& term
       --batch.count;
       continue;
     }
-    lookups.step();
-    invoice.customer = customer_record(files, header_customer_id(form.kind, invoice.a_record));
     if (batch.count == kInvoicesPerBatch) hand_over();
   }
-  lookups.pause();
   if (batch.count > 0) hand_over();
   while (!printing.empty()) print_oldest();
   return printed;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lib/format/report/line_block.h"
+#include "lib/records/keyed_lookup.h"
 #include "programs/ktdc/invoice_printer.h"
 #include "programs/ktdc/invoice_records.h"
 
@@ -36,9 +37,6 @@ struct RunFiles {
 int print_invoices(RunFiles files, const FormSetup& form, const TermsTable& terms,
                    const InvoiceRange& range, report::PrintJob& out);
 
-// The customer's record, or nullopt when the customer file has no such
-// customer (or the ID is blank).
-std::optional<std::string> customer_record(RunFiles files, const std::string& customer_id);
 // The customer's name and address lines from its record, or "DELETED
 // CUSTOMER" and blank lines for none.
 std::array<std::string, 4> customer_lines(const std::optional<std::string>& record);
@@ -65,9 +63,11 @@ struct InvoiceBatch {
   InvoiceRead& add();
 };
 
-// Prints the batch's invoices into its block: each from its first page to
-// the new page after its totals, as the run prints them.
+// Looks up each invoice's customer (none when the customer file has no such
+// customer or the ID is blank) and prints the batch's invoices into its
+// block: each from its first page to the new page after its totals, as the
+// run prints them. On any thread: the lookups have services of their own.
 void print_batch(InvoiceBatch& batch, const FormSetup& form, const TermsTable& terms,
-                 const report::ReportSetup& pages);
+                 const report::ReportSetup& pages, records::KeyedLookups& customers);
 
 }  // namespace desk::ktdc

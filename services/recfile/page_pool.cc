@@ -70,11 +70,54 @@ Slab* new_slab() {
 #endif
 #endif
 
+namespace {
+
+void* allocate_shared();
+void release_shared(void* block);
+
+// Each thread keeps a few blocks it freed for its next allocations, so that
+// stores on several threads (lookups beside a report) seldom meet at the
+// lock. They go back to the pool when the thread ends or flushes them.
+constexpr size_t kLocalBlocks = 32;
+struct LocalBlocks {
+  void* blocks[kLocalBlocks];
+  size_t count = 0;
+  ~LocalBlocks() { flush(); }
+  void flush() {
+    while (count > 0) release_shared(blocks[--count]);
+  }
+};
+thread_local LocalBlocks local;
+
+}  // namespace
+
 void* pool_allocate(size_t bytes) {
   if (bytes > kPoolBlockBytes) throw std::bad_alloc();
 #ifdef DESK_POOL_FROM_HEAP
   return ::operator new(kPoolBlockBytes, std::align_val_t{64});
 #endif
+  if (local.count > 0) return local.blocks[--local.count];
+  return allocate_shared();
+}
+
+void pool_release(void* block) {
+  if (!block) return;
+#ifdef DESK_POOL_FROM_HEAP
+  ::operator delete(block, std::align_val_t{64});
+  return;
+#endif
+  if (local.count < kLocalBlocks) {
+    local.blocks[local.count++] = block;
+    return;
+  }
+  release_shared(block);
+}
+
+void pool_flush_thread_blocks() { local.flush(); }
+
+namespace {
+
+void* allocate_shared() {
   Pool& p = pool();
   std::lock_guard<std::mutex> guard(p.lock);
   Slab* s = nullptr;
@@ -100,12 +143,7 @@ void* pool_allocate(size_t bytes) {
   return block;
 }
 
-void pool_release(void* block) {
-  if (!block) return;
-#ifdef DESK_POOL_FROM_HEAP
-  ::operator delete(block, std::align_val_t{64});
-  return;
-#endif
+void release_shared(void* block) {
   Pool& p = pool();
   std::lock_guard<std::mutex> guard(p.lock);
   Slab* s = slab_of(block);
@@ -125,6 +163,8 @@ void pool_release(void* block) {
   p.hint = 0;
   munmap(s, kSlabBytes);
 }
+
+}  // namespace
 
 bool pool_from_heap() {
 #ifdef DESK_POOL_FROM_HEAP

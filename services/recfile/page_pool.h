@@ -13,6 +13,10 @@ void* pool_allocate(size_t bytes);
 // system once another slab has room.
 void pool_release(void* block);
 
+// Gives back the few freed blocks the calling thread keeps for its next
+// allocations (they go back by themselves when the thread ends).
+void pool_flush_thread_blocks();
+
 // Bytes held from the system, in use or free (for tests).
 size_t pool_reserved_bytes();
 // True in sanitizer builds, where blocks come from the heap one by one.

@@ -94,6 +94,8 @@ void RecordFileService::rf_init(int16_t& st) {
 }
 
 void RecordFileService::set_cache_bytes(size_t bytes) { engine_->cache_bytes = bytes; }
+std::string RecordFileService::host_name(const std::string& name) const { return engine_->host(name); }
+dos::Env& RecordFileService::env() const { return engine_->env; }
 const std::string& RecordFileService::last_message() const { return engine_->message; }
 
 void RecordFileService::cache_counts(int16_t h, size_t& cached, uint64_t& read) {

@@ -340,6 +340,11 @@ class RecordFileService {
 
   // Tuning: bytes of pages kept in memory per open file (default 256 MB).
   void set_cache_bytes(size_t bytes);
+  // The host path a name stands for, and the host the files are on: what
+  // another service (another thread's: a service serves one thread at a
+  // time) needs to open the same file.
+  std::string host_name(const std::string& name) const;
+  dos::Env& env() const;
   // The pages of an open file held in memory, and the pages read from it
   // since it was opened (0 and 0 for a handle not open).
   void cache_counts(int16_t h, size_t& cached, uint64_t& read);

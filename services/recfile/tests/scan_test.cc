@@ -520,6 +520,7 @@ TEST(PagePoolTest, BlocksAreDistinctReusedAndSlabsGoBack) {
   pool_release(again);
   EXPECT_EQ(pool_allocate(kPoolBlockBytes), again) << "a freed block is reused";
   for (void* b : blocks) pool_release(b);
+  pool_flush_thread_blocks();  // the few this thread kept for itself
   EXPECT_LE(pool_reserved_bytes(), base + (size_t{2} << 20)) << "empty slabs go back but one";
 }
 
