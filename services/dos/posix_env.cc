@@ -75,48 +75,30 @@ class PosixFile : public File {
     return IoStatus::Ok();
   }
 
-  // One preadv for the whole run of buffers; a short transfer goes on
-  // buffer by buffer from where it stopped.
+  // The buffers in as few preadv calls as the host takes; a short transfer
+  // goes on from the byte it stopped at.
   IoStatus read_into(uint64_t offset, char* const* bufs, size_t count, size_t each, size_t* got) override {
     constexpr size_t kMost = 64;
-    struct iovec v[kMost];
-    const size_t n = std::min(count, kMost);
-    for (size_t i = 0; i < n; ++i) v[i] = {bufs[i], each};
-    ssize_t r;
-    do {
-      r = ::preadv(fd_, v, static_cast<int>(n), static_cast<off_t>(offset));
-    } while (r < 0 && errno == EINTR);
-    if (r < 0) {
-      *got = 0;
-      return errno_status(path_, errno);
-    }
-    const size_t whole = static_cast<size_t>(r) / each;
-    if (static_cast<size_t>(r) == n * each && n == count) {
-      *got = static_cast<size_t>(r);
-      return IoStatus::Ok();
-    }
-    if (r == 0) {
-      *got = 0;
-      return IoStatus::Ok();
-    }
-    // Short: the rest through the plain reads, from the buffer it stopped in.
-    size_t rest = 0;
-    const size_t part = static_cast<size_t>(r) - whole * each;
-    IoStatus s = IoStatus::Ok();
-    if (part > 0) {
-      size_t more = 0;
-      s = read(offset + static_cast<size_t>(r), each - part, bufs[whole] + part, &more);
-      rest += more;
-      if (!s.ok() || more < each - part) {
-        *got = static_cast<size_t>(r) + rest;
-        return s;
+    size_t done = 0;
+    while (done < count * each) {
+      const size_t first = done / each;
+      const size_t n = std::min(count - first, kMost);
+      struct iovec v[kMost];
+      for (size_t i = 0; i < n; ++i) v[i] = {bufs[first + i], each};
+      const size_t skip = done - first * each;  // into the first buffer
+      v[0].iov_base = bufs[first] + skip;
+      v[0].iov_len = each - skip;
+      ssize_t r = ::preadv(fd_, v, static_cast<int>(n), static_cast<off_t>(offset + done));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) {
+        *got = done;
+        return errno_status(path_, errno);
       }
+      if (r == 0) break;  // the end of the file
+      done += static_cast<size_t>(r);
     }
-    const size_t from = whole + (part > 0 ? 1 : 0);
-    size_t tail = 0;
-    if (from < count) s = File::read_into(offset + (from * each), bufs + from, count - from, each, &tail);
-    *got = from * each + tail;
-    return s;
+    *got = done;
+    return IoStatus::Ok();
   }
 
   IoStatus write(uint64_t offset, const char* data, size_t n) override {

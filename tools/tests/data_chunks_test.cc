@@ -17,6 +17,7 @@
 #include "tools/data/data_command.h"
 #include "tools/data/data_root.h"
 #include "tools/data/load_rows.h"
+#include "tools/tests/data_tool_fixture.h"
 
 namespace desk::tools {
 namespace {
@@ -130,25 +131,8 @@ TEST(ChunkPipelineTest, ResultsInOrderAndAWorkersFaultReachesTheConsumer) {
   }
 }
 
-class DataChunksTest : public ::testing::Test {
+class DataChunksTest : public testing::DataToolTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "desk-chunks-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  int run(std::vector<std::string> args, const std::string& input = "") {
-    args.push_back("--data");
-    args.push_back(dir_.string());
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    int rc = run_data_command(args, out, err, in);
-    out_ = out.str();
-    err_ = err.str();
-    return rc;
-  }
   int load_new(const std::string& file, const std::string& csv) {
     return run({"load", file, "--layout", "customer", "--create", "200000"}, csv);
   }
@@ -157,9 +141,6 @@ class DataChunksTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
     return left;
   }
-
-  fs::path dir_;
-  std::string out_, err_;
 };
 
 std::string customer_id(int i) {

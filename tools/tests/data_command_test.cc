@@ -16,6 +16,7 @@
 #include "tools/demo/company_demo.h"
 #include "tools/demo/demo_context.h"
 #include "tools/data/data_root.h"
+#include "tools/tests/data_tool_fixture.h"
 
 namespace desk::tools {
 namespace {
@@ -29,33 +30,12 @@ std::string read_bytes(const fs::path& p) {
   return s.str();
 }
 
-class DataCommandTest : public ::testing::Test {
+class DataCommandTest : public testing::DataToolTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "desk-data-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs `desk data` with --data appended; out and err kept for the checks.
-  int run(std::vector<std::string> args, const std::string& input = "") {
-    args.push_back("--data");
-    args.push_back(dir_.string());
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    int rc = run_data_command(args, out, err, in);
-    out_ = out.str();
-    err_ = err.str();
-    return rc;
-  }
   std::string dump(const std::string& file) {
     EXPECT_EQ(run({"dump", file, "--layout", "company_header"}), 0) << err_;
     return out_;
   }
-
-  fs::path dir_;
-  std::string out_, err_;
 };
 
 const char* const kHeaderRow =

@@ -17,27 +17,15 @@
 #include "lib/records/record_layer.h"
 #include "services/dos/drives.h"
 #include "services/dos/mem_env.h"
+#include "lib/records/tests/layer_fixture.h"
 
 namespace desk::records {
 namespace {
 
 constexpr int kKey = 3;
 
-class FileHandleTest : public ::testing::Test {
+class FileHandleTest : public testing::LayerFixture {
  protected:
-  FileHandleTest()
-      : drives_(env_, "/data"),
-        rf_(env_, [this](const std::string& name) {
-          dos::DosPath p;
-          return drives_.resolve(name, &p).ok() ? p.host : std::string();
-        }),
-        layer_(ctx_, rf_) {
-    env_.make_directory("/data");
-    ctx_.company_code = "01";
-    set_standard_money_form(ctx_);
-    layer_.initialise();
-  }
-
   // Creates and opens files as slots 1.. for keyed access.
   void open(const std::vector<std::pair<std::string, int>>& files) {
     int slot = 1;
@@ -63,11 +51,6 @@ class FileHandleTest : public ::testing::Test {
     return out;
   }
 
-  dos::MemEnv env_;
-  dos::Drives drives_;
-  recfile::RecordFileService rf_;
-  chain::ChainContext ctx_;
-  RecordLayer layer_;
 };
 
 TEST_F(FileHandleTest, EveryFindModeAnswersWithANamedOutcome) {

@@ -16,6 +16,7 @@
 #include "lib/records/record_layer.h"
 #include "services/dos/drives.h"
 #include "services/dos/mem_env.h"
+#include "lib/records/tests/layer_fixture.h"
 
 namespace desk::records {
 namespace {
@@ -23,19 +24,9 @@ namespace {
 constexpr int kKey = 4;
 constexpr int kLength = 40;
 
-class KeyedLookupTest : public ::testing::Test {
+class KeyedLookupTest : public testing::LayerFixture {
  protected:
-  KeyedLookupTest()
-      : drives_(env_, "/data"),
-        rf_(env_, [this](const std::string& name) {
-          dos::DosPath p;
-          return drives_.resolve(name, &p).ok() ? p.host : std::string();
-        }),
-        layer_(ctx_, rf_) {
-    env_.make_directory("/data");
-    ctx_.company_code = "01";
-    set_standard_money_form(ctx_);
-    layer_.initialise();
+  KeyedLookupTest() {
     int16_t st = 0;
     rf_.rf_create("CUST.D01", "CUST", 128, 2000, "CONTROL", st);
     EXPECT_EQ(st, 0);
@@ -50,11 +41,6 @@ class KeyedLookupTest : public ::testing::Test {
     return b;
   }
 
-  dos::MemEnv env_;
-  dos::Drives drives_;
-  recfile::RecordFileService rf_;
-  chain::ChainContext ctx_;
-  RecordLayer layer_;
   FileHandle customers_{layer_, 1, nullptr, 1, kKey};
 };
 

@@ -9,25 +9,14 @@
 #include "lib/records/record_layer.h"
 #include "services/dos/drives.h"
 #include "services/dos/mem_env.h"
+#include "lib/records/tests/layer_fixture.h"
 
 namespace desk::records {
 namespace {
 
-class RecordLayerTest : public ::testing::Test {
+class RecordLayerTest : public testing::LayerFixture {
  protected:
-  RecordLayerTest()
-      : drives_(env_, "/data"),
-        rf_(env_, [this](const std::string& name) {
-          dos::DosPath p;
-          return drives_.resolve(name, &p).ok() ? p.host : std::string();
-        }),
-        layer_(ctx_, rf_) {
-    env_.make_directory("/data");
-    ctx_.company_code = "01";
-    ctx_.msg_files_missing = "COMPANY FILES NOT FOUND";
-    set_standard_money_form(ctx_);
-    layer_.initialise();
-  }
+  RecordLayerTest() { ctx_.msg_files_missing = "COMPANY FILES NOT FOUND"; }
 
   void create(const std::string& name, int blocks) {
     int16_t st = 0;
@@ -71,11 +60,6 @@ class RecordLayerTest : public ::testing::Test {
     return n;
   }
 
-  dos::MemEnv env_;
-  dos::Drives drives_;
-  recfile::RecordFileService rf_;
-  chain::ChainContext ctx_;
-  RecordLayer layer_;
 };
 
 TEST_F(RecordLayerTest, EmptyKeyedFileOpensWith103AndIsUsable) {

@@ -16,36 +16,21 @@
 #include "lib/records/record_layer.h"
 #include "services/dos/drives.h"
 #include "services/dos/mem_env.h"
+#include "lib/records/tests/layer_fixture.h"
 
 namespace desk::records {
 namespace {
 
 constexpr int kKey = 3;
 
-class RowBatchesTest : public ::testing::Test {
+class RowBatchesTest : public testing::LayerFixture {
  protected:
-  RowBatchesTest()
-      : drives_(env_, "/data"),
-        rf_(env_, resolver()),
-        other_(env_, resolver()),
-        layer_(ctx_, rf_) {
-    env_.make_directory("/data");
-    ctx_.company_code = "01";
-    set_standard_money_form(ctx_);
-    layer_.initialise();
-  }
+  RowBatchesTest() : other_(env_, resolver()) {}
   ~RowBatchesTest() override {
     if (other_open_) {
       int16_t failed = 0, st = 0;
       other_.rf_close_all(other_handles_, failed, st);
     }
-  }
-
-  recfile::NameResolver resolver() {
-    return [this](const std::string& name) {
-      dos::DosPath p;
-      return drives_.resolve(name, &p).ok() ? p.host : std::string();
-    };
   }
 
   // A.D01 with the keys, each record "R" + key; opened here and by the
@@ -111,11 +96,7 @@ class RowBatchesTest : public ::testing::Test {
     return st;
   }
 
-  dos::MemEnv env_;
-  dos::Drives drives_;
-  recfile::RecordFileService rf_, other_;
-  chain::ChainContext ctx_;
-  RecordLayer layer_;
+  recfile::RecordFileService other_;
   std::unique_ptr<FileHandle> handle_;
   std::vector<int16_t> other_handles_;
   bool other_open_ = false;

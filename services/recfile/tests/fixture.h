@@ -13,6 +13,27 @@
 
 namespace desk::recfile::testing {
 
+// A file's whole content ("" when it does not open), and a file made to
+// hold exactly `data`.
+inline std::string file_text(dos::Env& env, const std::string& path) {
+  std::unique_ptr<dos::File> f;
+  if (!env.open(path, dos::OpenMode::kRead, &f).ok()) return "";
+  uint64_t n = 0;
+  f->size(&n);
+  std::string data(n, '\0');
+  size_t got = 0;
+  f->read(0, n, data.data(), &got);
+  data.resize(got);
+  return data;
+}
+
+inline void put_file(dos::Env& env, const std::string& path, const std::string& data) {
+  std::unique_ptr<dos::File> f;
+  ASSERT_TRUE(env.open(path, dos::OpenMode::kCreate, &f).ok()) << path;
+  ASSERT_TRUE(f->truncate(0).ok());
+  ASSERT_TRUE(f->write(0, data.data(), data.size()).ok());
+}
+
 // Opens one file and returns its handle (0 on failure, status in st).
 inline int16_t open_one(RecordFileService& rf, const std::string& name, int16_t len, int16_t& st) {
   std::vector<std::string> names{name, ""};

@@ -24,6 +24,18 @@ using namespace testing;
 
 constexpr int kEnd = static_cast<int>(kPageLsnOffset);
 
+// An index entry: the key blank-filled to 26 bytes, the sequence, the
+// reference.
+std::string entry_of(const std::string& key, uint64_t seq, uint32_t ref) {
+  std::string e(kEntryBytes, '\0');
+  std::string k = key;
+  k.resize(kKeyWidthBytes, ' ');
+  std::memcpy(e.data(), k.data(), kKeyWidthBytes);
+  put_be64(e.data() + kKeyWidthBytes, seq);
+  put32(e.data() + kCompositeBytes, ref);
+  return e;
+}
+
 // ---------------------------------------------------------------------------
 // One slotted page, operation by operation.
 
@@ -412,16 +424,7 @@ struct Entry {
 // a packed node (prefix "A", one key byte, one sequence byte) and a fixed
 // one: keys compare as 26 blank-filled bytes, then the sequence.
 TEST(NodeFormatTest, SearchesAgreeInBothLayouts) {
-  auto full = [](const std::string& key, uint64_t seq, uint32_t ref) {
-    std::string e(kEntryBytes, '\0');
-    std::string k = key;
-    k.resize(kKeyWidthBytes, ' ');
-    std::memcpy(e.data(), k.data(), kKeyWidthBytes);
-    put_be64(e.data() + kKeyWidthBytes, seq);
-    put32(e.data() + kCompositeBytes, ref);
-    return e;
-  };
-  std::string ents = full("AB", 1, 10) + full("AB", 5, 11) + full("AC", 2, 12);
+  std::string ents = entry_of("AB", 1, 10) + entry_of("AB", 5, 11) + entry_of("AC", 2, 12);
   struct Probe {
     const char* key;
     uint64_t seq;
@@ -452,17 +455,17 @@ TEST(NodeFormatTest, SearchesAgreeInBothLayouts) {
       EXPECT_EQ(s.width, 3);  // key byte, sequence byte, reference byte
     }
     for (const Probe& pr : probes) {
-      std::string c = full(pr.key, pr.seq, 0);
+      std::string c = entry_of(pr.key, pr.seq, 0);
       EXPECT_EQ(node_bound(p, 0, 3, c.data(), pr.after_equal), pr.want) << pr.why << (packed ? " (packed)" : "");
     }
     // A key the widths cannot hold is refused by the quick insert; one
     // they can hold goes in place.
-    EXPECT_EQ(node_try_insert(p, 0, full("AB\x01", 9, 13).data()), !packed);
+    EXPECT_EQ(node_try_insert(p, 0, entry_of("AB\x01", 9, 13).data()), !packed);
     if (packed) {
-      EXPECT_TRUE(node_try_insert(p, 2, full("AB", 9, 13).data()));
+      EXPECT_TRUE(node_try_insert(p, 2, entry_of("AB", 9, 13).data()));
       char comp[kCompositeBytes];
       node_comp(p, 2, comp);
-      EXPECT_EQ(std::string(comp, kCompositeBytes), full("AB", 9, 0).substr(0, kCompositeBytes));
+      EXPECT_EQ(std::string(comp, kCompositeBytes), entry_of("AB", 9, 0).substr(0, kCompositeBytes));
       EXPECT_EQ(node_ref(p, 2), 13u);
       EXPECT_EQ(node_ref(p, 3), 12u);
     }
@@ -478,15 +481,6 @@ TEST(NodeFormatTest, SearchesAgreeInBothLayouts) {
 // 508 x 8 = 4082; a first key "AA..." leaves the prefix "A" (4 key bytes,
 // 8-byte entries after a 17-byte start: 508).
 TEST(NodeFormatTest, NodeFillTakesEntriesUntilTheNodeIsFull) {
-  auto entry = [](const std::string& key, uint64_t seq, uint32_t ref) {
-    std::string e(kEntryBytes, '\0');
-    std::string k = key;
-    k.resize(kKeyWidthBytes, ' ');
-    std::memcpy(e.data(), k.data(), kKeyWidthBytes);
-    put_be64(e.data() + kKeyWidthBytes, seq);
-    put32(e.data() + kCompositeBytes, ref);
-    return e;
-  };
   auto digits = [](int i) {
     std::string d = std::to_string(i);
     return std::string(3 - d.size(), '0') + d;
@@ -505,8 +499,8 @@ TEST(NodeFormatTest, NodeFillTakesEntriesUntilTheNodeIsFull) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> ents;
-    if (*c.first) ents.push_back(entry(c.first, 299, c.ref0));
-    for (int i = 0; i < 999; ++i) ents.push_back(entry("AB" + digits(i), 300 + i, c.ref0 + i));
+    if (*c.first) ents.push_back(entry_of(c.first, 299, c.ref0));
+    for (int i = 0; i < 999; ++i) ents.push_back(entry_of("AB" + digits(i), 300 + i, c.ref0 + i));
     NodeFill fill(c.packed);
     size_t n = 0;
     while (n < ents.size() && fill.fits(ents[n].data())) fill.take(ents[n++].data());
@@ -536,7 +530,7 @@ TEST(NodeFormatTest, NodeFillTakesEntriesUntilTheNodeIsFull) {
     // entries.
     fill.clear();
     EXPECT_EQ(fill.count(), 0);
-    EXPECT_TRUE(fill.fits(entry(std::string(26, 'Z'), UINT64_MAX, UINT32_MAX).data()));
+    EXPECT_TRUE(fill.fits(entry_of(std::string(26, 'Z'), UINT64_MAX, UINT32_MAX).data()));
   }
 }
 
@@ -547,15 +541,6 @@ TEST(NodeFormatTest, NodeFillTakesEntriesUntilTheNodeIsFull) {
 // near the page's end for the word reads (read another way). The page is
 // a heap block of exactly one page, so an ASan build sees a read past it.
 TEST(NodeFormatTest, LeafReaderGivesEveryKeyAndReference) {
-  auto full = [](const std::string& key, uint64_t seq, uint32_t ref) {
-    std::string e(kEntryBytes, '\0');
-    std::string k = key;
-    k.resize(kKeyWidthBytes, ' ');
-    std::memcpy(e.data(), k.data(), kKeyWidthBytes);
-    put_be64(e.data() + kKeyWidthBytes, seq);
-    put32(e.data() + kCompositeBytes, ref);
-    return e;
-  };
   struct Shape {
     const char* why;
     std::vector<std::string> keys;
@@ -578,7 +563,7 @@ TEST(NodeFormatTest, LeafReaderGivesEveryKeyAndReference) {
       std::string ents;
       int n = 0;
       for (const std::string& k : sh.keys) {
-        std::string e = full(k, 1 + n % 200, sh.ref_base + n);
+        std::string e = entry_of(k, 1 + n % 200, sh.ref_base + n);
         if (!node_fits(packed, (ents + e).data(), n + 1)) break;
         ents += e;
         ++n;

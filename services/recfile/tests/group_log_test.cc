@@ -24,25 +24,6 @@ using dos::FaultEnv;
 // transactions added; a fourth file is open and left alone.
 const std::vector<std::string> kFiles{"/p/CUST.D01", "/p/TRN.D01", "/p/TAX.D01", "/p/INV.D01", ""};
 
-std::string read_all(dos::Env& env, const std::string& path) {
-  std::unique_ptr<dos::File> f;
-  if (!env.open(path, dos::OpenMode::kRead, &f).ok()) return "";
-  uint64_t n = 0;
-  f->size(&n);
-  std::string data(n, '\0');
-  size_t got = 0;
-  f->read(0, n, data.data(), &got);
-  data.resize(got);
-  return data;
-}
-
-void write_all(dos::Env& env, const std::string& path, const std::string& data) {
-  std::unique_ptr<dos::File> f;
-  ASSERT_TRUE(env.open(path, dos::OpenMode::kCreate, &f).ok()) << path;
-  ASSERT_TRUE(f->truncate(0).ok());
-  ASSERT_TRUE(f->write(0, data.data(), data.size()).ok());
-}
-
 void make_files(dos::Env& env) {
   env.make_directory("/p");
   RecordFileService rf(env);
@@ -319,7 +300,7 @@ TEST(GroupLogTest, SideFilesStayBoundedWhateverOrderTheFilesAreOpenedIn) {
     rf.group_commit(st);
     ASSERT_EQ(st, 0) << rf.last_message();
     for (int f = 0; f < 2 && g % 50 == 49; ++f)
-      largest = std::max<uint64_t>(largest, read_all(env, kFiles[f] + "-wal").size());
+      largest = std::max<uint64_t>(largest, file_text(env, kFiles[f] + "-wal").size());
   }
   EXPECT_GT(largest, 256u << 10);   // a budget's worth was written
   EXPECT_LT(largest, 1200u << 10);  // the budget is 512 KB
@@ -335,13 +316,13 @@ TEST(GroupLogTest, ADamagedCarriedPartGives114AndReplaysNothing) {
   dos::MemEnv env;
   make_files(env);
   std::map<std::string, std::string> before, wals;
-  for (size_t i = 0; i + 1 < kFiles.size(); ++i) before[kFiles[i]] = read_all(env, kFiles[i]);
+  for (size_t i = 0; i + 1 < kFiles.size(); ++i) before[kFiles[i]] = file_text(env, kFiles[i]);
   {
     Session s(env);
     ASSERT_EQ(s.st, 0);
     for (int g = 0; g <= 4; ++g) ASSERT_EQ(post(s, g), 0);
     for (size_t i = 0; i + 1 < kFiles.size(); ++i)
-      if (env.exists(kFiles[i] + "-wal")) wals[kFiles[i] + "-wal"] = read_all(env, kFiles[i] + "-wal");
+      if (env.exists(kFiles[i] + "-wal")) wals[kFiles[i] + "-wal"] = file_text(env, kFiles[i] + "-wal");
   }
   // The third carried part frame (kind 6) in the coordinator's side file
   // (the one holding parts): a part of group 1 or 2, with groups after it;
@@ -364,11 +345,11 @@ TEST(GroupLogTest, ADamagedCarriedPartGives114AndReplaysNothing) {
   }
   ASSERT_GT(part, 0u);
   auto restore = [&](bool damage) {
-    for (const auto& [f, data] : before) write_all(env, f, data);
+    for (const auto& [f, data] : before) put_file(env, f, data);
     for (const auto& [f, data] : wals) {
       std::string d = data;
       if (damage && f == coordinator) d[part] = static_cast<char>(d[part] ^ 0x20);
-      write_all(env, f, d);
+      put_file(env, f, d);
     }
   };
   for (size_t first = 0; first < 3; ++first) {
@@ -379,7 +360,7 @@ TEST(GroupLogTest, ADamagedCarriedPartGives114AndReplaysNothing) {
     int16_t h = open_one(rf, kFiles[first], 252, st);
     EXPECT_EQ(st, 114) << rf.last_message();
     if (h) close_one(rf, h);
-    for (const auto& [f, data] : before) EXPECT_EQ(read_all(env, f), data) << f << " changed";
+    for (const auto& [f, data] : before) EXPECT_EQ(file_text(env, f), data) << f << " changed";
   }
   restore(false);
   EXPECT_EQ(groups_held(env), "4");
@@ -391,22 +372,22 @@ TEST(GroupLogTest, AnEarlierLayoutSideFileIsReplayed) {
   dos::MemEnv env;
   make_files(env);
   const std::string tax = kFiles[2];
-  std::string before = read_all(env, tax), wal;
+  std::string before = file_text(env, tax), wal;
   {
     RecordFileService rf(env);
     int16_t st = 0;
     int16_t h = open_one(rf, tax, 60, st);
     ASSERT_EQ(st, 0);
     ASSERT_EQ(add(rf, h, 1, "X", "IN THE SIDE FILE"), 0);
-    wal = read_all(env, tax + "-wal");
+    wal = file_text(env, tax + "-wal");
   }
   ASSERT_GT(wal.size(), 64u);
   ASSERT_EQ(wal.compare(0, 8, "DKWAL004"), 0);
   wal[7] = '3';
   put64(wal.data() + 40, hash64(wal.data(), 40, 0x77616cULL));  // the head's hash
   wal.erase(48, 16);  // the stamp
-  write_all(env, tax, before);
-  write_all(env, tax + "-wal", wal);
+  put_file(env, tax, before);
+  put_file(env, tax + "-wal", wal);
   RecordFileService rf(env);
   int16_t st = 0;
   int16_t h = open_one(rf, tax, 60, st);

@@ -30,13 +30,6 @@ std::string read_all(dos::Env& env, const std::string& path) {
   return data;
 }
 
-void write_all(dos::Env& env, const std::string& path, const std::string& data) {
-  std::unique_ptr<dos::File> f;
-  ASSERT_TRUE(env.open(path, dos::OpenMode::kCreate, &f).ok()) << path;
-  ASSERT_TRUE(f->truncate(0).ok());
-  ASSERT_TRUE(f->write(0, data.data(), data.size()).ok());
-}
-
 // Adds one record per key to a keyed file in one session.
 void add_keys(dos::Env& env, const std::string& name, const std::vector<std::string>& keys) {
   RecordFileService rf(env);
@@ -94,8 +87,8 @@ TEST(IdentityTest, StaleSideFileIsSetAsideAndOnlyTheRightFileReplays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     env.remove(stale);
-    write_all(env, a, *c.data);
-    write_all(env, wal, side);
+    put_file(env, a, *c.data);
+    put_file(env, wal, side);
     RecordFileService rf(env);
     int16_t h = open_one(rf, a, 252, st);
     ASSERT_EQ(st, 0) << rf.last_message();
@@ -197,7 +190,7 @@ TEST(IdentityTest, ReplacedCoordinatorStillCompletesCommittedGroups) {
     for (const WalTxn& t : xw.txns) committed = committed || t.type == FrameType::kGroupCommit;
     committed_seen += committed;
     const std::string zcopy = read_all(base, z);
-    write_all(base, x, zcopy);
+    put_file(base, x, zcopy);
     RecordFileService rf(base);
     auto open_x = [&] {
       int16_t h = open_one(rf, x, 252, st);

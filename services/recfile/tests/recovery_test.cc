@@ -22,25 +22,6 @@ namespace {
 
 using namespace testing;
 
-std::string read_all(dos::Env& env, const std::string& path) {
-  std::unique_ptr<dos::File> f;
-  if (!env.open(path, dos::OpenMode::kRead, &f).ok()) return "";
-  uint64_t n = 0;
-  f->size(&n);
-  std::string data(n, '\0');
-  size_t got = 0;
-  f->read(0, n, data.data(), &got);
-  data.resize(got);
-  return data;
-}
-
-void write_all(dos::Env& env, const std::string& path, const std::string& data) {
-  std::unique_ptr<dos::File> f;
-  ASSERT_TRUE(env.open(path, dos::OpenMode::kCreate, &f).ok()) << path;
-  ASSERT_TRUE(f->truncate(0).ok());
-  ASSERT_TRUE(f->write(0, data.data(), data.size()).ok());
-}
-
 // Every key and record of index 1 of each file, and the control blocks;
 // "open failed 114 <message>" when a file does not open.
 std::string dump(dos::Env& env, const std::vector<std::string>& files) {
@@ -111,15 +92,15 @@ TEST_F(RecoveryTest, FlippedByteInSideFileGivesTheCommittedStateOr114) {
   dos::MemEnv env;
   make(env, "/d");
   const std::vector<std::string> files{"/d/A.D01", "/d/B.D01"};
-  const std::string opened_a = read_all(env, "/d/A.D01"), opened_b = read_all(env, "/d/B.D01");
+  const std::string opened_a = file_text(env, "/d/A.D01"), opened_b = file_text(env, "/d/B.D01");
   std::string crashed_a, crashed_b, wal_a, wal_b;
   {
     RecordFileService rf(env);
     ASSERT_EQ(session(rf, "/d", false), 0);
-    crashed_a = read_all(env, "/d/A.D01");
-    crashed_b = read_all(env, "/d/B.D01");
-    wal_a = read_all(env, "/d/A.D01-wal");
-    wal_b = read_all(env, "/d/B.D01-wal");
+    crashed_a = file_text(env, "/d/A.D01");
+    crashed_b = file_text(env, "/d/B.D01");
+    wal_a = file_text(env, "/d/A.D01-wal");
+    wal_b = file_text(env, "/d/B.D01-wal");
   }
   ASSERT_FALSE(wal_a.empty());
   std::string committed, before_group;
@@ -174,10 +155,10 @@ TEST_F(RecoveryTest, FlippedByteInSideFileGivesTheCommittedStateOr114) {
       for (size_t pos = 0; pos < end; pos += side == 0 ? 1 : 7) {
         std::string bad = wal;
         bad[pos] = static_cast<char>(bad[pos] ^ 0x20);
-        write_all(env, "/d/A.D01", *v.a);
-        write_all(env, "/d/B.D01", *v.b);
-        write_all(env, "/d/A.D01-wal", side == 0 ? bad : wal_a);
-        write_all(env, "/d/B.D01-wal", side == 1 ? bad : wal_b);
+        put_file(env, "/d/A.D01", *v.a);
+        put_file(env, "/d/B.D01", *v.b);
+        put_file(env, "/d/A.D01-wal", side == 0 ? bad : wal_a);
+        put_file(env, "/d/B.D01-wal", side == 1 ? bad : wal_b);
         std::string got = dump(env, files);
         if (got == committed) {
           ++exact;
@@ -235,8 +216,8 @@ TEST_F(RecoveryTest, CopiedRootRecoversItselfAndLeavesTheOriginalAlone) {
     ASSERT_TRUE(base.list_directory("/r1", &names).ok());
     std::map<std::string, std::string> original;
     for (const std::string& f : names) {
-      original[f] = read_all(base, "/r1/" + f);
-      write_all(base, "/r2/" + f, original[f]);
+      original[f] = file_text(base, "/r1/" + f);
+      put_file(base, "/r2/" + f, original[f]);
     }
     // The copy opened, checked, and its group whole or absent.
     std::string got = dump(base, {"/r2/A.D01", "/r2/B.D01"});
@@ -254,7 +235,7 @@ TEST_F(RecoveryTest, CopiedRootRecoversItselfAndLeavesTheOriginalAlone) {
     std::sort(after.begin(), after.end());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(after, names);
-    for (const std::string& f : names) EXPECT_EQ(read_all(base, "/r1/" + f), original[f]) << "original " << f << " changed";
+    for (const std::string& f : names) EXPECT_EQ(file_text(base, "/r1/" + f), original[f]) << "original " << f << " changed";
   }
   EXPECT_GT(wholes, 0);
 }
@@ -267,17 +248,17 @@ TEST_F(RecoveryTest, CheckCatchesAnOlderIntactPage) {
   int16_t h = open_one(rf, "/d/A.D01", 252, st);
   ASSERT_EQ(add(rf, h, 1, "TAX", "26.00 1.63"), 0);
   close_one(rf, h);
-  const std::string before = read_all(env, "/d/A.D01");
+  const std::string before = file_text(env, "/d/A.D01");
   h = open_one(rf, "/d/A.D01", 252, st);
   rf.rf_write(h, find(rf, h, 0, 1, "TAX", 3).rn, 20, "52.00 3.26", st);
   ASSERT_EQ(st, 0);
   close_one(rf, h);
   EXPECT_EQ(rf.check_file("/d/A.D01").status, 0);
   // The record page (page 1) put back as it was: its hash holds.
-  std::string now = read_all(env, "/d/A.D01");
+  std::string now = file_text(env, "/d/A.D01");
   ASSERT_NE(now.substr(4096, 4096), before.substr(4096, 4096));
   now.replace(4096, 4096, before.substr(4096, 4096));
-  write_all(env, "/d/A.D01", now);
+  put_file(env, "/d/A.D01", now);
   CheckReport r = rf.check_file("/d/A.D01");
   EXPECT_EQ(r.status, kDamaged);
   ASSERT_FALSE(r.faults.empty());
